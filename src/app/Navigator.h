@@ -1,0 +1,77 @@
+#pragma once
+
+#include <QCoro/QCoroTask>
+#include <QFuture>
+#include <QHash>
+#include <QList>
+#include <QPromise>
+#include <QObject>
+#include <QQmlEngine>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+class QJSEngine;
+
+// The screen stack. Entries are screens ("Register", "Login", "Home", "Tiler", "Settings") or open
+// dialogs. The QML StackView mirrors the screens through the signals below; dialogs are popups of
+// the screen that opened them.
+class Navigator : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+    // Names of the entries, bottom first; a dialog shows as "dialog:<name>".
+    Q_PROPERTY(QStringList stack READ stack NOTIFY stackChanged)
+    Q_PROPERTY(QString top READ top NOTIFY stackChanged)
+    Q_PROPERTY(bool canGoBack READ canGoBack NOTIFY stackChanged)
+
+public:
+    static Navigator* instance();
+    static Navigator* create(QQmlEngine*, QJSEngine*);
+
+    // Shows the first screen on an empty stack, or replaces the whole stack (start, tests).
+    Q_INVOKABLE void setRoot(const QString& screen);
+    // Pushes a screen over the top one; completes when that screen has closed (back, or replaced).
+    QCoro::Task<void> push(QString screen);
+    // Puts a new screen in place of the topmost entry. When that entry is an open dialog, the dialog
+    // is dismissed and the screens beneath it stay as they were.
+    Q_INVOKABLE void replace(const QString& screen);
+    // Back arrow or the platform's back action: closes the top screen when it may be left backwards
+    // (not Login, not Register, not the last screen). Answers whether it closed one.
+    Q_INVOKABLE bool back();
+
+    // Dialogs: a screen registers the dialog it opens and reports when it closed by itself.
+    Q_INVOKABLE int openDialog(const QString& name);
+    Q_INVOKABLE void closeDialog(int id);
+
+    QStringList stack() const;
+    QString top() const;
+    bool canGoBack() const;
+    // Drops every entry without signals (tests).
+    void clear();
+
+signals:
+    void stackChanged();
+    // For the StackView: push `screen` as entry `id`; replace the top StackView item; pop it.
+    void screenPushed(const QString& screen, int id);
+    void screenReplaced(const QString& screen, int id);
+    void screenPopped(int id);
+    // The dialog `id` was replaced by a screen: its popup must close without acting.
+    void dialogDismissed(int id);
+    // Entry `id` left the stack.
+    void entryClosed(int id);
+
+private:
+    explicit Navigator(QObject* parent = nullptr);
+    struct Entry {
+        int id;
+        QString name;
+        bool dialog;
+    };
+    void finish(int id);
+    QList<Entry> m_entries;
+    // Pushed screens whose pusher waits for them to close.
+    QHash<int, std::shared_ptr<QPromise<void>>> m_waiting;
+    int m_nextId = 1;
+};

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "Tile.h"
+#include "User.h"
+
+#include <QCoro/QCoroTask>
+#include <QList>
+#include <QString>
+
+// The only gateway to the vault database `databases/database.db`. Every operation is a static
+// coroutine: its statement runs on the database worker thread, one at a time in the order issued,
+// and the result (or the engine's error, as an exception) arrives back on the calling thread.
+// DB catches nothing and prints nothing.
+class DB {
+public:
+    DB() = delete;
+
+    // Opens the shared connection when it is closed (creating the file, its tables and version 2
+    // as needed) and answers its file path.
+    static QCoro::Task<QString> initDB();
+
+    // The owner.
+    static QCoro::Task<QList<User>> loadUser();
+    static QCoro::Task<void> createUser(User user);
+    static QCoro::Task<void> changeName(QString name);
+
+    // Reading tiles.
+    static QCoro::Task<QList<Tile>> loadTiles();
+    static QCoro::Task<QList<Tile>> loadFilteredTiles(QString category);
+    static QCoro::Task<qint64> getTilesLength();
+    // Throws std::out_of_range when no tile carries the editing mark.
+    static QCoro::Task<Tile> returnEditingTile();
+
+    // Writing tiles.
+    static QCoro::Task<void> createTile(Tile tile);
+    static QCoro::Task<void> editTile(Tile tile);
+    static QCoro::Task<void> updateTiles(Tile tile);
+    // Stores a display order: the tile with ids[i] gets indexNumber i and its editing mark cleared;
+    // nothing else of any row is touched. One transaction.
+    static QCoro::Task<void> storeOrder(QList<qint64> ids);
+    static QCoro::Task<void> doneEditingTile();
+    static QCoro::Task<void> unselectTiles();
+    static QCoro::Task<void> deleteSelectedTiles();
+    static QCoro::Task<void> deleteTilesWithID(qint64 id);
+    static QCoro::Task<void> deleteAccounts();
+
+    // The file.
+    static QCoro::Task<void> deleteDatabase();
+    static QCoro::Task<void> exportDatabase();
+    static QCoro::Task<void> importDatabase();
+
+    // The vault file's path: <current directory>/databases/database.db on desktop.
+    static QString databasePath();
+    // Closes the connection and stops the worker (application exit, tests). Safe to call twice;
+    // the next operation starts them again.
+    static void shutdown();
+};

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QCoro/QCoroTask>
+#include <QHash>
+#include <QString>
+#include <QVariant>
+
+#include <optional>
+
+// The platform key-value store (QSettings) with the program's keys. One shared instance; reads are
+// answered from memory; a write is visible at once and reaches disk in the background.
+class Preferences {
+public:
+    static inline const QString ShowTileIcon = QStringLiteral("Setting_ShowTileIcon");
+    static inline const QString ShowFavoriteButton = QStringLiteral("Setting_ShowFavoriteButton");
+    static inline const QString UseHaptic = QStringLiteral("Setting_UseHaptic");
+    static inline const QString TileEditing = QStringLiteral("TileEditing");
+
+    // get-instance: the first call loads every stored entry.
+    static QCoro::Task<Preferences*> getInstance();
+
+    // read-bool: the stored value, or nothing when the key holds none.
+    std::optional<bool> getBool(const QString& key) const;
+    // read-bool with the program's default (true) for an absent key.
+    bool getBoolOr(const QString& key, bool fallback = true) const { return getBool(key).value_or(fallback); }
+    // write-bool.
+    void setBool(const QString& key, bool value);
+    // contains-key.
+    bool containsKey(const QString& key) const;
+
+    // Writes pending values to disk now (tests, shutdown).
+    void sync();
+    // Drops the shared instance so the next getInstance reloads from disk (tests).
+    static void resetInstance();
+
+private:
+    Preferences();
+    QHash<QString, bool> m_values;
+};

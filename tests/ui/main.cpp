@@ -1,0 +1,30 @@
+#include "TestEnv.h"
+
+#include <QGuiApplication>
+#include <QQmlEngine>
+#include <QQmlExtensionPlugin>
+#include <QQuickStyle>
+#include <QtQuickTest>
+
+Q_IMPORT_QML_PLUGIN(TesselyPlugin)
+
+// Runs one tests/ui/tst_*.qml file (given with -input) in a fresh temporary environment.
+class Setup : public QObject {
+    Q_OBJECT
+public slots:
+    void applicationAvailable() {
+        QCoreApplication::setOrganizationName(QStringLiteral("Tessely"));
+        QCoreApplication::setApplicationName(QStringLiteral("Tessely"));
+        QQuickStyle::setStyle(QStringLiteral("Material"));
+    }
+    void qmlEngineAvailable(QQmlEngine*) {}
+};
+
+int main(int argc, char** argv) {
+    TestEnv::prepareProcess();
+    QTEST_SET_MAIN_SOURCE_PATH
+    Setup setup;
+    return quick_test_main_with_setup(argc, argv, "tessely_ui", nullptr, &setup);
+}
+
+#include "main.moc"
