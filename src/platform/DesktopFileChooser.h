@@ -1,0 +1,10 @@
+#pragma once
+
+#include "FileChooser.h"
+
+// The desktop's save and open dialogs, shown by the QML shell (QtQuick.Dialogs FileDialog).
+class DesktopFileChooser : public FileChooser {
+public:
+    QCoro::Task<std::optional<QString>> saveFile(QString title, QString proposedName) override;
+    QCoro::Task<std::optional<QString>> pickFile(QString title, QStringList extensions) override;
+};
