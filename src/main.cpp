@@ -1,16 +1,37 @@
+#include "AppShell.h"
+#include "Async.h"
+#include "DB.h"
+#include "DesktopRules.h"
+#include "Fonts.h"
+#include "Platform.h"
+
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
 #include <QQmlExtensionPlugin>
-#include <QQuickStyle>
+
+#include <cstdio>
 
 Q_IMPORT_QML_PLUGIN(TesselyPlugin)
 
 int main(int argc, char* argv[]) {
     QGuiApplication app(argc, argv);
-    QQuickStyle::setStyle(QStringLiteral("Material"));
+    AppShell::prepare(app);
+    Fonts::load();
+
+    if (Platform::isDesktop()) {
+        Async::fireAndForget(DesktopRules());
+        const QString error = AppShell::checkSqlite();
+        if (!error.isEmpty()) {
+            std::fprintf(stderr, "Tessely cannot start: the SQLite engine failed: %s\n",
+                         error.toLocal8Bit().constData());
+            return 1;
+        }
+    }
+
     QQmlApplicationEngine engine;
-    engine.load(QUrl(QStringLiteral("qrc:/Tessely/app/Main.qml")));
-    if (engine.rootObjects().isEmpty())
+    if (!AppShell::start(engine))
         return 1;
-    return app.exec();
+    const int code = app.exec();
+    DB::shutdown();
+    return code;
 }

@@ -46,8 +46,16 @@ public:
 
     // The file.
     static QCoro::Task<void> deleteDatabase();
-    static QCoro::Task<void> exportDatabase();
-    static QCoro::Task<void> importDatabase();
+    // Writes a consistent copy of the vault: on desktop to the path chosen in the save dialog plus
+    // ".db" (throws ExportCancelled when the dialog is cancelled), on phones to the downloads folder
+    // after the storage-permission flow. Answers true when a file was written, false when nothing
+    // was (permission refused, other systems). A failed copy leaves nothing at the destination.
+    static QCoro::Task<bool> exportDatabase();
+    // Closes the connection (it stays closed whatever follows), lets the owner pick a file and puts
+    // it in place of the vault in one step. Answers true when a file was imported, false when
+    // nothing was (chooser cancelled, permission refused, other systems). Throws ImportError, with
+    // the vault unchanged, when the file is not a vault this program can open.
+    static QCoro::Task<bool> importDatabase();
 
     // The vault file's path: <current directory>/databases/database.db on desktop.
     static QString databasePath();

@@ -5,7 +5,10 @@
 #include <QString>
 #include <QVariant>
 
+#include <memory>
 #include <optional>
+
+class QSettings;
 
 // The platform key-value store (QSettings) with the program's keys. One shared instance; reads are
 // answered from memory; a write is visible at once and reaches disk in the background.
@@ -33,7 +36,14 @@ public:
     // Drops the shared instance so the next getInstance reloads from disk (tests).
     static void resetInstance();
 
+    ~Preferences();
+    Preferences(const Preferences&) = delete;
+    Preferences& operator=(const Preferences&) = delete;
+
 private:
     Preferences();
     QHash<QString, bool> m_values;
+    // Kept for the whole run: it writes changes to disk from the event loop shortly after each
+    // write, and at the latest when it is destroyed.
+    std::unique_ptr<QSettings> m_settings;
 };

@@ -5,6 +5,8 @@
 
 #include <optional>
 
+class RowMap;
+
 // The vault owner: a row of the `users` table. The owner is the row with id 1.
 struct User {
     std::optional<qint64> id;
@@ -13,6 +15,7 @@ struct User {
 
     // Throws RecordError when username or password is missing or not text.
     static User fromJson(const QVariantMap& map);
+    static User fromRow(const RowMap& row);
     QVariantMap toJson() const;
 
     bool operator==(const User&) const = default;

@@ -1,6 +1,17 @@
 #include "DesktopFileChooser.h"
 
-// Placeholder until the shell's dialog bridge is in: answers "cancelled".
-QCoro::Task<std::optional<QString>> DesktopFileChooser::saveFile(QString, QString) { co_return std::nullopt; }
+#include "FileDialogBridge.h"
 
-QCoro::Task<std::optional<QString>> DesktopFileChooser::pickFile(QString, QStringList) { co_return std::nullopt; }
+// The dialogs are FileDialogs hosted by the QML shell; FileDialogBridge carries the request there
+// and the chosen path back.
+QCoro::Task<std::optional<QString>> DesktopFileChooser::saveFile(QString title, QString proposedName) {
+    auto request = FileDialogBridge::instance()->requestSave(title, proposedName);
+    const std::optional<QString> path = co_await request;
+    co_return path;
+}
+
+QCoro::Task<std::optional<QString>> DesktopFileChooser::pickFile(QString title, QStringList extensions) {
+    auto request = FileDialogBridge::instance()->requestOpen(title, extensions);
+    const std::optional<QString> path = co_await request;
+    co_return path;
+}

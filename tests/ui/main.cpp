@@ -1,3 +1,4 @@
+#include "Fonts.h"
 #include "TestEnv.h"
 
 #include <QGuiApplication>
@@ -16,8 +17,10 @@ public slots:
         QCoreApplication::setOrganizationName(QStringLiteral("Tessely"));
         QCoreApplication::setApplicationName(QStringLiteral("Tessely"));
         QQuickStyle::setStyle(QStringLiteral("Material"));
+        Fonts::load();
     }
-    void qmlEngineAvailable(QQmlEngine*) {}
+    // The module's qmldir (and so its QML types) lives in the resources at :/Tessely.
+    void qmlEngineAvailable(QQmlEngine* engine) { engine->addImportPath(QStringLiteral("qrc:/")); }
 };
 
 int main(int argc, char** argv) {

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QString>
+
+class QGuiApplication;
+class QQmlApplicationEngine;
+class QQuickWindow;
+
+// The start-up steps of the shell, shared by main() and the tests that start the real shell.
+class AppShell {
+public:
+    AppShell() = delete;
+
+    // Names, the Material style and the one supported locale (English, United States). Before any
+    // QML is loaded.
+    static void prepare(QGuiApplication& app);
+    // Opens and closes a throw-away in-memory database so that a broken SQLite engine is found at
+    // start. Answers the engine's error, or an empty text when it works.
+    static QString checkSqlite();
+    // Loads the shell (Main.qml), hands its window to the window-size service and shows the first
+    // screen. False when the shell could not be loaded.
+    static bool start(QQmlApplicationEngine& engine, const QString& firstScreen = QStringLiteral("Register"));
+    // The shell's window once started.
+    static QQuickWindow* window(QQmlApplicationEngine& engine);
+};

@@ -1,0 +1,69 @@
+#include "Fonts.h"
+
+#include <QFont>
+#include <QFontDatabase>
+#include <QGuiApplication>
+
+namespace {
+struct LoadedFonts {
+    bool done = false;
+    bool complete = false;
+    QString family = QStringLiteral("Roboto");
+    QString iconFamily = QStringLiteral("Material Icons");
+    QStringList embedded;
+};
+
+LoadedFonts& loaded() {
+    static LoadedFonts fonts;
+    return fonts;
+}
+
+// The family of one embedded file; empty when it did not register.
+QString addFont(const QString& path) {
+    const int id = QFontDatabase::addApplicationFont(path);
+    if (id < 0)
+        return {};
+    const QStringList families = QFontDatabase::applicationFontFamilies(id);
+    return families.isEmpty() ? QString() : families.first();
+}
+} // namespace
+
+bool Fonts::load() {
+    LoadedFonts& fonts = loaded();
+    if (fonts.done)
+        return fonts.complete;
+    fonts.done = true;
+    fonts.complete = true;
+
+    const QStringList textFiles{QStringLiteral(":/fonts/Roboto-Regular.ttf"),
+                                QStringLiteral(":/fonts/Roboto-Medium.ttf"),
+                                QStringLiteral(":/fonts/Roboto-Bold.ttf")};
+    for (const QString& file : textFiles) {
+        const QString family = addFont(file);
+        if (family.isEmpty()) {
+            fonts.complete = false;
+            continue;
+        }
+        fonts.embedded << family;
+        if (file == textFiles.first())
+            fonts.family = family;
+    }
+    const QString icons = addFont(QStringLiteral(":/fonts/MaterialIcons-Regular.ttf"));
+    if (icons.isEmpty()) {
+        fonts.complete = false;
+    } else {
+        fonts.embedded << icons;
+        fonts.iconFamily = icons;
+    }
+
+    QFont font = QGuiApplication::font();
+    font.setFamily(fonts.family);
+    QGuiApplication::setFont(font);
+    return fonts.complete;
+}
+
+QString Fonts::family() { return loaded().family; }
+
+QString Fonts::iconFamily() { return loaded().iconFamily; }
+
+QStringList Fonts::embeddedFamilies() { return loaded().embedded; }

@@ -1,0 +1,55 @@
+#include "Theme.h"
+
+#include "Fonts.h"
+#include "SystemColorScheme.h"
+
+Theme::Theme(QObject* parent)
+    : QObject(parent), m_lightScheme(ColorScheme::fromSeed(lightSeed, false)),
+      m_darkScheme(ColorScheme::fromSeed(darkSeed, true)), m_system(std::make_unique<SystemColorScheme>()) {
+    setSource(nullptr);
+}
+
+Theme::~Theme() {
+    // The system source goes before QObject's own teardown: it must not hand back to itself.
+    if (m_source)
+        disconnect(m_source, nullptr, this, nullptr);
+}
+
+Theme* Theme::instance() {
+    static Theme* theme = new Theme();
+    return theme;
+}
+
+Theme* Theme::create(QQmlEngine*, QJSEngine*) {
+    Theme* theme = instance();
+    QQmlEngine::setObjectOwnership(theme, QQmlEngine::CppOwnership);
+    return theme;
+}
+
+void Theme::setSource(ColorSchemeSource* source) {
+    if (m_source)
+        disconnect(m_source, nullptr, this, nullptr);
+    m_source = source ? source : m_system.get();
+    connect(m_source, &ColorSchemeSource::darkChanged, this, &Theme::follow);
+    // A source deleted while followed hands back to the system's own.
+    connect(m_source, &QObject::destroyed, this, [this] { setSource(nullptr); });
+    follow();
+}
+
+void Theme::follow() {
+    const bool dark = m_source && m_source->dark();
+    if (dark == m_dark)
+        return;
+    m_dark = dark;
+    emit changed();
+}
+
+QColor Theme::checkBoxFill() const { return QColor::fromRgba(m_dark ? 0xFF8B3AD6 : 0xFF4A6DDF); }
+
+QColor Theme::bodyText() const { return m_dark ? QColor(Qt::white) : onSurface(); }
+
+QColor Theme::danger() const { return QColor(QStringLiteral("#F44336")); }
+
+QString Theme::fontFamily() const { return Fonts::family(); }
+
+QString Theme::iconFontFamily() const { return Fonts::iconFamily(); }

@@ -1,0 +1,44 @@
+#include "WindowSize.h"
+
+#include <QCoro/QCoroSignal>
+
+#include <cmath>
+#include <stdexcept>
+
+WindowSize::WindowSize(QObject* parent) : QObject(parent) {}
+
+WindowSize* WindowSize::instance() {
+    static WindowSize* service = new WindowSize();
+    return service;
+}
+
+void WindowSize::attach(QWindow* window) {
+    m_window = window;
+    if (window)
+        emit attached();
+}
+
+QCoro::Task<QWindow*> WindowSize::awaitWindow() {
+    while (!m_window) {
+        auto attachedSignal = qCoro(this, &WindowSize::attached);
+        co_await attachedSignal;
+    }
+    co_return m_window.data();
+}
+
+QCoro::Task<void> WindowSize::setWindowSize(double width, double height) {
+    auto waiting = awaitWindow();
+    QWindow* window = co_await waiting;
+    if (!window)
+        throw std::runtime_error("the window is gone");
+    window->resize(static_cast<int>(std::lround(width)), static_cast<int>(std::lround(height)));
+}
+
+QCoro::Task<void> WindowSize::setWindowMinSize(double width, double height) {
+    auto waiting = awaitWindow();
+    QWindow* window = co_await waiting;
+    if (!window)
+        throw std::runtime_error("the window is gone");
+    window->setMinimumSize(
+        QSize(static_cast<int>(std::lround(width)), static_cast<int>(std::lround(height))));
+}

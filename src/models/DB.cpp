@@ -1,0 +1,224 @@
+#include "DB.h"
+
+#include "DbError.h"
+#include "DbSql.h"
+#include "DbWorker.h"
+
+#include <QCoro/QCoroFuture>
+#include <QDir>
+#include <QFile>
+
+#include <stdexcept>
+
+// Every operation posts one job to the database worker; the job first makes sure the connection is
+// open (initDB's step), then runs its statement. Awaiting the job's future resumes here on the
+// calling thread, with the job's exception re-thrown when it failed.
+
+namespace {
+
+QList<Tile> readTiles(DbStatement& statement) {
+    QList<Tile> tiles;
+    while (statement.step())
+        tiles.append(Tile::fromRow(statement.row()));
+    return tiles;
+}
+
+void runFixed(DbConnection& connection, const char* sql) {
+    connection.open(DB::databasePath());
+    connection.statement(sql).run();
+}
+
+} // namespace
+
+QString DB::databasePath() {
+    return QDir::current().absoluteFilePath(QStringLiteral("databases/database.db"));
+}
+
+void DB::shutdown() {
+    DbWorker::stop();
+}
+
+QCoro::Task<QString> DB::initDB() {
+    auto future = DbWorker::post<QString>([](DbConnection& c) { return c.open(databasePath()); });
+    co_return co_await future;
+}
+
+QCoro::Task<QList<User>> DB::loadUser() {
+    auto future = DbWorker::post<QList<User>>([](DbConnection& c) {
+        c.open(databasePath());
+        DbStatement statement = c.statement(DbSql::loadUser);
+        QList<User> users;
+        while (statement.step())
+            users.append(User::fromRow(statement.row()));
+        return users;
+    });
+    co_return co_await future;
+}
+
+QCoro::Task<void> DB::createUser(User user) {
+    auto future = DbWorker::post<void>([user = std::move(user)](DbConnection& c) {
+        c.open(databasePath());
+        c.statement(DbSql::createUser).bind(1, user.username).bind(2, user.password).run();
+    });
+    co_await future;
+}
+
+QCoro::Task<void> DB::changeName(QString name) {
+    auto future = DbWorker::post<void>([name = std::move(name)](DbConnection& c) {
+        c.open(databasePath());
+        c.statement(DbSql::changeName).bind(1, name).run();
+    });
+    co_await future;
+}
+
+QCoro::Task<QList<Tile>> DB::loadTiles() {
+    auto future = DbWorker::post<QList<Tile>>([](DbConnection& c) {
+        c.open(databasePath());
+        DbStatement statement = c.statement(DbSql::loadTiles);
+        return readTiles(statement);
+    });
+    co_return co_await future;
+}
+
+QCoro::Task<QList<Tile>> DB::loadFilteredTiles(QString category) {
+    auto future = DbWorker::post<QList<Tile>>([category = std::move(category)](DbConnection& c) {
+        c.open(databasePath());
+        DbStatement statement = c.statement(DbSql::loadFilteredTiles);
+        statement.bind(1, category);
+        return readTiles(statement);
+    });
+    co_return co_await future;
+}
+
+QCoro::Task<qint64> DB::getTilesLength() {
+    auto future = DbWorker::post<qint64>([](DbConnection& c) {
+        c.open(databasePath());
+        DbStatement statement = c.statement(DbSql::getTilesLength);
+        return statement.step() ? statement.integer(0) : qint64(0);
+    });
+    co_return co_await future;
+}
+
+QCoro::Task<Tile> DB::returnEditingTile() {
+    auto future = DbWorker::post<Tile>([](DbConnection& c) {
+        c.open(databasePath());
+        DbStatement statement = c.statement(DbSql::returnEditingTile);
+        const QList<Tile> tiles = readTiles(statement);
+        if (tiles.isEmpty())
+            throw std::out_of_range("no tile carries the editing mark");
+        return tiles.first();
+    });
+    co_return co_await future;
+}
+
+QCoro::Task<void> DB::createTile(Tile tile) {
+    auto future = DbWorker::post<void>([tile = std::move(tile)](DbConnection& c) {
+        c.open(databasePath());
+        c.statement(DbSql::createTile)
+            .bind(1, tile.category)
+            .bind(2, tile.indexNumber)
+            .bind(3, tile.iconCode)
+            .bind(4, tile.name)
+            .bind(5, tile.username)
+            .bind(6, tile.password)
+            .bind(7, tile.notes)
+            .run();
+    });
+    co_await future;
+}
+
+QCoro::Task<void> DB::editTile(Tile tile) {
+    auto future = DbWorker::post<void>([tile = std::move(tile)](DbConnection& c) {
+        c.open(databasePath());
+        c.statement(DbSql::editTile)
+            .bind(1, tile.category)
+            .bind(2, tile.iconCode)
+            .bind(3, tile.name)
+            .bind(4, tile.username)
+            .bind(5, tile.password)
+            .bind(6, tile.notes)
+            .run();
+    });
+    co_await future;
+}
+
+QCoro::Task<void> DB::updateTiles(Tile tile) {
+    auto future = DbWorker::post<void>([tile = std::move(tile)](DbConnection& c) {
+        c.open(databasePath());
+        // A tile without id binds NULL, which matches no row.
+        c.statement(DbSql::updateTiles)
+            .bind(1, tile.category)
+            .bind(2, tile.indexNumber)
+            .bind(3, tile.iconCode)
+            .bind(4, tile.name)
+            .bind(5, tile.username)
+            .bind(6, tile.password)
+            .bind(7, tile.notes)
+            .bind(8, qint64(tile.favorite ? 1 : 0))
+            .bind(9, qint64(tile.selected ? 1 : 0))
+            .bind(10, qint64(tile.editing ? 1 : 0))
+            .bind(11, tile.id)
+            .run();
+    });
+    co_await future;
+}
+
+QCoro::Task<void> DB::storeOrder(QList<qint64> ids) {
+    auto future = DbWorker::post<void>([ids = std::move(ids)](DbConnection& c) {
+        c.open(databasePath());
+        c.exec(DbSql::begin);
+        try {
+            DbStatement statement = c.statement(DbSql::storeOrder);
+            for (qsizetype i = 0; i < ids.size(); ++i) {
+                statement.bind(1, qint64(i)).bind(2, ids.at(i)).run();
+                statement.reset();
+            }
+            c.exec(DbSql::commit);
+        } catch (...) {
+            c.rollback();
+            throw;
+        }
+    });
+    co_await future;
+}
+
+QCoro::Task<void> DB::doneEditingTile() {
+    auto future = DbWorker::post<void>([](DbConnection& c) { runFixed(c, DbSql::doneEditingTile); });
+    co_await future;
+}
+
+QCoro::Task<void> DB::unselectTiles() {
+    auto future = DbWorker::post<void>([](DbConnection& c) { runFixed(c, DbSql::unselectTiles); });
+    co_await future;
+}
+
+QCoro::Task<void> DB::deleteSelectedTiles() {
+    auto future = DbWorker::post<void>([](DbConnection& c) { runFixed(c, DbSql::deleteSelectedTiles); });
+    co_await future;
+}
+
+QCoro::Task<void> DB::deleteTilesWithID(qint64 id) {
+    auto future = DbWorker::post<void>([id](DbConnection& c) {
+        c.open(databasePath());
+        c.statement(DbSql::deleteTilesWithID).bind(1, id).run();
+    });
+    co_await future;
+}
+
+QCoro::Task<void> DB::deleteAccounts() {
+    auto future = DbWorker::post<void>([](DbConnection& c) { runFixed(c, DbSql::deleteAccounts); });
+    co_await future;
+}
+
+QCoro::Task<void> DB::deleteDatabase() {
+    auto future = DbWorker::post<void>([](DbConnection& c) {
+        const QString path = c.open(databasePath());
+        c.close();
+        // A journal left beside the file would otherwise be played into the next, new file.
+        QFile::remove(path + QStringLiteral("-journal"));
+        QFile file(path);
+        if (file.exists() && !file.remove())
+            throw DbError(file.errorString().toStdString());
+    });
+    co_await future;
+}

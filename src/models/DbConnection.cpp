@@ -1,0 +1,140 @@
+#include "DbConnection.h"
+
+#include "DbError.h"
+#include "DbSql.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <sqlite3.h>
+
+namespace {
+
+constexpr QFile::Permissions kDirMode = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
+constexpr QFile::Permissions kFileMode = QFile::ReadOwner | QFile::WriteOwner;
+
+// Creates `dir` and its missing parents, each with mode 0700. Existing directories keep theirs.
+void makeDirectory(const QString& dir) {
+    QStringList missing;
+    QFileInfo info(dir);
+    while (!info.exists()) {
+        missing.prepend(info.absoluteFilePath());
+        const QString parent = info.absolutePath();
+        if (parent == info.absoluteFilePath())
+            break;
+        info = QFileInfo(parent);
+    }
+    for (const QString& path : missing) {
+        if (!QDir().mkdir(path, kDirMode) && !QFileInfo(path).isDir())
+            throw DbError("cannot create directory " + path.toStdString());
+        QFile::setPermissions(path, kDirMode);
+    }
+}
+
+} // namespace
+
+DbConnection::~DbConnection() {
+    close();
+}
+
+QString DbConnection::open(const QString& path) {
+    if (m_db && m_path == path)
+        return m_path;
+    close();
+
+    makeDirectory(QFileInfo(path).absolutePath());
+    createFileIfMissing(path);
+
+    sqlite3* db = nullptr;
+    const QByteArray file = QFile::encodeName(path);
+    const int rc =
+        sqlite3_open_v2(file.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (rc != SQLITE_OK) {
+        const std::string message = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+        const int code = db ? sqlite3_extended_errcode(db) : rc;
+        sqlite3_close_v2(db);
+        throw DbError(message, code);
+    }
+    sqlite3_extended_result_codes(db, 1);
+    m_db = db;
+    m_path = path;
+    try {
+        applyVersion();
+    } catch (...) {
+        close();
+        throw;
+    }
+    return m_path;
+}
+
+void DbConnection::createFileIfMissing(const QString& path) {
+    if (QFileInfo::exists(path))
+        return;
+    // The engine would create the file with a wider mode; an empty file is a valid new database.
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly, kFileMode))
+        throw DbError(file.errorString().toStdString());
+    file.close();
+    QFile::setPermissions(path, kFileMode);
+}
+
+// A new file (version 0) gets both tables; any other version except 2 is only re-stamped. Both in
+// one transaction.
+void DbConnection::applyVersion() {
+    qint64 version = 0;
+    {
+        DbStatement read = statement(DbSql::readVersion);
+        if (read.step())
+            version = read.integer(0);
+    }
+    if (version == DbSql::schemaVersion)
+        return;
+    exec(DbSql::begin);
+    try {
+        if (version == 0) {
+            exec(DbSql::createTiles);
+            exec(DbSql::createUsers);
+        }
+        exec(DbSql::stampVersion);
+        exec(DbSql::commit);
+    } catch (...) {
+        rollback();
+        throw;
+    }
+}
+
+void DbConnection::close() {
+    for (auto& [sql, stmt] : m_statements)
+        sqlite3_finalize(stmt);
+    m_statements.clear();
+    if (m_db)
+        sqlite3_close_v2(m_db);
+    m_db = nullptr;
+    m_path.clear();
+}
+
+DbStatement DbConnection::statement(const char* sql) {
+    auto it = m_statements.find(sql);
+    if (it == m_statements.end()) {
+        sqlite3_stmt* stmt = nullptr;
+        if (sqlite3_prepare_v3(m_db, sql, -1, SQLITE_PREPARE_PERSISTENT, &stmt, nullptr) != SQLITE_OK)
+            fail();
+        it = m_statements.emplace(sql, stmt).first;
+    }
+    return DbStatement(m_db, it->second);
+}
+
+void DbConnection::exec(const char* sql) {
+    if (sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr) != SQLITE_OK)
+        fail();
+}
+
+void DbConnection::fail() {
+    throw DbError(sqlite3_errmsg(m_db), sqlite3_extended_errcode(m_db));
+}
+
+void DbConnection::rollback() {
+    if (m_db && !sqlite3_get_autocommit(m_db))
+        sqlite3_exec(m_db, DbSql::rollback, nullptr, nullptr, nullptr);
+}

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "DbStatement.h"
+
+#include <QString>
+
+#include <unordered_map>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+// The one connection to the vault file, used only on the database worker thread. Opening applies
+// the file's rules (directory and file modes, creation of the tables, version stamp); prepared
+// statements are kept for reuse until the connection closes.
+class DbConnection {
+public:
+    DbConnection() = default;
+    ~DbConnection();
+    DbConnection(const DbConnection&) = delete;
+    DbConnection& operator=(const DbConnection&) = delete;
+
+    // Opens the file at `path` unless it is already the open one; answers the path. A failed open
+    // leaves the connection closed, so the next call tries again. Throws DbError.
+    QString open(const QString& path);
+    void close();
+    bool isOpen() const { return m_db != nullptr; }
+    QString path() const { return m_path; }
+
+    // A use of the cached prepared statement for `sql` (a fixed text of DbSql).
+    DbStatement statement(const char* sql);
+    // Runs a fixed statement without results.
+    void exec(const char* sql);
+    // Rolls back an open transaction, if any; never throws.
+    void rollback();
+
+private:
+    void createFileIfMissing(const QString& path);
+    void applyVersion();
+    [[noreturn]] void fail();
+
+    sqlite3* m_db = nullptr;
+    QString m_path;
+    std::unordered_map<const char*, sqlite3_stmt*> m_statements;
+};

@@ -1,0 +1,61 @@
+#pragma once
+
+// The statements of the vault database. The creation statements are stored by the engine as
+// written and other editions compare them, so they must not change by a single character.
+namespace DbSql {
+
+inline constexpr int schemaVersion = 2;
+
+inline constexpr const char* createTiles = "CREATE TABLE tiles(\n"
+                                           "      id INTEGER PRIMARY KEY AUTOINCREMENT,\n"
+                                           "      category TEXT,\n"
+                                           "      indexNumber INTEGER,\n"
+                                           "      iconCode INTEGER,\n"
+                                           "      name TEXT,\n"
+                                           "      username TEXT,\n"
+                                           "      password TEXT,\n"
+                                           "      notes TEXT,\n"
+                                           "      favorite INTEGER NOT NULL,\n"
+                                           "      selected INTEGER NOT NULL,\n"
+                                           "      editing INTEGER NOT NULL\n"
+                                           "    )";
+
+inline constexpr const char* createUsers = "CREATE TABLE users(\n"
+                                           "      id INTEGER PRIMARY KEY AUTOINCREMENT,\n"
+                                           "      username TEXT NOT NULL,\n"
+                                           "      password TEXT NOT NULL\n"
+                                           "    )";
+
+inline constexpr const char* readVersion = "PRAGMA user_version";
+inline constexpr const char* stampVersion = "PRAGMA user_version = 2";
+
+inline constexpr const char* loadUser = "SELECT * FROM users WHERE id == 1";
+inline constexpr const char* createUser = "INSERT INTO users (username, password) VALUES (?, ?)";
+inline constexpr const char* changeName = "UPDATE users SET username = ?";
+
+inline constexpr const char* loadTiles = "SELECT * FROM tiles ORDER BY indexNumber";
+inline constexpr const char* loadFilteredTiles = "SELECT * FROM tiles WHERE category = ?";
+inline constexpr const char* getTilesLength = "SELECT COUNT(*) FROM tiles";
+inline constexpr const char* returnEditingTile = "SELECT * FROM tiles WHERE editing == 1";
+
+inline constexpr const char* createTile =
+    "INSERT INTO tiles (category, indexNumber, iconCode, name, username, password, notes, favorite, "
+    "selected, editing) VALUES (?, ?, ?, ?, ?, ?, ?, 0, 0, 0)";
+inline constexpr const char* editTile =
+    "UPDATE tiles SET category = ?, iconCode = ?, name = ?, username = ?, "
+    "password = ?, notes = ?, editing = 0 WHERE editing == 1";
+inline constexpr const char* updateTiles =
+    "UPDATE tiles SET category = ?, indexNumber = ?, iconCode = ?, name = ?, username = ?, password = ?, "
+    "notes = ?, favorite = ?, selected = ?, editing = ? WHERE id = ?";
+inline constexpr const char* storeOrder = "UPDATE tiles SET indexNumber = ?, editing = 0 WHERE id = ?";
+inline constexpr const char* doneEditingTile = "UPDATE tiles SET editing = 0 WHERE editing == 1";
+inline constexpr const char* unselectTiles = "UPDATE tiles SET selected = 0 WHERE selected == 1";
+inline constexpr const char* deleteSelectedTiles = "DELETE FROM tiles WHERE selected == 1";
+inline constexpr const char* deleteTilesWithID = "DELETE FROM tiles WHERE id = ?";
+inline constexpr const char* deleteAccounts = "DELETE FROM tiles";
+
+inline constexpr const char* begin = "BEGIN";
+inline constexpr const char* commit = "COMMIT";
+inline constexpr const char* rollback = "ROLLBACK";
+
+} // namespace DbSql

@@ -1,0 +1,112 @@
+#include "DbStatement.h"
+
+#include "DbError.h"
+
+#include <sqlite3.h>
+
+DbStatement::~DbStatement() {
+    sqlite3_reset(m_stmt);
+    sqlite3_clear_bindings(m_stmt);
+}
+
+void DbStatement::check(int rc) const {
+    if (rc != SQLITE_OK)
+        throw DbError(sqlite3_errmsg(m_db), sqlite3_extended_errcode(m_db));
+}
+
+DbStatement& DbStatement::bind(int index, qint64 value) {
+    check(sqlite3_bind_int64(m_stmt, index, value));
+    return *this;
+}
+
+DbStatement& DbStatement::bind(int index, const QString& value) {
+    // Length-aware UTF-8: embedded NULs, emoji and code points above U+FFFF survive unchanged.
+    const QByteArray utf8 = value.toUtf8();
+    check(sqlite3_bind_text64(m_stmt, index, utf8.constData(), sqlite3_uint64(utf8.size()), SQLITE_TRANSIENT,
+                              SQLITE_UTF8));
+    return *this;
+}
+
+DbStatement& DbStatement::bind(int index, const std::optional<qint64>& value) {
+    return value ? bind(index, *value) : bindNull(index);
+}
+
+DbStatement& DbStatement::bind(int index, const std::optional<QString>& value) {
+    return value ? bind(index, *value) : bindNull(index);
+}
+
+DbStatement& DbStatement::bindNull(int index) {
+    check(sqlite3_bind_null(m_stmt, index));
+    return *this;
+}
+
+bool DbStatement::step() {
+    const int rc = sqlite3_step(m_stmt);
+    if (rc == SQLITE_ROW)
+        return true;
+    if (rc == SQLITE_DONE)
+        return false;
+    throw DbError(sqlite3_errmsg(m_db), sqlite3_extended_errcode(m_db));
+}
+
+void DbStatement::run() {
+    while (step()) {
+    }
+}
+
+void DbStatement::reset() {
+    sqlite3_reset(m_stmt);
+    sqlite3_clear_bindings(m_stmt);
+}
+
+int DbStatement::columnCount() const {
+    return sqlite3_column_count(m_stmt);
+}
+
+qint64 DbStatement::integer(int column) const {
+    return sqlite3_column_int64(m_stmt, column);
+}
+
+RowMap DbStatement::row() {
+    const int count = sqlite3_column_count(m_stmt);
+    if (!m_names) {
+        auto names = std::make_shared<QStringList>();
+        names->reserve(count);
+        for (int i = 0; i < count; ++i)
+            names->append(QString::fromUtf8(sqlite3_column_name(m_stmt, i)));
+        m_names = std::move(names);
+    }
+    QVariantList values;
+    values.reserve(count);
+    for (int i = 0; i < count; ++i) {
+        switch (sqlite3_column_type(m_stmt, i)) {
+        case SQLITE_INTEGER:
+            values.append(QVariant(qlonglong(sqlite3_column_int64(m_stmt, i))));
+            break;
+        case SQLITE_FLOAT:
+            values.append(QVariant(sqlite3_column_double(m_stmt, i)));
+            break;
+        case SQLITE_TEXT: {
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, i));
+            values.append(QVariant(QString::fromUtf8(text, sqlite3_column_bytes(m_stmt, i))));
+            break;
+        }
+        case SQLITE_BLOB: {
+            const auto* data = static_cast<const char*>(sqlite3_column_blob(m_stmt, i));
+            values.append(QVariant(QByteArray(data, sqlite3_column_bytes(m_stmt, i))));
+            break;
+        }
+        default:
+            values.append(QVariant());
+            break;
+        }
+    }
+    return RowMap(m_names, std::move(values));
+}
+
+QList<RowMap> DbStatement::rows() {
+    QList<RowMap> result;
+    while (step())
+        result.append(row());
+    return result;
+}

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "RowMap.h"
+
+#include <QList>
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+// One use of a prepared statement of the connection's cache: binds values (1-based), steps, reads
+// columns. Destroying it resets the statement and clears its bindings for the next use.
+class DbStatement {
+public:
+    DbStatement(sqlite3* db, sqlite3_stmt* stmt) : m_db(db), m_stmt(stmt) {}
+    ~DbStatement();
+    DbStatement(const DbStatement&) = delete;
+    DbStatement& operator=(const DbStatement&) = delete;
+
+    DbStatement& bind(int index, qint64 value);
+    DbStatement& bind(int index, const QString& value);
+    DbStatement& bind(int index, const std::optional<qint64>& value);
+    DbStatement& bind(int index, const std::optional<QString>& value);
+    DbStatement& bindNull(int index);
+
+    // Advances to the next row: true while a row is available, false when done. Throws DbError.
+    bool step();
+    // Runs a statement that returns no rows of interest to its end.
+    void run();
+    // Resets for another run with new bindings (the same prepared statement).
+    void reset();
+
+    int columnCount() const;
+    qint64 integer(int column) const;
+    // The current row as a value list under the statement's column names.
+    RowMap row();
+    // Every remaining row.
+    QList<RowMap> rows();
+
+private:
+    void check(int rc) const;
+
+    sqlite3* m_db;
+    sqlite3_stmt* m_stmt;
+    std::shared_ptr<const QStringList> m_names;
+};

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+
+#include <stdexcept>
+#include <string>
+
+// A chosen file was refused before it could replace the vault: it is not a vault this program can
+// open (not SQLite, damaged, another schema, or with triggers or views). The vault is unchanged.
+// what() is the text shown to the owner; reason() says what the check found (for logs and tests;
+// it names schema objects at most, never a record value).
+class ImportError : public std::runtime_error {
+public:
+    static constexpr const char* text = "This file is not a Tessely vault. Nothing was imported.";
+
+    explicit ImportError(std::string reason) : std::runtime_error(text), m_reason(std::move(reason)) {}
+
+    QString message() const { return QString::fromUtf8(text); }
+    const std::string& reason() const { return m_reason; }
+
+private:
+    std::string m_reason;
+};

@@ -1,0 +1,102 @@
+#include "FileDialogBridge.h"
+
+#include <QCoro/QCoroFuture>
+#include <QDir>
+
+FileDialogBridge::FileDialogBridge(QObject* parent) : QObject(parent) {}
+
+FileDialogBridge::~FileDialogBridge() {
+    // Never leave an awaiting chooser on an unfinished promise.
+    const auto pending = m_pending;
+    m_pending.clear();
+    for (const auto& promise : pending) {
+        promise->addResult(std::nullopt);
+        promise->finish();
+    }
+}
+
+FileDialogBridge* FileDialogBridge::instance() {
+    static FileDialogBridge* bridge = new FileDialogBridge();
+    return bridge;
+}
+
+FileDialogBridge* FileDialogBridge::create(QQmlEngine*, QJSEngine*) {
+    FileDialogBridge* bridge = instance();
+    QQmlEngine::setObjectOwnership(bridge, QQmlEngine::CppOwnership);
+    return bridge;
+}
+
+std::pair<int, QFuture<std::optional<QString>>> FileDialogBridge::begin() {
+    const int id = m_nextId++;
+    auto promise = std::make_shared<Promise>();
+    promise->start();
+    m_pending.insert(id, promise);
+    return {id, promise->future()};
+}
+
+void FileDialogBridge::finish(int id, std::optional<QString> result) {
+    if (auto promise = m_pending.take(id)) {
+        promise->addResult(std::move(result));
+        promise->finish();
+    }
+}
+
+QCoro::Task<std::optional<QString>> FileDialogBridge::requestSave(QString title, QString proposedName) {
+    if (!m_hostReady)
+        co_return std::nullopt;
+    auto [id, future] = begin();
+    emit saveRequested(id, title, proposedName);
+    const std::optional<QString> path = co_await future;
+    co_return path;
+}
+
+QCoro::Task<std::optional<QString>> FileDialogBridge::requestOpen(QString title, QStringList extensions) {
+    if (!m_hostReady)
+        co_return std::nullopt;
+    auto [id, future] = begin();
+    emit openRequested(id, title, nameFilters(extensions));
+    const std::optional<QString> path = co_await future;
+    co_return path;
+}
+
+void FileDialogBridge::answer(int id, const QUrl& url) {
+    const QString path = toLocalPath(url);
+    finish(id, path.isEmpty() ? std::nullopt : std::optional<QString>(path));
+}
+
+void FileDialogBridge::cancel(int id) {
+    finish(id, std::nullopt);
+}
+
+void FileDialogBridge::setHostReady(bool ready) {
+    m_hostReady = ready;
+    if (ready)
+        return;
+    // The host went away: whatever it was showing is cancelled.
+    const QList<int> ids = m_pending.keys();
+    for (int id : ids)
+        finish(id, std::nullopt);
+}
+
+QStringList FileDialogBridge::nameFilters(const QStringList& extensions) {
+    if (extensions.isEmpty())
+        return {QStringLiteral("All files (*)")};
+    QStringList patterns;
+    for (const QString& ext : extensions)
+        patterns << QStringLiteral("*.") + ext;
+    const bool vault = extensions == QStringList{QStringLiteral("db")};
+    const QString kind = vault ? QStringLiteral("Vault files") : QStringLiteral("Files");
+    return {QStringLiteral("%1 (%2)").arg(kind, patterns.join(QLatin1Char(' ')))};
+}
+
+QString FileDialogBridge::toLocalPath(const QUrl& url) {
+    if (url.isEmpty())
+        return QString();
+    if (url.isLocalFile())
+        return QDir::cleanPath(url.toLocalFile());
+    if (url.scheme().isEmpty()) {
+        const QString path = url.path(QUrl::FullyDecoded);
+        return path.isEmpty() ? QString() : QDir::cleanPath(path);
+    }
+    return QString();
+}

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QCoro/QCoroTask>
+#include <QHash>
+#include <QObject>
+#include <QPromise>
+#include <QQmlEngine>
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+
+#include <memory>
+#include <optional>
+
+class QJSEngine;
+
+// Between the desktop file chooser (C++) and the FileDialog hosted by the QML shell. C++ asks
+// through requestSave/requestOpen; the shell's host sees saveRequested/openRequested, opens a
+// FileDialog and answers with answer(id, url) or cancel(id). Without a host every request is
+// answered "cancelled" at once.
+class FileDialogBridge : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+
+public:
+    static FileDialogBridge* instance();
+    static FileDialogBridge* create(QQmlEngine*, QJSEngine*);
+
+    QCoro::Task<std::optional<QString>> requestSave(QString title, QString proposedName);
+    QCoro::Task<std::optional<QString>> requestOpen(QString title, QStringList extensions);
+
+    Q_INVOKABLE void answer(int id, const QUrl& url);
+    Q_INVOKABLE void cancel(int id);
+    // The host registers itself when it is created and leaves when destroyed.
+    Q_INVOKABLE void setHostReady(bool ready);
+    bool hostReady() const { return m_hostReady; }
+
+    // "Vault files (*.db)" for {"db"}; "All files (*)" when no extension is given.
+    static QStringList nameFilters(const QStringList& extensions);
+    // The local path of a dialog's answer: file:// URLs and the scheme-less paths a SaveFile dialog
+    // may give. Empty when the URL names nothing local.
+    static QString toLocalPath(const QUrl& url);
+
+signals:
+    void saveRequested(int id, const QString& title, const QString& proposedName);
+    void openRequested(int id, const QString& title, const QStringList& nameFilters);
+
+private:
+    explicit FileDialogBridge(QObject* parent = nullptr);
+    ~FileDialogBridge() override;
+    using Promise = QPromise<std::optional<QString>>;
+    std::pair<int, QFuture<std::optional<QString>>> begin();
+    void finish(int id, std::optional<QString> result);
+
+    QHash<int, std::shared_ptr<Promise>> m_pending;
+    int m_nextId = 1;
+    bool m_hostReady = false;
+};

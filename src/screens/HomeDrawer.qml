@@ -1,0 +1,114 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import Tessely
+
+// Home's side panel: a header with a large person icon above the owner's name, then the entries
+// HomeState lists (Add, Delete, Home, Categories, Settings) with dividers after Delete and after
+// Categories. Opened by the app bar's menu button only; closed by HomeState before an entry acts.
+Drawer {
+    id: drawer
+
+    required property HomeState home
+
+    objectName: "homeDrawer"
+    width: Math.min(304, parent ? parent.width * 0.8 : 304)
+    height: parent ? parent.height : 0
+    // No swipe from the window's edge: the screens above Home share that edge.
+    dragMargin: 0
+
+    component Entry: ItemDelegate {
+        id: entry
+        property string iconName
+        required property string entryName
+
+        objectName: "drawer" + entryName
+        text: entryName
+        visible: drawer.home.drawerEntries.indexOf(entryName) >= 0
+        width: parent ? parent.width : 0
+        Accessible.name: entryName
+        contentItem: RowLayout {
+            spacing: 24
+            MaterialIcon {
+                name: entry.iconName
+            }
+            Label {
+                text: entry.text
+                font.pixelSize: 15
+                font.weight: Font.Medium
+                Layout.fillWidth: true
+            }
+        }
+    }
+
+    Flickable {
+        anchors.fill: parent
+        contentHeight: column.implicitHeight
+        boundsBehavior: Flickable.StopAtBounds
+
+        Column {
+            id: column
+            width: parent.width
+
+            Rectangle {
+                objectName: "drawerHeader"
+                width: parent.width
+                height: 176
+                color: Theme.primaryContainer
+
+                Column {
+                    anchors.left: parent.left
+                    anchors.bottom: parent.bottom
+                    anchors.leftMargin: 16
+                    anchors.bottomMargin: 16
+                    spacing: 8
+
+                    MaterialIcon {
+                        name: "person"
+                        size: 96
+                        color: Theme.onPrimaryContainer
+                    }
+                    Label {
+                        objectName: "ownerName"
+                        text: drawer.home.ownerName
+                        color: Theme.onPrimaryContainer
+                        font.pixelSize: 20
+                        font.weight: Font.Medium
+                    }
+                }
+            }
+            Entry {
+                entryName: "Add"
+                iconName: "person_add"
+                onClicked: drawer.home.drawerAdd()
+            }
+            Entry {
+                entryName: "Delete"
+                iconName: "delete"
+                onClicked: drawer.home.drawerDelete()
+            }
+            MenuSeparator {
+                width: parent.width
+            }
+            Entry {
+                entryName: "Home"
+                iconName: "home"
+                onClicked: drawer.home.drawerHome()
+            }
+            Entry {
+                entryName: "Categories"
+                iconName: "category"
+                onClicked: drawer.home.drawerCategories()
+            }
+            MenuSeparator {
+                width: parent.width
+            }
+            Entry {
+                entryName: "Settings"
+                iconName: "settings"
+                onClicked: drawer.home.drawerSettings()
+            }
+        }
+    }
+}

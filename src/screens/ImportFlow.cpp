@@ -1,0 +1,16 @@
+#include "ImportFlow.h"
+
+#include "DB.h"
+#include "ImportError.h"
+#include "Messenger.h"
+
+QCoro::Task<bool> ImportFlow::run() {
+    try {
+        auto import = DB::importDatabase();
+        const bool imported = co_await import;
+        co_return imported;
+    } catch (const ImportError& refusal) {
+        Messenger::instance()->show(refusal.message());
+    }
+    co_return false;
+}

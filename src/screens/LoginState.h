@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QCoro/QCoroTask>
+#include <QObject>
+#include <QQmlEngine>
+#include <QString>
+
+// The login screen: opens Home the moment the typed text equals the master password, or after a
+// successful fingerprint check on phones. The master password never leaves this object.
+class LoginState : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    // True once `load` has taken a non-empty master password from the owner record; before that,
+    // and for a vault without one, no text logs in.
+    Q_PROPERTY(bool loaded READ loaded NOTIFY loadedChanged)
+    Q_PROPERTY(bool passwordHidden READ passwordHidden NOTIFY passwordHiddenChanged)
+    Q_PROPERTY(bool useHaptic READ useHaptic NOTIFY useHapticChanged)
+    // The fingerprint button exists only on phone builds.
+    Q_PROPERTY(bool fingerprintAvailable READ fingerprintAvailable CONSTANT)
+    Q_PROPERTY(int passwordMaximumLength READ passwordMaximumLength CONSTANT)
+
+public:
+    explicit LoginState(QObject* parent = nullptr);
+
+    static constexpr int passwordMaximumLength() { return 32; }
+
+    bool loaded() const { return m_loaded; }
+    bool passwordHidden() const { return m_passwordHidden; }
+    bool useHaptic() const { return m_useHaptic; }
+    bool fingerprintAvailable() const;
+
+    // Screen creation: starts `load` without waiting for it.
+    Q_INVOKABLE void initState();
+    // Reads the owner's master password and the haptic preference.
+    QCoro::Task<void> load();
+    // Every change of the password field's text: exact, case-sensitive, untrimmed comparison.
+    Q_INVOKABLE void fastLogin(const QString& text);
+    QCoro::Task<void> fingerprintAuthentication();
+    Q_INVOKABLE void loadHome();
+    Q_INVOKABLE void loadRegisterPage();
+
+    // Control uses; each fires the haptic impulse first while useHaptic is true.
+    Q_INVOKABLE void toggleHidden();
+    // The fingerprint button: starts `fingerprintAuthentication` without waiting for it.
+    Q_INVOKABLE void chooseFingerprint();
+    // "RESET" in the app bar: the screen opens the reset dialog on resetRequested().
+    Q_INVOKABLE void chooseReset();
+
+signals:
+    void loadedChanged();
+    void passwordHiddenChanged();
+    void useHapticChanged();
+    void resetRequested();
+
+private:
+    void fireHaptic();
+
+    QString m_storedPassword;
+    bool m_loaded = false;
+    bool m_passwordHidden = true;
+    bool m_useHaptic = true;
+};

@@ -1,0 +1,193 @@
+#include "RegisterState.h"
+
+#include "Async.h"
+#include "DB.h"
+#include "Navigator.h"
+#include "PasswordGenerator.h"
+#include "Preferences.h"
+#include "ProgressLog.h"
+#include "ResetFlow.h"
+#include "Services.h"
+
+#include <QPointer>
+
+namespace {
+// The vault counts as registered when the owner row exists and its password is not empty.
+bool registered(const QList<User>& users) {
+    return !users.isEmpty() && !users.first().password.isEmpty();
+}
+} // namespace
+
+RegisterState::RegisterState(QObject* parent) : QObject(parent), m_generator(new PasswordGenerator(this)) {}
+
+void RegisterState::setNameText(const QString& text) {
+    if (text == m_nameText)
+        return;
+    m_nameText = text;
+    emit nameTextChanged();
+}
+
+void RegisterState::setPasswordText(const QString& text) {
+    if (text == m_passwordText)
+        return;
+    m_passwordText = text;
+    emit passwordTextChanged();
+}
+
+void RegisterState::setConfirmText(const QString& text) {
+    if (text == m_confirmText)
+        return;
+    m_confirmText = text;
+    emit confirmTextChanged();
+}
+
+QString RegisterState::nameErrorText() const {
+    return m_nameValid ? QString() : QStringLiteral("Enter a name.");
+}
+
+QString RegisterState::passwordErrorText() const {
+    return m_passwordValid ? QString() : m_passwordError;
+}
+
+void RegisterState::initState() {
+    Async::fireAndForget(load());
+}
+
+QCoro::Task<void> RegisterState::load() {
+    QPointer<RegisterState> self(this);
+    auto store = Preferences::getInstance();
+    Preferences* prefs = co_await store;
+    if (!self)
+        co_return;
+    ProgressLog::printLine(QStringLiteral("REGISTER LOADING DEFAULT SETTINGS"));
+    ProgressLog::printLine(QString::fromLatin1(ProgressLog::separator));
+    auto owner = DB::loadUser();
+    const QList<User> users = co_await owner;
+    if (!self)
+        co_return;
+    if (registered(users))
+        loadLoginScreen();
+    // The rest runs whether or not the screen was replaced just now; the screen may be gone by then.
+    prefs->setBool(Preferences::TileEditing, false);
+    bool useHaptic = true;
+    if (prefs->containsKey(Preferences::UseHaptic))
+        useHaptic = prefs->getBoolOr(Preferences::UseHaptic);
+    else
+        prefs->setBool(Preferences::UseHaptic, true);
+    if (self)
+        setUseHaptic(useHaptic);
+    ProgressLog::printLine(QString::fromLatin1(ProgressLog::separator));
+}
+
+void RegisterState::loadLoginScreen() {
+    ProgressLog::printLine(QStringLiteral("Loading login screen"));
+    Navigator::instance()->replace(QStringLiteral("Login"));
+}
+
+void RegisterState::validate() {
+    setNameText(m_nameText.trimmed());
+    m_nameValid = !m_nameText.isEmpty();
+
+    setPasswordText(m_passwordText.trimmed());
+    // First match wins; the confirmation is compared trimmed but left as typed.
+    if (m_passwordText.isEmpty()) {
+        m_passwordValid = false;
+        m_passwordError = QStringLiteral("Enter a password.");
+    } else if (m_passwordText.size() < 3) {
+        m_passwordValid = false;
+        m_passwordError = QStringLiteral("Use 3 characters or more for your password.");
+    } else if (m_passwordText == m_confirmText.trimmed()) {
+        m_passwordValid = true;
+    } else {
+        m_passwordValid = false;
+        m_passwordError = QStringLiteral("Passwords dont match.");
+    }
+    emit validationChanged();
+}
+
+void RegisterState::submit() {
+    fireHaptic();
+    validate();
+    if (m_nameValid && m_passwordValid)
+        Async::fireAndForget(saveData());
+}
+
+QCoro::Task<void> RegisterState::saveData() {
+    QPointer<RegisterState> self(this);
+    ProgressLog::printLine(QStringLiteral("REGISTER SAVING DATA"));
+    ProgressLog::printLine(QString::fromLatin1(ProgressLog::separator));
+    User owner;
+    owner.username = m_nameText;
+    owner.password = m_passwordText;
+    auto create = DB::createUser(owner);
+    co_await create;
+    if (!self)
+        co_return;
+    Async::fireAndForget(load());
+    ProgressLog::printLine(QString::fromLatin1(ProgressLog::separator));
+}
+
+QCoro::Task<void> RegisterState::import() {
+    QPointer<RegisterState> self(this);
+    auto replaceVault = DB::importDatabase();
+    co_await replaceVault;
+    if (!self)
+        co_return;
+    auto owner = DB::loadUser();
+    const QList<User> users = co_await owner;
+    if (!self)
+        co_return;
+    if (registered(users))
+        loadLoginScreen();
+}
+
+void RegisterState::loadRegisterPage() {
+    ResetFlow::loadRegisterPage();
+}
+
+void RegisterState::toggleHidden() {
+    fireHaptic();
+    setPasswordHidden(!m_passwordHidden);
+}
+
+void RegisterState::toggleGenerator() {
+    fireHaptic();
+    m_generatorVisible = !m_generatorVisible;
+    emit generatorVisibleChanged();
+}
+
+void RegisterState::chooseImport() {
+    fireHaptic();
+    Async::fireAndForget(import());
+}
+
+void RegisterState::chooseReset() {
+    fireHaptic();
+    emit resetRequested();
+}
+
+void RegisterState::generatePassword() {
+    setPasswordHidden(false);
+    const QString password = m_generator->generatePassword();
+    setPasswordText(password);
+    setConfirmText(password);
+}
+
+void RegisterState::fireHaptic() {
+    if (m_useHaptic)
+        Services::haptics().lightImpact();
+}
+
+void RegisterState::setUseHaptic(bool on) {
+    if (on == m_useHaptic)
+        return;
+    m_useHaptic = on;
+    emit useHapticChanged();
+}
+
+void RegisterState::setPasswordHidden(bool hidden) {
+    if (hidden == m_passwordHidden)
+        return;
+    m_passwordHidden = hidden;
+    emit passwordHiddenChanged();
+}

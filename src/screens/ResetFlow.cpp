@@ -1,0 +1,70 @@
+#include "ResetFlow.h"
+
+#include "Async.h"
+#include "DB.h"
+#include "Navigator.h"
+#include "Services.h"
+
+#include <QPointer>
+
+ResetFlow::ResetFlow(QObject* parent) : QObject(parent) {}
+
+void ResetFlow::setWording(const QString& wording) {
+    if (wording == m_wording)
+        return;
+    m_wording = wording;
+    emit wordingChanged();
+}
+
+QString ResetFlow::bodyText() const {
+    if (m_wording == QLatin1String("login"))
+        return QStringLiteral(
+            "Use this option if you broke the app or if you forgot your password. This will "
+            "permanently delete everything and this action cannot be undone.");
+    return QStringLiteral(
+        "Use this option if you broke the app or even if you forget your password. This will "
+        "permanently delete everything. This action cannot be undone.");
+}
+
+void ResetFlow::confirm(bool haptic) {
+    if (m_busy)
+        return;
+    if (haptic)
+        Services::haptics().lightImpact();
+    Async::fireAndForget(reset());
+}
+
+void ResetFlow::cancel(bool haptic) {
+    if (haptic)
+        Services::haptics().lightImpact();
+}
+
+QCoro::Task<void> ResetFlow::reset() {
+    QPointer<ResetFlow> self(this);
+    setBusy(true);
+    try {
+        auto remove = DB::deleteDatabase();
+        co_await remove;
+    } catch (...) {
+        // Not ours to handle: the error travels on to the unhandled-error handler; the dialog
+        // stays open and can be cancelled again.
+        if (self)
+            setBusy(false);
+        throw;
+    }
+    if (!self)
+        co_return;
+    setBusy(false);
+    loadRegisterPage();
+}
+
+void ResetFlow::loadRegisterPage() {
+    Navigator::instance()->replace(QStringLiteral("Register"));
+}
+
+void ResetFlow::setBusy(bool busy) {
+    if (busy == m_busy)
+        return;
+    m_busy = busy;
+    emit busyChanged();
+}

@@ -1,0 +1,321 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import Tessely
+
+// The Settings screen. Layout only: the rows, their texts and order come from SettingsState, every
+// tap goes back to it, and its dialogRequested/dialogDone open and close the dialogs.
+Page {
+    id: page
+
+    objectName: "settingsPage"
+    property alias settings: screenState
+    readonly property alias rowRepeater: rows
+    readonly property alias changeNameDialog: changeNameDialog
+    readonly property alias deleteDialog: deleteDialog
+    readonly property alias resetDialog: resetDialog
+
+    function dialogNamed(name) {
+        return {
+            "changeName": changeNameDialog,
+            "deleteAccounts": deleteDialog,
+            "reset": resetDialog
+        }[name];
+    }
+
+    SettingsState {
+        id: screenState
+        onDialogRequested: name => page.dialogNamed(name).open()
+        onDialogDone: name => page.dialogNamed(name).close()
+    }
+
+    Component.onCompleted: screenState.initState()
+
+    header: AppBar {
+        title: "SETTINGS"
+        showBack: true
+    }
+
+    FadeIn {
+        id: body
+        objectName: "settingsBody"
+        anchors.fill: parent
+
+        Flickable {
+            id: flick
+            anchors.fill: parent
+            contentWidth: width
+            contentHeight: column.implicitHeight
+            boundsBehavior: Flickable.StopAtBounds
+            clip: true
+            ScrollBar.vertical: ScrollBar {}
+
+            Column {
+                id: column
+                width: flick.width
+
+                Repeater {
+                    id: rows
+                    model: screenState.rows
+
+                    delegate: Loader {
+                        required property var modelData
+                        readonly property var row: modelData
+
+                        objectName: "row_" + modelData.kind + "_" + modelData.key
+                        width: column.width
+                        sourceComponent: {
+                            switch (modelData.kind) {
+                            case "header":
+                                return headerRow;
+                            case "check":
+                                return checkRow;
+                            case "space":
+                                return spaceRow;
+                            default:
+                                return actionRow;
+                            }
+                        }
+                    }
+                }
+            }
+        }
+    }
+
+    // A section header: a glyph as tall as the texts, the title and subtitle, then a divider.
+    Component {
+        id: headerRow
+
+        Column {
+            readonly property var row: parent ? parent.row : ({})
+            readonly property string title: row.title
+            readonly property string subtitle: row.subtitle
+
+            width: parent ? parent.width : 0
+            Accessible.role: Accessible.Heading
+            Accessible.name: title
+
+            RowLayout {
+                width: parent.width
+                spacing: 16
+
+                MaterialIcon {
+                    name: row.glyph
+                    size: texts.implicitHeight
+                    color: Theme.primary
+                    Layout.leftMargin: 16
+                    Layout.topMargin: 12
+                    Layout.bottomMargin: 12
+                }
+                RowTexts {
+                    id: texts
+                    title: row.title
+                    subtitle: row.subtitle
+                    titleSize: 18
+                    Layout.fillWidth: true
+                    Layout.rightMargin: 16
+                }
+            }
+            Rectangle {
+                width: parent.width
+                height: 1
+                color: Theme.outlineVariant
+            }
+        }
+    }
+
+    // A check-box row: a tap anywhere on it (box included) goes to the state, which flips the value.
+    Component {
+        id: checkRow
+
+        ItemDelegate {
+            id: item
+
+            readonly property var row: parent ? parent.row : ({})
+            readonly property string title: row.title
+            readonly property string subtitle: row.subtitle
+            readonly property bool checked: screenState[row.key]
+
+            width: parent ? parent.width : 0
+            enabled: row.enabled
+            onClicked: screenState.activate(row.key)
+            Accessible.role: Accessible.CheckBox
+            Accessible.name: title
+            Accessible.checkable: true
+            Accessible.checked: checked
+
+            contentItem: RowLayout {
+                spacing: 16
+
+                RowTexts {
+                    title: item.title
+                    subtitle: item.subtitle
+                    dimmed: !item.enabled
+                    Layout.fillWidth: true
+                }
+                AppCheckBox {
+                    objectName: "checkBox"
+                    checkable: false
+                    checked: item.checked
+                    enabled: item.enabled
+                    Accessible.name: item.title
+                    onClicked: screenState.activate(item.row.key)
+                }
+            }
+        }
+    }
+
+    // The link row and the data rows.
+    Component {
+        id: actionRow
+
+        ItemDelegate {
+            id: item
+
+            readonly property var row: parent ? parent.row : ({})
+            readonly property string title: row.title
+            readonly property string subtitle: row.subtitle
+
+            width: parent ? parent.width : 0
+            onClicked: screenState.activate(row.key)
+            Accessible.role: Accessible.Button
+            Accessible.name: title
+            Accessible.description: subtitle
+
+            contentItem: RowTexts {
+                title: item.title
+                subtitle: item.subtitle
+            }
+        }
+    }
+
+    Component {
+        id: spaceRow
+
+        Item {
+            readonly property var row: parent ? parent.row : ({})
+            readonly property string title: ""
+            readonly property string subtitle: ""
+
+            width: parent ? parent.width : 0
+            height: row.height
+        }
+    }
+
+    AppDialog {
+        id: changeNameDialog
+
+        objectName: "changeNameDialog"
+        name: "changeName"
+        title: "Enter a new name"
+        width: Math.min(page.width - 48, 420)
+        onOpened: nameField.field.forceActiveFocus()
+
+        contentItem: AppTextField {
+            id: nameField
+            objectName: "nameField"
+            label: "Name"
+            maximumLength: screenState.nameMaximumLength
+            errorText: screenState.nameErrorText
+            text: screenState.nameText
+            onTextEdited: screenState.nameText = nameField.text
+            onAccepted: screenState.confirmChangeName()
+        }
+
+        footer: DialogButtonBox {
+            alignment: Qt.AlignRight
+            Button {
+                objectName: "cancelNameButton"
+                text: "Cancel"
+                flat: true
+                Accessible.name: text
+                DialogButtonBox.buttonRole: DialogButtonBox.InvalidRole
+                onClicked: screenState.cancelChangeName()
+            }
+            Button {
+                objectName: "changeNameButton"
+                text: "Change"
+                flat: true
+                Accessible.name: text
+                DialogButtonBox.buttonRole: DialogButtonBox.InvalidRole
+                onClicked: screenState.confirmChangeName()
+            }
+        }
+    }
+
+    AppDialog {
+        id: deleteDialog
+
+        objectName: "deleteAccountsDialog"
+        name: "deleteAccounts"
+        title: "Delete Accounts"
+        width: Math.min(page.width - 48, 420)
+
+        contentItem: Label {
+            text: "This will permanently delete the accounts. This action cannot be undone."
+            wrapMode: Text.Wrap
+            font.pixelSize: 16
+        }
+
+        footer: DialogButtonBox {
+            alignment: Qt.AlignRight
+            Button {
+                objectName: "cancelDeleteButton"
+                text: "Cancel"
+                flat: true
+                Accessible.name: text
+                DialogButtonBox.buttonRole: DialogButtonBox.InvalidRole
+                onClicked: screenState.cancelDeleteAccounts()
+            }
+            Button {
+                objectName: "confirmDeleteButton"
+                text: "DELETE"
+                flat: true
+                Material.foreground: Theme.danger
+                Accessible.name: text
+                DialogButtonBox.buttonRole: DialogButtonBox.InvalidRole
+                onClicked: screenState.confirmDeleteAccounts()
+            }
+        }
+    }
+
+    // The texts of a row: the title and, when there is one, the subtitle under it.
+    component RowTexts: Column {
+        id: texts
+
+        property string title
+        property string subtitle
+        property int titleSize: 16
+        property bool dimmed: false
+
+        spacing: 2
+
+        Label {
+            objectName: "rowTitle"
+            width: texts.width
+            text: texts.title
+            font.pixelSize: texts.titleSize
+            font.weight: Font.Medium
+            wrapMode: Text.Wrap
+            opacity: texts.dimmed ? 0.5 : 1
+        }
+        Label {
+            objectName: "rowSubtitle"
+            width: texts.width
+            visible: texts.subtitle.length > 0
+            text: texts.subtitle
+            font.pixelSize: 14
+            wrapMode: Text.Wrap
+            color: Theme.onSurfaceVariant
+            opacity: texts.dimmed ? 0.5 : 1
+        }
+    }
+
+    ResetDialog {
+        id: resetDialog
+        objectName: "resetDialog"
+        wording: "register"
+        hapticEnabled: screenState.useHaptic
+    }
+}

@@ -1,0 +1,114 @@
+#pragma once
+
+#include <QCoro/QCoroTask>
+#include <QObject>
+#include <QQmlEngine>
+#include <QString>
+#include <QVariantList>
+
+// The Settings screen: the three preferences, the owner's name, export and import of the vault
+// file, deleting every account and the reset. Settings.qml draws `rows` in order and forwards each
+// row's tap to activate(); the dialogs open and close on dialogRequested/dialogDone.
+class SettingsState : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(bool showTileIcon READ showTileIcon NOTIFY settingsChanged)
+    Q_PROPERTY(bool showFavoriteButton READ showFavoriteButton NOTIFY settingsChanged)
+    Q_PROPERTY(bool useHaptic READ useHaptic NOTIFY settingsChanged)
+    // The change-name dialog's field; kept while the screen lives.
+    Q_PROPERTY(QString nameText READ nameText WRITE setNameText NOTIFY nameTextChanged)
+    Q_PROPERTY(bool nameValid READ nameValid NOTIFY nameValidChanged)
+    // What the dialog shows under the field ("" while valid).
+    Q_PROPERTY(QString nameErrorText READ nameErrorText NOTIFY nameValidChanged)
+    Q_PROPERTY(int nameMaximumLength READ nameMaximumLength CONSTANT)
+    Q_PROPERTY(QString windowsAppLink READ windowsAppLink CONSTANT)
+    Q_PROPERTY(QString androidAppLink READ androidAppLink CONSTANT)
+    // False on desktop builds: the "Haptic Feedback" row shows the stored value greyed out.
+    Q_PROPERTY(bool hapticEditable READ hapticEditable CONSTANT)
+    // The screen's rows, top to bottom; each a map with kind ("header", "check", "link", "action",
+    // "space"), key, title, subtitle, glyph (Material Icons ligature), height (spaces only) and
+    // enabled (false for the haptic box off phones).
+    Q_PROPERTY(QVariantList rows READ rows CONSTANT)
+
+public:
+    explicit SettingsState(QObject* parent = nullptr);
+
+    static constexpr int nameMaximumLength() { return 16; }
+    static QString windowsAppLink() { return QStringLiteral("https://tessely.app/windows"); }
+    static QString androidAppLink() { return QStringLiteral("https://tessely.app/android"); }
+
+    bool showTileIcon() const { return m_showTileIcon; }
+    bool showFavoriteButton() const { return m_showFavoriteButton; }
+    bool useHaptic() const { return m_useHaptic; }
+    QString nameText() const { return m_nameText; }
+    void setNameText(const QString& text);
+    bool nameValid() const { return m_nameValid; }
+    QString nameErrorText() const;
+    bool hapticEditable() const;
+    QVariantList rows() const { return m_rows; }
+
+    // Screen creation: starts `loadSettings` without waiting for it (the body fades in by itself).
+    Q_INVOKABLE void initState();
+    // Reads the three preferences (absent = true).
+    QCoro::Task<void> loadSettings();
+    // Writes all three preferences from the state: ShowTileIcon, ShowFavoriteButton, UseHaptic.
+    QCoro::Task<void> saveSettings();
+
+    // A tap on the row with this key.
+    Q_INVOKABLE void activate(const QString& key);
+    Q_INVOKABLE void toggleShowTileIcon();
+    Q_INVOKABLE void toggleShowFavoriteButton();
+    // Phone builds only: the impulse follows the value before the change.
+    Q_INVOKABLE void toggleUseHaptic();
+    // Copies the other edition's link; no impulse.
+    Q_INVOKABLE void copyAppLink();
+
+    // Change-name dialog.
+    Q_INVOKABLE void openChangeName();
+    Q_INVOKABLE void cancelChangeName();
+    // "Change": impulse, then `ChangeName` (not awaited).
+    Q_INVOKABLE void confirmChangeName();
+    // Trims the name field (written back) and sets nameValid.
+    Q_INVOKABLE void validate();
+    QCoro::Task<void> ChangeName();
+
+    // Export and import rows: impulse, then the transfer (not awaited).
+    Q_INVOKABLE void chooseExport();
+    Q_INVOKABLE void chooseImport();
+    QCoro::Task<void> exportDatabase();
+    QCoro::Task<void> importDatabase();
+
+    // Delete-accounts dialog.
+    Q_INVOKABLE void openDeleteAccounts();
+    Q_INVOKABLE void cancelDeleteAccounts();
+    // "DELETE": impulse, then `deleteAccounts` (not awaited).
+    Q_INVOKABLE void confirmDeleteAccounts();
+    QCoro::Task<void> deleteAccounts();
+
+    // "Reset": impulse, then the shared reset dialog.
+    Q_INVOKABLE void openReset();
+
+    // A new screen in place of the topmost entry of the stack.
+    Q_INVOKABLE void loadHomePage();
+    Q_INVOKABLE void loadLoginPage();
+    Q_INVOKABLE void loadRegisterPage();
+
+signals:
+    void settingsChanged();
+    void nameTextChanged();
+    void nameValidChanged();
+    // The screen opens ("changeName", "deleteAccounts", "reset") or closes the named dialog.
+    void dialogRequested(const QString& name);
+    void dialogDone(const QString& name);
+
+private:
+    void fireHaptic();
+    static QVariantList buildRows();
+
+    bool m_showTileIcon = true;
+    bool m_showFavoriteButton = true;
+    bool m_useHaptic = true;
+    QString m_nameText;
+    bool m_nameValid = true;
+    QVariantList m_rows;
+};

@@ -1,0 +1,92 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import Tessely
+
+// The tile editor: creates a tile, or edits and deletes the tile Home marked. Layout only; every
+// decision and every control use goes to TilerState.
+Page {
+    id: page
+
+    objectName: "tilerPage"
+    property alias editor: tiler
+
+    function clearFocus() {
+        focusSink.forceActiveFocus();
+    }
+
+    TilerState {
+        id: tiler
+        onClearFocusRequested: page.clearFocus()
+    }
+
+    Component.onCompleted: tiler.initState()
+
+    header: AppBar {
+        title: tiler.title
+        showBack: true
+
+        IconButtonTip {
+            objectName: "confirmButton"
+            iconName: tiler.confirmIconName
+            tooltip: tiler.confirmTooltip
+            onClicked: tiler.confirm()
+        }
+        IconButtonTip {
+            objectName: "deleteButton"
+            // Absent in create mode; an invisible item takes no room in the bar's row.
+            visible: tiler.editMode
+            iconName: "delete"
+            tooltip: "Delete"
+            onClicked: tiler.requestDelete()
+        }
+    }
+
+    Item {
+        id: focusSink
+        focus: false
+        activeFocusOnTab: false
+    }
+
+    FadeIn {
+        id: body
+        objectName: "tilerBody"
+        anchors.fill: parent
+
+        Flickable {
+            id: flick
+            anchors.fill: parent
+            contentWidth: width
+            contentHeight: column.implicitHeight
+            boundsBehavior: Flickable.StopAtBounds
+            clip: true
+            ScrollBar.vertical: ScrollBar {}
+
+            // A tap on an empty part of the body takes the keyboard focus away.
+            MouseArea {
+                objectName: "bodyBackground"
+                width: flick.width
+                height: Math.max(flick.contentHeight, flick.height)
+                onClicked: page.clearFocus()
+            }
+
+            TilerForm {
+                id: column
+                width: flick.width
+                editor: tiler
+            }
+        }
+    }
+
+    IconPickerDialog {
+        objectName: "iconPickerDialog"
+        parent: Overlay.overlay
+    }
+
+    TilerDeleteDialog {
+        objectName: "deleteDialog"
+        parent: Overlay.overlay
+        editor: tiler
+    }
+}

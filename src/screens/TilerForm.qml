@@ -1,0 +1,138 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import Tessely
+
+// The editor's form, top to bottom: the icon row, the five fields, the generator panel under the
+// password field, and 50 px of empty space at the end.
+ColumnLayout {
+    id: form
+
+    required property TilerState editor
+
+    spacing: 16
+
+    ItemDelegate {
+        id: iconRow
+        objectName: "iconRow"
+        Layout.fillWidth: true
+        Accessible.name: "Icon"
+        Accessible.description: "Make it yours"
+        focusPolicy: Qt.NoFocus
+        onClicked: form.editor.openIconPicker()
+
+        contentItem: RowLayout {
+            spacing: 16
+            TileIcon {
+                objectName: "selectedIcon"
+                iconCode: form.editor.iconCode
+                // As tall as the row's text.
+                size: labels.implicitHeight
+            }
+            ColumnLayout {
+                id: labels
+                Layout.fillWidth: true
+                spacing: 2
+                Label {
+                    text: "Icon"
+                    font.pixelSize: 16
+                }
+                Label {
+                    text: "Make it yours"
+                    font.pixelSize: 14
+                    color: form.Material.secondaryTextColor
+                }
+            }
+        }
+    }
+
+    Rectangle {
+        objectName: "iconDivider"
+        Layout.fillWidth: true
+        Layout.preferredHeight: 1
+        Layout.topMargin: -16
+        color: form.Material.dividerColor
+    }
+
+    ColumnLayout {
+        Layout.fillWidth: true
+        Layout.leftMargin: 16
+        Layout.rightMargin: 16
+        spacing: 16
+
+        AppTextField {
+            objectName: "nameField"
+            Layout.fillWidth: true
+            label: "Name"
+            iconName: "title"
+            maximumLength: form.editor.nameMaxLength
+            errorText: form.editor.nameError
+            text: form.editor.nameText
+            onTextChanged: form.editor.nameText = text
+        }
+        AppTextField {
+            objectName: "usernameField"
+            Layout.fillWidth: true
+            label: "Username"
+            iconName: "login"
+            maximumLength: form.editor.usernameMaxLength
+            errorText: form.editor.usernameError
+            text: form.editor.usernameText
+            onTextChanged: form.editor.usernameText = text
+        }
+        PasswordField {
+            objectName: "passwordField"
+            Layout.fillWidth: true
+            label: "Password"
+            iconName: "lock"
+            maximumLength: form.editor.passwordMaxLength
+            hidden: form.editor.passwordHidden
+            text: form.editor.passwordText
+            onTextChanged: form.editor.passwordText = text
+            onToggleHidden: form.editor.toggleHidden()
+
+            IconButtonTip {
+                objectName: "generatorToggle"
+                iconName: form.editor.generatorIconName
+                tooltip: form.editor.generatorTooltip
+                onClicked: form.editor.toggleGenerator()
+            }
+        }
+        PasswordGeneratorPanel {
+            objectName: "generatorPanel"
+            Layout.fillWidth: true
+            visible: form.editor.generatorVisible
+            generator: form.editor.generator
+            hapticEnabled: true
+            showDivider: false
+            onGenerateClicked: form.editor.generatePassword()
+        }
+        AppTextField {
+            objectName: "categoryField"
+            Layout.fillWidth: true
+            label: "Category"
+            iconName: "category"
+            maximumLength: form.editor.categoryMaxLength
+            text: form.editor.categoryText
+            onTextChanged: form.editor.categoryText = text
+        }
+        TilerNotesField {
+            objectName: "notesField"
+            Layout.fillWidth: true
+            label: "Notes"
+            iconName: "note"
+            maximumLength: form.editor.notesMaxLength
+            lines: form.editor.notesLines
+            text: form.editor.notesText
+            onTextChanged: form.editor.notesText = text
+        }
+    }
+
+    Item {
+        objectName: "endSpace"
+        Layout.fillWidth: true
+        Layout.preferredHeight: 50
+        Layout.topMargin: -16
+    }
+}

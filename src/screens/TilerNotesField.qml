@@ -1,0 +1,134 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import Tessely
+
+// The editor's multi-line notes field: outlined, a leading icon, a floating label, `lines` visible
+// lines (scrolling beyond), Enter inserts a line break, the full right-click menu. Input beyond
+// maximumLength is refused like a TextField's (TextArea has no maximumLength of its own).
+Item {
+    id: root
+
+    property string label
+    property string iconName
+    property int maximumLength: 32767
+    property int lines: 6
+    property alias text: area.text
+    property alias area: area
+    property alias menu: contextMenu
+
+    readonly property bool raised: area.activeFocus || area.length > 0 || area.preeditText.length > 0
+    // The text as last accepted, to tell what an edit inserted.
+    property string previousText: ""
+
+    implicitWidth: 280
+    implicitHeight: scroller.height
+
+    // Keeps what was inserted only as far as it fits, as TextInput does with its maximumLength.
+    function refuseOverflow() {
+        const now = area.text;
+        const before = previousText;
+        if (now.length <= maximumLength) {
+            previousText = now;
+            return;
+        }
+        let prefix = 0;
+        const shorter = Math.min(now.length, before.length);
+        while (prefix < shorter && now[prefix] === before[prefix])
+            ++prefix;
+        let suffix = 0;
+        while (suffix < shorter - prefix && now[now.length - 1 - suffix] === before[before.length - 1 - suffix])
+            ++suffix;
+        const insertedEnd = now.length - suffix;
+        let keep = Math.max(0, maximumLength - (now.length - (insertedEnd - prefix)));
+        // Never keep half of a surrogate pair.
+        const last = now.charCodeAt(prefix + keep - 1);
+        if (keep > 0 && last >= 0xD800 && last <= 0xDBFF)
+            --keep;
+        area.remove(prefix + keep, insertedEnd);
+        area.cursorPosition = prefix + keep;
+    }
+
+    FontMetrics {
+        id: metrics
+        font: area.font
+    }
+
+    ScrollView {
+        id: scroller
+
+        anchors.left: parent.left
+        anchors.right: parent.right
+        height: root.lines * metrics.lineSpacing + area.topPadding + area.bottomPadding
+        ScrollBar.horizontal.policy: ScrollBar.AlwaysOff
+
+        TextArea {
+            id: area
+
+            topPadding: 16
+            bottomPadding: 16
+            leftPadding: root.iconName.length > 0 ? 48 : 16
+            rightPadding: 16
+            font.pixelSize: 16
+            wrapMode: TextArea.Wrap
+            selectByMouse: true
+            persistentSelection: true
+            color: Material.foreground
+            selectionColor: Material.accent
+            inputMethodHints: Qt.ImhMultiLine
+            onTextChanged: root.refuseOverflow()
+            Accessible.name: root.label
+
+            background: Rectangle {
+                radius: 4
+                color: "transparent"
+                border.width: area.activeFocus ? 2 : 1
+                border.color: area.activeFocus ? Material.accent : Theme.outline
+            }
+
+            MouseArea {
+                anchors.fill: parent
+                acceptedButtons: Qt.RightButton
+                cursorShape: Qt.IBeamCursor
+                onPressed: mouse => {
+                    area.forceActiveFocus();
+                    contextMenu.openAt(mouse.x, mouse.y);
+                }
+            }
+        }
+    }
+
+    MaterialIcon {
+        visible: root.iconName.length > 0
+        name: root.iconName
+        x: 12
+        y: 16
+        color: Theme.onSurfaceVariant
+    }
+
+    Rectangle {
+        // Cuts the outline behind the raised label.
+        visible: root.raised && root.label.length > 0
+        x: floating.x - 4
+        y: floating.y
+        width: floating.width + 8
+        height: floating.height
+        color: Material.backgroundColor
+    }
+
+    Label {
+        id: floating
+
+        text: root.label
+        x: root.raised ? 12 : area.leftPadding
+        y: root.raised ? -height / 2 : 16
+        font.pixelSize: root.raised ? 12 : 16
+        color: area.activeFocus ? Material.accent : Theme.onSurfaceVariant
+        Accessible.ignored: true
+    }
+
+    TextContextMenu {
+        id: contextMenu
+        target: area
+    }
+}

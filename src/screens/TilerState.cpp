@@ -1,0 +1,298 @@
+#include "TilerState.h"
+
+#include "Async.h"
+#include "DB.h"
+#include "IconPicker.h"
+#include "IconTable.h"
+#include "Messenger.h"
+#include "Navigator.h"
+#include "PasswordGenerator.h"
+#include "Platform.h"
+#include "Services.h"
+#include "Tile.h"
+
+#include <QPointer>
+
+#include <stdexcept>
+
+namespace {
+const QString screenName = QStringLiteral("Tiler");
+
+// Marks the state busy for the lifetime of one save or delete, also when it ends by an error.
+class BusyScope {
+public:
+    BusyScope(TilerState* state, void (TilerState::*setter)(bool)) : m_state(state), m_setter(setter) {
+        (m_state->*m_setter)(true);
+    }
+    ~BusyScope() {
+        if (m_state)
+            (m_state.data()->*m_setter)(false);
+    }
+    BusyScope(const BusyScope&) = delete;
+    BusyScope& operator=(const BusyScope&) = delete;
+
+private:
+    QPointer<TilerState> m_state;
+    void (TilerState::*m_setter)(bool);
+};
+} // namespace
+
+TilerState::TilerState(QObject* parent)
+    : QObject(parent), m_iconCode(IconTable::personCode), m_notesLines(Platform::isPhone() ? 2 : 6),
+      m_generator(new PasswordGenerator(this)) {}
+
+QString TilerState::selectedIcon() const {
+    return IconTable::glyphFor(m_iconCode);
+}
+
+void TilerState::setNameText(const QString& text) {
+    if (text == m_nameText)
+        return;
+    m_nameText = text;
+    emit nameTextChanged();
+}
+
+void TilerState::setUsernameText(const QString& text) {
+    if (text == m_usernameText)
+        return;
+    m_usernameText = text;
+    emit usernameTextChanged();
+}
+
+void TilerState::setPasswordText(const QString& text) {
+    if (text == m_passwordText)
+        return;
+    m_passwordText = text;
+    emit passwordTextChanged();
+}
+
+void TilerState::setCategoryText(const QString& text) {
+    if (text == m_categoryText)
+        return;
+    m_categoryText = text;
+    emit categoryTextChanged();
+}
+
+void TilerState::setNotesText(const QString& text) {
+    if (text == m_notesText)
+        return;
+    m_notesText = text;
+    emit notesTextChanged();
+}
+
+QString TilerState::title() const {
+    return m_editMode ? QStringLiteral("EDIT") : QStringLiteral("CREATE");
+}
+
+QString TilerState::confirmTooltip() const {
+    return m_editMode ? QStringLiteral("Save") : QStringLiteral("Add");
+}
+
+QString TilerState::confirmIconName() const {
+    return m_editMode ? QStringLiteral("save") : QStringLiteral("add_box");
+}
+
+QString TilerState::generatorTooltip() const {
+    return m_generatorVisible ? QStringLiteral("Close") : QStringLiteral("Password generator");
+}
+
+QString TilerState::generatorIconName() const {
+    return m_generatorVisible ? QStringLiteral("close") : QStringLiteral("apps");
+}
+
+void TilerState::initState() {
+    Async::fireAndForget(loadEditingTile());
+}
+
+QCoro::Task<void> TilerState::loadEditingTile() {
+    QPointer<TilerState> self(this);
+    std::optional<Tile> tile;
+    try {
+        auto read = DB::returnEditingTile();
+        tile = co_await read;
+    } catch (const std::out_of_range&) {
+        // No tile carries the mark: a new tile is being created.
+        co_return;
+    }
+    if (!self)
+        co_return;
+    m_editMode = true;
+    m_tileId = tile->id;
+    m_iconCode = tile->iconCode;
+    setCategoryText(tile->category.value_or(QString()));
+    setNameText(tile->name);
+    setUsernameText(tile->username);
+    setPasswordText(tile->password);
+    setNotesText(tile->notes);
+    emit iconCodeChanged();
+    emit editModeChanged();
+}
+
+void TilerState::validate() {
+    setNameText(m_nameText.trimmed());
+    m_nameValid = !m_nameText.isEmpty();
+    m_nameError = m_nameValid ? QString() : QStringLiteral("Enter a name.");
+
+    // The user name counts as typed, spaces included.
+    const qsizetype length = m_usernameText.length();
+    m_usernameValid = length >= 3;
+    if (length == 0)
+        m_usernameError = QStringLiteral("This field is required.");
+    else if (length < 3)
+        m_usernameError = QStringLiteral("Use 3 characters or more for your username.");
+    else
+        m_usernameError.clear();
+    emit validationChanged();
+}
+
+QCoro::Task<qint64> TilerState::getTilesLength() {
+    auto count = DB::getTilesLength();
+    const qint64 n = co_await count;
+    co_return n;
+}
+
+QCoro::Task<void> TilerState::submit() {
+    if (m_busy)
+        co_return;
+    validate();
+    if (!m_nameValid || !m_usernameValid)
+        co_return;
+
+    QPointer<TilerState> self(this);
+    BusyScope busy(this, &TilerState::setBusy);
+    Tile tile;
+    tile.category = m_categoryText.toUpper();
+    tile.iconCode = m_iconCode;
+    tile.name = m_nameText;
+    tile.username = m_usernameText;
+    tile.password = m_passwordText;
+    tile.notes = m_notesText;
+
+    if (m_editMode) {
+        // The row is found by its editing mark and keeps its id, position and marks.
+        auto save = DB::editTile(tile);
+        co_await save;
+    } else {
+        auto count = getTilesLength();
+        const qint64 n = co_await count;
+        if (!self)
+            co_return;
+        tile.indexNumber = n + 1;
+        auto create = DB::createTile(tile);
+        co_await create;
+    }
+    if (!self)
+        co_return;
+    closeEditor();
+    auto done = DB::doneEditingTile();
+    co_await done;
+}
+
+QCoro::Task<void> TilerState::chooseIcon() {
+    QPointer<TilerState> self(this);
+    auto picked = IconPicker::showIconPicker();
+    const qint64 code = co_await picked;
+    if (!self)
+        co_return;
+    if (code != m_iconCode) {
+        m_iconCode = code;
+        emit iconCodeChanged();
+    }
+}
+
+QCoro::Task<void> TilerState::deleteTile() {
+    if (m_busy || !m_tileId)
+        co_return;
+    QPointer<TilerState> self(this);
+    BusyScope busy(this, &TilerState::setBusy);
+    auto remove = DB::deleteTilesWithID(*m_tileId);
+    co_await remove;
+    if (self) {
+        setDeleteDialogOpen(false);
+        closeEditor();
+    }
+    Messenger::instance()->show(QStringLiteral("Successfully deleted the account."));
+}
+
+void TilerState::confirm() {
+    fireHaptic();
+    Async::fireAndForget(submit());
+}
+
+void TilerState::openIconPicker() {
+    fireHaptic();
+    Async::fireAndForget(chooseIcon());
+}
+
+void TilerState::toggleHidden() {
+    fireHaptic();
+    setPasswordHidden(!m_passwordHidden);
+}
+
+void TilerState::toggleGenerator() {
+    fireHaptic();
+    m_generatorVisible = !m_generatorVisible;
+    emit generatorVisibleChanged();
+    // Opening the panel shows the password, closing it masks it again.
+    setPasswordHidden(!m_generatorVisible);
+    emit clearFocusRequested();
+}
+
+void TilerState::requestDelete() {
+    if (!m_editMode)
+        return;
+    fireHaptic();
+    setDeleteDialogOpen(true);
+}
+
+void TilerState::declineDelete() {
+    fireHaptic();
+    setDeleteDialogOpen(false);
+}
+
+void TilerState::acceptDelete() {
+    fireHaptic();
+    Async::fireAndForget(deleteTile());
+}
+
+void TilerState::deleteDialogDismissed() {
+    setDeleteDialogOpen(false);
+}
+
+void TilerState::generatePassword() {
+    emit clearFocusRequested();
+    setPasswordHidden(false);
+    setPasswordText(m_generator->generatePassword());
+}
+
+void TilerState::setPasswordHidden(bool hidden) {
+    if (hidden == m_passwordHidden)
+        return;
+    m_passwordHidden = hidden;
+    emit passwordHiddenChanged();
+}
+
+void TilerState::setDeleteDialogOpen(bool open) {
+    if (open == m_deleteDialogOpen)
+        return;
+    m_deleteDialogOpen = open;
+    emit deleteDialogOpenChanged();
+}
+
+void TilerState::setBusy(bool busy) {
+    if (busy == m_busy)
+        return;
+    m_busy = busy;
+    emit busyChanged();
+}
+
+void TilerState::fireHaptic() {
+    Services::haptics().lightImpact();
+}
+
+void TilerState::closeEditor() {
+    // Only the editor itself is closed; when something else stands on top now, it stays.
+    Navigator* navigator = Navigator::instance();
+    if (navigator->top() == screenName)
+        navigator->back();
+}

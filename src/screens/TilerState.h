@@ -1,0 +1,172 @@
+#pragma once
+
+#include "PasswordGenerator.h"
+
+#include <QCoro/QCoroTask>
+#include <QObject>
+#include <QQmlEngine>
+#include <QString>
+#include <QVariant>
+
+#include <optional>
+
+// The tile editor: creates a new tile, or edits and deletes the tile that Home marked `editing`.
+// Every named control fires a light haptic impulse whatever the haptic preference says.
+class TilerState : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(bool editMode READ editMode NOTIFY editModeChanged)
+    // The loaded tile's id in edit mode; null in create mode.
+    Q_PROPERTY(QVariant tileId READ tileId NOTIFY editModeChanged)
+    Q_PROPERTY(qint64 iconCode READ iconCode NOTIFY iconCodeChanged)
+    // The text that draws iconCode in the icon font.
+    Q_PROPERTY(QString selectedIcon READ selectedIcon NOTIFY iconCodeChanged)
+
+    Q_PROPERTY(QString nameText READ nameText WRITE setNameText NOTIFY nameTextChanged)
+    Q_PROPERTY(QString usernameText READ usernameText WRITE setUsernameText NOTIFY usernameTextChanged)
+    Q_PROPERTY(QString passwordText READ passwordText WRITE setPasswordText NOTIFY passwordTextChanged)
+    Q_PROPERTY(QString categoryText READ categoryText WRITE setCategoryText NOTIFY categoryTextChanged)
+    Q_PROPERTY(QString notesText READ notesText WRITE setNotesText NOTIFY notesTextChanged)
+
+    Q_PROPERTY(bool nameValid READ nameValid NOTIFY validationChanged)
+    Q_PROPERTY(QString nameError READ nameError NOTIFY validationChanged)
+    Q_PROPERTY(bool usernameValid READ usernameValid NOTIFY validationChanged)
+    Q_PROPERTY(QString usernameError READ usernameError NOTIFY validationChanged)
+
+    Q_PROPERTY(bool passwordHidden READ passwordHidden NOTIFY passwordHiddenChanged)
+    Q_PROPERTY(bool generatorVisible READ generatorVisible NOTIFY generatorVisibleChanged)
+    Q_PROPERTY(PasswordGenerator* generator READ generator CONSTANT)
+    Q_PROPERTY(bool deleteDialogOpen READ deleteDialogOpen NOTIFY deleteDialogOpenChanged)
+    // A save or delete is under way; further presses of Add/Save and Yes are ignored.
+    Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
+
+    // Texts and glyph names that follow the mode and the generator toggle.
+    Q_PROPERTY(QString title READ title NOTIFY editModeChanged)
+    Q_PROPERTY(QString confirmTooltip READ confirmTooltip NOTIFY editModeChanged)
+    Q_PROPERTY(QString confirmIconName READ confirmIconName NOTIFY editModeChanged)
+    Q_PROPERTY(QString generatorTooltip READ generatorTooltip NOTIFY generatorVisibleChanged)
+    Q_PROPERTY(QString generatorIconName READ generatorIconName NOTIFY generatorVisibleChanged)
+
+    // Field limits and the notes field's height in lines (fewer on phones).
+    Q_PROPERTY(int nameMaxLength READ nameMaxLength CONSTANT)
+    Q_PROPERTY(int usernameMaxLength READ usernameMaxLength CONSTANT)
+    Q_PROPERTY(int passwordMaxLength READ passwordMaxLength CONSTANT)
+    Q_PROPERTY(int categoryMaxLength READ categoryMaxLength CONSTANT)
+    Q_PROPERTY(int notesMaxLength READ notesMaxLength CONSTANT)
+    Q_PROPERTY(int notesLines READ notesLines CONSTANT)
+
+public:
+    explicit TilerState(QObject* parent = nullptr);
+
+    static constexpr int nameMaxLength() { return 32; }
+    static constexpr int usernameMaxLength() { return 32; }
+    static constexpr int passwordMaxLength() { return 256; }
+    static constexpr int categoryMaxLength() { return 12; }
+    static constexpr int notesMaxLength() { return 1024; }
+    int notesLines() const { return m_notesLines; }
+
+    bool editMode() const { return m_editMode; }
+    QVariant tileId() const { return m_tileId ? QVariant(*m_tileId) : QVariant(); }
+    qint64 iconCode() const { return m_iconCode; }
+    QString selectedIcon() const;
+
+    QString nameText() const { return m_nameText; }
+    void setNameText(const QString& text);
+    QString usernameText() const { return m_usernameText; }
+    void setUsernameText(const QString& text);
+    QString passwordText() const { return m_passwordText; }
+    void setPasswordText(const QString& text);
+    QString categoryText() const { return m_categoryText; }
+    void setCategoryText(const QString& text);
+    QString notesText() const { return m_notesText; }
+    void setNotesText(const QString& text);
+
+    bool nameValid() const { return m_nameValid; }
+    QString nameError() const { return m_nameError; }
+    bool usernameValid() const { return m_usernameValid; }
+    QString usernameError() const { return m_usernameError; }
+
+    bool passwordHidden() const { return m_passwordHidden; }
+    bool generatorVisible() const { return m_generatorVisible; }
+    PasswordGenerator* generator() const { return m_generator; }
+    bool deleteDialogOpen() const { return m_deleteDialogOpen; }
+    bool busy() const { return m_busy; }
+
+    QString title() const;
+    QString confirmTooltip() const;
+    QString confirmIconName() const;
+    QString generatorTooltip() const;
+    QString generatorIconName() const;
+
+    // Screen creation: starts loadEditingTile (not awaited). The body's fade starts with the view.
+    Q_INVOKABLE void initState();
+    // Decides the mode: the tile marked `editing` is loaded for editing; without one the editor
+    // stays in create mode. Other failures propagate.
+    QCoro::Task<void> loadEditingTile();
+
+    // Trims the name (written back) and checks name and user name.
+    Q_INVOKABLE void validate();
+    static QCoro::Task<qint64> getTilesLength();
+    // Validates, then stores the tile (create or edit) and closes the editor.
+    QCoro::Task<void> submit();
+    // Asks the icon picker and takes its answer as the tile's icon.
+    QCoro::Task<void> chooseIcon();
+    // Deletes the loaded tile, closes the dialog and the editor, and reports it.
+    QCoro::Task<void> deleteTile();
+
+    // Control uses (each fires one haptic impulse first).
+    Q_INVOKABLE void confirm();
+    Q_INVOKABLE void openIconPicker();
+    Q_INVOKABLE void toggleHidden();
+    Q_INVOKABLE void toggleGenerator();
+    Q_INVOKABLE void requestDelete();
+    Q_INVOKABLE void declineDelete();
+    Q_INVOKABLE void acceptDelete();
+    // The delete dialog closed by a tap outside it: like "No" without the impulse.
+    Q_INVOKABLE void deleteDialogDismissed();
+    // The generator panel's Generate (the panel fires its own impulse): a new password, shown.
+    Q_INVOKABLE void generatePassword();
+
+signals:
+    void editModeChanged();
+    void iconCodeChanged();
+    void nameTextChanged();
+    void usernameTextChanged();
+    void passwordTextChanged();
+    void categoryTextChanged();
+    void notesTextChanged();
+    void validationChanged();
+    void passwordHiddenChanged();
+    void generatorVisibleChanged();
+    void deleteDialogOpenChanged();
+    void busyChanged();
+    // The view should take keyboard focus away from whatever control holds it.
+    void clearFocusRequested();
+
+private:
+    void setPasswordHidden(bool hidden);
+    void setDeleteDialogOpen(bool open);
+    void setBusy(bool busy);
+    void fireHaptic();
+    // Pops the editor when it is still the top screen.
+    void closeEditor();
+
+    bool m_editMode = false;
+    std::optional<qint64> m_tileId;
+    qint64 m_iconCode;
+    QString m_nameText;
+    QString m_usernameText;
+    QString m_passwordText;
+    QString m_categoryText;
+    QString m_notesText;
+    bool m_nameValid = true;
+    QString m_nameError;
+    bool m_usernameValid = true;
+    QString m_usernameError;
+    bool m_passwordHidden = true;
+    bool m_generatorVisible = false;
+    bool m_deleteDialogOpen = false;
+    bool m_busy = false;
+    int m_notesLines;
+    PasswordGenerator* m_generator;
+};

@@ -1,0 +1,36 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+
+// An icon-only button with a tooltip; the tooltip is also its accessible name.
+ToolButton {
+    id: button
+
+    property string iconName
+    property string tooltip
+    property color iconColor: Material.foreground
+    property real iconSize: 24
+
+    implicitWidth: 40
+    implicitHeight: 40
+    padding: 8
+    focusPolicy: Qt.TabFocus
+    contentItem: MaterialIcon {
+        name: button.iconName
+        size: button.iconSize
+        color: button.enabled ? button.iconColor : Material.hintTextColor
+    }
+
+    ToolTip.text: tooltip
+    ToolTip.visible: tooltip.length > 0 && (hovered || pressed && pressAndHoldTriggered)
+    ToolTip.delay: 500
+
+    property bool pressAndHoldTriggered: false
+    onPressAndHold: pressAndHoldTriggered = true
+    onReleased: pressAndHoldTriggered = false
+    onCanceled: pressAndHoldTriggered = false
+
+    Accessible.role: Accessible.Button
+    Accessible.name: tooltip
+    Accessible.description: tooltip
+}

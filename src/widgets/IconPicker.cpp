@@ -1,0 +1,83 @@
+#include "IconPicker.h"
+
+#include "Async.h"
+
+#include <QCoro/QCoroFuture>
+#include <QMetaMethod>
+#include <QVariantMap>
+
+IconPicker::IconPicker(QObject* parent) : QObject(parent), m_answer(IconTable::personCode) {}
+
+IconPicker* IconPicker::instance() {
+    static IconPicker* picker = new IconPicker();
+    return picker;
+}
+
+IconPicker* IconPicker::create(QQmlEngine*, QJSEngine*) {
+    IconPicker* picker = instance();
+    QQmlEngine::setObjectOwnership(picker, QQmlEngine::CppOwnership);
+    return picker;
+}
+
+QCoro::Task<qint64> IconPicker::showIconPicker() {
+    QFuture<qint64> closed = instance()->begin();
+    const qint64 code = co_await closed;
+    co_return code;
+}
+
+void IconPicker::pick() {
+    Async::fireAndForget(relayAnswer());
+}
+
+QCoro::Task<void> IconPicker::relayAnswer() {
+    QCoro::Task<qint64> shown = showIconPicker();
+    const qint64 code = co_await shown;
+    emit instance()->picked(code);
+}
+
+QFuture<qint64> IconPicker::begin() {
+    // One dialog at a time: an earlier call still waiting gets its answer now.
+    finish();
+    m_answer = IconTable::personCode;
+    m_pending = std::make_shared<QPromise<qint64>>();
+    m_pending->start();
+    QFuture<qint64> future = m_pending->future();
+    emit pendingChanged();
+    if (isSignalConnected(QMetaMethod::fromSignal(&IconPicker::openRequested))) {
+        emit openRequested();
+    } else {
+        // No dialog on screen to show: the picker closes at once without a choice.
+        qWarning("IconPicker: no IconPickerDialog is listening; answering the default icon");
+        finish();
+    }
+    return future;
+}
+
+QVariantList IconPicker::entries() const {
+    QVariantList list;
+    for (const IconEntry& e : IconTable::entries()) {
+        list << QVariantMap{{QStringLiteral("code"), e.code},
+                            {QStringLiteral("glyph"), IconTable::glyphFor(e.code)},
+                            {QStringLiteral("name"), e.name}};
+    }
+    return list;
+}
+
+void IconPicker::choose(qint64 code) {
+    if (m_pending)
+        m_answer = code;
+}
+
+void IconPicker::finish() {
+    if (!m_pending)
+        return;
+    const std::shared_ptr<QPromise<qint64>> promise = std::move(m_pending);
+    m_pending.reset();
+    promise->addResult(m_answer);
+    promise->finish();
+    emit pendingChanged();
+}
+
+QString IconPicker::glyphFor(qint64 iconCode) const {
+    return IconTable::glyphFor(iconCode);
+}

@@ -1,0 +1,149 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import Tessely
+
+// The outlined text field that AppTextField and PasswordField are made of: a floating label on
+// the outline, an optional leading icon, trailing buttons, an error text under the field and our
+// own right-click menu. Input beyond maximumLength is refused; there is no character counter.
+FocusScope {
+    id: root
+
+    property string label
+    property string iconName
+    property string errorText
+    property alias maximumLength: field.maximumLength
+    property alias text: field.text
+    property alias readOnly: field.readOnly
+    property alias inputMethodHints: field.inputMethodHints
+    property alias echoMode: field.echoMode
+    property alias field: field
+    property alias menu: contextMenu
+    // Entries of the right-click menu: only Paste and Select all while masked.
+    property bool masked: false
+    property alias trailingItems: trailing.data
+
+    signal accepted
+    signal textEdited
+
+    readonly property bool hasError: errorText.length > 0
+    readonly property bool raised: field.activeFocus || field.length > 0 || field.preeditText.length > 0
+
+    implicitWidth: 280
+    implicitHeight: field.height + (hasError ? error.implicitHeight + 4 : 0)
+
+    TextField {
+        id: field
+
+        focus: true
+        anchors.top: parent.top
+        anchors.left: parent.left
+        anchors.right: parent.right
+        height: 56
+        topPadding: 16
+        bottomPadding: 16
+        leftPadding: root.iconName.length > 0 ? 48 : 16
+        rightPadding: trailing.width + 12
+        verticalAlignment: TextInput.AlignVCenter
+        font.pixelSize: 16
+        placeholderText: ""
+        persistentSelection: true
+        selectByMouse: true
+        passwordCharacter: "•"
+        color: Material.foreground
+        selectionColor: Material.accent
+        onAccepted: root.accepted()
+        onTextEdited: root.textEdited()
+
+        background: Rectangle {
+            radius: 4
+            color: "transparent"
+            border.width: field.activeFocus ? 2 : 1
+            border.color: root.hasError ? Theme.error : field.activeFocus ? Material.accent : Theme.outline
+        }
+
+        Accessible.name: root.label
+        Accessible.description: root.errorText
+
+        MouseArea {
+            anchors.fill: parent
+            acceptedButtons: Qt.RightButton
+            cursorShape: Qt.IBeamCursor
+            onPressed: mouse => {
+                field.forceActiveFocus();
+                contextMenu.openAt(mouse.x, mouse.y);
+            }
+        }
+    }
+
+    MaterialIcon {
+        visible: root.iconName.length > 0
+        name: root.iconName
+        anchors.left: parent.left
+        anchors.leftMargin: 12
+        y: (field.height - height) / 2
+        color: root.hasError ? Theme.error : Theme.onSurfaceVariant
+    }
+
+    Rectangle {
+        // Cuts the outline behind the raised label.
+        visible: root.raised && root.label.length > 0
+        x: floating.x - 4
+        y: floating.y
+        width: floating.width + 8
+        height: floating.height
+        color: Material.backgroundColor
+    }
+
+    Label {
+        id: floating
+
+        text: root.label
+        x: root.raised ? 12 : field.leftPadding
+        y: root.raised ? -height / 2 : (field.height - height) / 2
+        font.pixelSize: root.raised ? 12 : 16
+        color: root.hasError ? Theme.error : field.activeFocus ? Material.accent : Theme.onSurfaceVariant
+        Accessible.ignored: true
+
+        Behavior on y {
+            NumberAnimation {
+                duration: 120
+            }
+        }
+        Behavior on font.pixelSize {
+            NumberAnimation {
+                duration: 120
+            }
+        }
+    }
+
+    Row {
+        id: trailing
+
+        anchors.right: parent.right
+        anchors.rightMargin: 4
+        y: (field.height - height) / 2
+        spacing: 0
+    }
+
+    Label {
+        id: error
+
+        visible: root.hasError
+        text: root.errorText
+        anchors.top: field.bottom
+        anchors.topMargin: 4
+        anchors.left: parent.left
+        anchors.leftMargin: 16
+        anchors.right: parent.right
+        wrapMode: Text.Wrap
+        font.pixelSize: 12
+        color: Theme.error
+    }
+
+    TextContextMenu {
+        id: contextMenu
+        target: field
+        masked: root.masked
+    }
+}

@@ -1,0 +1,59 @@
+import QtQuick
+import QtQuick.Controls
+
+// The right-click menu of our text fields (Qt Quick's TextField has none). While `masked`, the
+// menu offers only Paste and Select all, so a hidden password can't be copied out.
+Menu {
+    id: menu
+
+    // The TextInput-like item the entries act on (a TextField).
+    property Item target
+    property bool masked: false
+
+    // Texts of the entries offered right now, top to bottom (also what tests read).
+    function entries() {
+        const names = [];
+        for (let i = 0; i < count; ++i) {
+            const item = itemAt(i);
+            if (item && item.visible)
+                names.push(item.text);
+        }
+        return names;
+    }
+
+    function openAt(x, y) {
+        popup(target, x, y);
+    }
+
+    function act(action) {
+        if (!target)
+            return;
+        action();
+        target.forceActiveFocus();
+    }
+
+    MenuItem {
+        text: "Copy"
+        visible: !menu.masked
+        height: visible ? implicitHeight : 0
+        enabled: !!menu.target && menu.target.selectedText.length > 0
+        onTriggered: menu.act(() => menu.target.copy())
+    }
+    MenuItem {
+        text: "Cut"
+        visible: !menu.masked
+        height: visible ? implicitHeight : 0
+        enabled: !!menu.target && !menu.target.readOnly && menu.target.selectedText.length > 0
+        onTriggered: menu.act(() => menu.target.cut())
+    }
+    MenuItem {
+        text: "Paste"
+        enabled: !!menu.target && !menu.target.readOnly && menu.target.canPaste
+        onTriggered: menu.act(() => menu.target.paste())
+    }
+    MenuItem {
+        text: "Select all"
+        enabled: !!menu.target && menu.target.length > 0
+        onTriggered: menu.act(() => menu.target.selectAll())
+    }
+}

@@ -1,0 +1,255 @@
+// The vault file: creation, versions, modes, damaged files, deletion, the one connection.
+#include "Await.h"
+#include "DB.h"
+#include "DbError.h"
+#include "RawDb.h"
+#include "RecordError.h"
+#include "TestEnv.h"
+#include "TileFactory.h"
+
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QtTest>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+const QString kTilesSql = QStringLiteral("CREATE TABLE tiles(\n      id INTEGER PRIMARY KEY AUTOINCREMENT,\n "
+                                         "     category TEXT,\n      indexNumber "
+                                         "INTEGER,\n      iconCode INTEGER,\n      name TEXT,\n      "
+                                         "username TEXT,\n      password TEXT,\n      notes "
+                                         "TEXT,\n      favorite INTEGER NOT NULL,\n      selected INTEGER "
+                                         "NOT NULL,\n      editing INTEGER NOT NULL\n    "
+                                         ")");
+const QString kUsersSql =
+    QStringLiteral("CREATE TABLE users(\n      id INTEGER PRIMARY KEY AUTOINCREMENT,\n      "
+                   "username TEXT NOT NULL,\n      password TEXT NOT NULL\n    )");
+
+QString vaultDir() {
+    return QDir::current().absoluteFilePath(QStringLiteral("databases"));
+}
+
+int modeOf(const QString& path) {
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return -1;
+    return int(st.st_mode & 07777);
+}
+
+QByteArray bytesOf(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writeFile(const QString& path, const QByteArray& bytes) {
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+}
+
+// Open file descriptors of this process that point at the vault file.
+int descriptorsOnVault() {
+    int count = 0;
+    const QString target = QFileInfo(DB::databasePath()).canonicalFilePath();
+    const auto entries = QDir(QStringLiteral("/proc/self/fd")).entryInfoList(QDir::System | QDir::Files);
+    for (const QFileInfo& fd : entries)
+        if (fd.symLinkTarget() == target)
+            ++count;
+    return count;
+}
+
+} // namespace
+
+class TestDbFile : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() { TestEnv::freshStart(); }
+
+    void firstStartCreatesTheFile() {
+        QVERIFY(!QFileInfo::exists(DB::databasePath()));
+        const QString path = awaitTask(DB::initDB());
+        QCOMPARE(path, QDir::current().absoluteFilePath("databases/database.db"));
+        QCOMPARE(DB::databasePath(), path);
+        QVERIFY(QFileInfo(path).isAbsolute());
+        QVERIFY(QFileInfo::exists(path));
+        QVERIFY(awaitTask(DB::loadUser()).isEmpty());
+        QVERIFY(awaitTask(DB::loadTiles()).isEmpty());
+
+        RawDb raw(path);
+        QCOMPARE(raw.userVersion(), 2);
+        const auto schema = raw.rows(
+            "SELECT type, name, sql FROM sqlite_master WHERE name NOT LIKE 'sqlite_%' ORDER BY rowid");
+        QCOMPARE(schema, (QList<QVariantList>{{"table", "tiles", kTilesSql}, {"table", "users", kUsersSql}}));
+    }
+
+    void modesOfDirectoryAndFile() {
+        awaitTask(DB::initDB());
+        QCOMPARE(modeOf(vaultDir()), 0700);
+        QCOMPARE(modeOf(DB::databasePath()), 0600);
+        // A write goes through the journal; the file keeps its mode.
+        awaitTask(DB::createTile(makeTile("a")));
+        QCOMPARE(modeOf(DB::databasePath()), 0600);
+    }
+
+    void otherVersionsAreOnlyRestamped_data() {
+        QTest::addColumn<int>("version");
+        QTest::newRow("1") << 1;
+        QTest::newRow("3") << 3;
+        QTest::newRow("-5") << -5;
+    }
+    void otherVersionsAreOnlyRestamped() {
+        QFETCH(int, version);
+        QDir().mkpath(vaultDir());
+        {
+            RawDb raw(DB::databasePath());
+            raw.exec(kTilesSql);
+            raw.exec(kUsersSql);
+            raw.exec("INSERT INTO users (username, password) VALUES ('Old', 'pw')");
+            raw.exec("INSERT INTO tiles (category, indexNumber, iconCode, name, username, password, notes, "
+                     "favorite, selected, editing) VALUES ('A', 0, 1, 'n', 'u', 'p', 'x', 1, 0, 0)");
+            raw.exec(QStringLiteral("PRAGMA user_version = %1").arg(version));
+        }
+        const QList<Tile> list = awaitTask(DB::loadTiles());
+        QCOMPARE(list.size(), 1);
+        QVERIFY(list.first().favorite);
+        QCOMPARE(awaitTask(DB::loadUser()).first().username, QStringLiteral("Old"));
+        QCOMPARE(RawDb(DB::databasePath()).userVersion(), 2);
+    }
+
+    void restampNeverCreatesTables() {
+        QDir().mkpath(vaultDir());
+        {
+            RawDb raw(DB::databasePath());
+            raw.exec(kUsersSql);
+            raw.exec("PRAGMA user_version = 1");
+        }
+        try {
+            awaitTask(DB::loadTiles());
+            QFAIL("no error");
+        } catch (const DbError& e) {
+            QCOMPARE(QString::fromUtf8(e.what()), QStringLiteral("no such table: tiles"));
+        }
+        // The connection stays usable after a failed statement.
+        QVERIFY(awaitTask(DB::loadUser()).isEmpty());
+        RawDb raw(DB::databasePath());
+        QCOMPARE(raw.userVersion(), 2);
+        QCOMPARE(raw.value("SELECT COUNT(*) FROM sqlite_master WHERE name = 'tiles'").toLongLong(), 0);
+    }
+
+    void versionTwoFileIsUntouched() {
+        awaitTask(DB::createUser(User{std::nullopt, "Ann", "pw"}));
+        awaitTask(DB::createTile(makeTile("a")));
+        DB::shutdown();
+        const QByteArray before = bytesOf(DB::databasePath());
+        QVERIFY(!before.isEmpty());
+        QCOMPARE(awaitTask(DB::loadTiles()).size(), 1);
+        QCOMPARE(awaitTask(DB::loadUser()).size(), 1);
+        QCOMPARE(awaitTask(DB::getTilesLength()), 1);
+        DB::shutdown();
+        QCOMPARE(bytesOf(DB::databasePath()), before);
+    }
+
+    void notADatabaseFailsUntilRepaired() {
+        writeFile(DB::databasePath(), QByteArray("this is not a vault\n").repeated(300));
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            try {
+                awaitTask(DB::loadTiles());
+                QFAIL("no error");
+            } catch (const DbError& e) {
+                QCOMPARE(QString::fromUtf8(e.what()), QStringLiteral("file is not a database"));
+            }
+        }
+        QVERIFY_THROWS_EXCEPTION(DbError, awaitTask(DB::initDB()));
+        QVERIFY(QFile::remove(DB::databasePath()));
+        QVERIFY(awaitTask(DB::loadTiles()).isEmpty());
+        awaitTask(DB::createTile(makeTile("a")));
+        QCOMPARE(awaitTask(DB::getTilesLength()), 1);
+    }
+
+    void damagedFileFailsWithEngineError() {
+        for (int i = 0; i < 300; ++i)
+            awaitTask(DB::createTile(makeTile(QString(200, QChar('a' + i % 26)), i)));
+        DB::shutdown();
+        QByteArray bytes = bytesOf(DB::databasePath());
+        QVERIFY(bytes.size() > 8 * 4096);
+        for (qsizetype i = 4096 * 2; i < bytes.size(); ++i)
+            bytes[i] = char(0xA5);
+        writeFile(DB::databasePath(), bytes);
+        QVERIFY_THROWS_EXCEPTION(DbError, awaitTask(DB::loadTiles()));
+        // Still reachable: the file can be deleted and a new vault starts.
+        awaitTask(DB::deleteDatabase());
+        QVERIFY(awaitTask(DB::loadTiles()).isEmpty());
+    }
+
+    void unreadableRowFailsTheWholeRead_data() {
+        QTest::addColumn<QString>("change");
+        QTest::newRow("name null") << "UPDATE tiles SET name = NULL WHERE id = 2";
+        QTest::newRow("indexNumber text") << "UPDATE tiles SET indexNumber = 'five' WHERE id = 2";
+        QTest::newRow("iconCode real") << "UPDATE tiles SET iconCode = 1.5 WHERE id = 2";
+        QTest::newRow("password blob") << "UPDATE tiles SET password = x'00ff' WHERE id = 2";
+        QTest::newRow("notes null") << "UPDATE tiles SET notes = NULL WHERE id = 2";
+    }
+    void unreadableRowFailsTheWholeRead() {
+        QFETCH(QString, change);
+        for (int i = 0; i < 3; ++i)
+            awaitTask(DB::createTile(makeTile(QString::number(i), i, "WORK")));
+        RawDb(DB::databasePath()).exec(change);
+        QVERIFY_THROWS_EXCEPTION(RecordError, awaitTask(DB::loadTiles()));
+        QVERIFY_THROWS_EXCEPTION(RecordError, awaitTask(DB::loadFilteredTiles("WORK")));
+        // Other operations go on working.
+        QCOMPARE(awaitTask(DB::getTilesLength()), 3);
+    }
+
+    void unreadableOwnerFailsLoadUser() {
+        awaitTask(DB::createUser(User{std::nullopt, "Ann", "pw"}));
+        RawDb(DB::databasePath()).exec("UPDATE users SET password = x'01'");
+        QVERIFY_THROWS_EXCEPTION(RecordError, awaitTask(DB::loadUser()));
+    }
+
+    void deleteDatabaseStartsAnew() {
+        awaitTask(DB::createUser(User{std::nullopt, "Ann", "pw"}));
+        awaitTask(DB::createTile(makeTile("a")));
+        awaitTask(DB::createTile(makeTile("b")));
+        awaitTask(DB::deleteDatabase());
+        QVERIFY(!QFileInfo::exists(DB::databasePath()));
+        QCOMPARE(descriptorsOnVault(), 0);
+        QVERIFY(awaitTask(DB::loadUser()).isEmpty());
+        QVERIFY(awaitTask(DB::loadTiles()).isEmpty());
+        awaitTask(DB::createTile(makeTile("c")));
+        QCOMPARE(awaitTask(DB::loadTiles()).first().id, std::optional<qint64>(1));
+        QCOMPARE(RawDb(DB::databasePath()).userVersion(), 2);
+        QCOMPARE(modeOf(DB::databasePath()), 0600);
+    }
+
+    void deleteDatabaseReportsFileSystemError() {
+        if (::geteuid() == 0)
+            QSKIP("permissions do not bind the super-user");
+        awaitTask(DB::initDB());
+        QFile::setPermissions(vaultDir(), QFile::ReadOwner | QFile::ExeOwner);
+        QVERIFY_THROWS_EXCEPTION(DbError, awaitTask(DB::deleteDatabase()));
+        QFile::setPermissions(vaultDir(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QCOMPARE(descriptorsOnVault(), 0);
+        QVERIFY(awaitTask(DB::loadUser()).isEmpty());
+    }
+
+    void oneSharedConnection() {
+        awaitTask(DB::initDB());
+        QCOMPARE(descriptorsOnVault(), 1);
+        for (int i = 0; i < 20; ++i) {
+            awaitTask(DB::createTile(makeTile(QString::number(i), i)));
+            awaitTask(DB::loadTiles());
+        }
+        QCOMPARE(awaitTask(DB::initDB()), DB::databasePath());
+        QCOMPARE(descriptorsOnVault(), 1);
+        DB::shutdown();
+        QCOMPARE(descriptorsOnVault(), 0);
+    }
+};
+
+TESSELY_TEST_MAIN(TestDbFile)
+#include "tst_db_file.moc"

@@ -1,0 +1,212 @@
+#include "FakeServices.h"
+#include "Navigator.h"
+#include "Preferences.h"
+#include "ProgressLog.h"
+#include "TestEnv.h"
+#include "tst_home_support.h"
+
+#include <QGuiApplication>
+#include <QPointer>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <memory>
+#include <stdexcept>
+
+using namespace HomeTest;
+
+// The ways from Home to the tile editor and to Settings, and what Home reloads when they close.
+class TestHomeNavigation : public QObject {
+    Q_OBJECT
+
+    FakeServices m_fakes;
+    QStringList m_lines;
+
+    static QStringList editingNames() {
+        QStringList result;
+        for (const Tile& tile : stored())
+            if (tile.editing)
+                result << tile.name;
+        return result;
+    }
+    static void markEditing(const QString& name) {
+        Tile tile = storedByName(name);
+        tile.editing = true;
+        QCoro::waitFor(DB::updateTiles(tile));
+    }
+
+private slots:
+    void init() {
+        TestEnv::freshStart();
+        m_fakes.install();
+        Navigator::instance()->clear();
+        Navigator::instance()->setRoot(QStringLiteral("Home"));
+        m_lines.clear();
+        ProgressLog::setSink([this](const QString& line) { m_lines << line; });
+    }
+    void cleanup() {
+        settle();
+        Navigator::instance()->clear();
+        settle();
+        ProgressLog::setSink({});
+    }
+
+    void tapOpensEditorOnThatTile() {
+        seed({"A", "B"}, {"MAIL", "MAIL"});
+        HomeState state;
+        state.initState();
+        settle();
+        state.chooseCategory(QStringLiteral("MAIL"));
+        settle();
+        const Tile b = storedByName("B");
+        state.tapCard(state.filteredTiles(), rowOf(*state.filteredTiles(), QStringLiteral("B")));
+        settle();
+        QVERIFY(m_lines.contains(QStringLiteral("Editing Tile %1 with name B").arg(*b.id)));
+        QCOMPARE(Navigator::instance()->top(), QStringLiteral("Tiler"));
+        QCOMPARE(editingNames(), QStringList{QStringLiteral("B")});
+        QCOMPARE(QCoro::waitFor(DB::returnEditingTile()).name, QStringLiteral("B"));
+        for (const QString& line : m_lines)
+            QVERIFY2(!line.contains(QStringLiteral("secret")), qPrintable(line));
+
+        // The editor closes: the mark goes, the filter ends, the lists reload.
+        seed({"C"}, {"MAIL"});
+        QVERIFY(Navigator::instance()->back());
+        settle();
+        QVERIFY(editingNames().isEmpty());
+        QCOMPARE(state.title(), QStringLiteral("HOME"));
+        QCOMPARE(state.bodyView(), QStringLiteral("full"));
+        QCOMPARE(state.filterCategory(), QStringLiteral("MAIL")); // kept
+        QCOMPARE(names(*state.cardList()), (QStringList{"A", "B", "C"}));
+        QCOMPARE(names(*state.filteredTiles()), (QStringList{"A", "B", "C"}));
+    }
+
+    void leftoverEditingMarkIsClearedAtStart() {
+        seed({"A", "B", "C"});
+        markEditing(QStringLiteral("C"));
+        HomeState state;
+        state.initState();
+        settle();
+        QVERIFY(editingNames().isEmpty());
+        QVERIFY(!state.cardList()->tileAt(2).editing);
+        state.drawerAdd(); // the editor must create, not edit C
+        settle();
+        QVERIFY_THROWS_EXCEPTION(std::out_of_range, QCoro::waitFor(DB::returnEditingTile()));
+    }
+
+    void leftoverEditingMarkIsClearedBeforeMarking() {
+        seed({"A", "B", "C"});
+        HomeState state;
+        state.initState();
+        settle();
+        markEditing(QStringLiteral("C")); // behind Home's back
+        state.tapCard(state.cardList(), 0);
+        settle();
+        QCOMPARE(editingNames(), QStringList{QStringLiteral("A")});
+        QCOMPARE(QCoro::waitFor(DB::returnEditingTile()).name, QStringLiteral("A"));
+    }
+
+    void addLeavesDeleteModeAndReloadsAfterEditor() {
+        seedOwner(QStringLiteral("Alice"));
+        seed({"A"}, {"MAIL"});
+        HomeState state;
+        state.initState();
+        settle();
+        state.drawerCategories();
+        settle();
+        state.drawerDelete(); // hidden in the categories view, but the state still leaves on Add
+        QVERIFY(state.deleteMode());
+        state.drawerAdd();
+        QVERIFY(!state.deleteMode());
+        settle();
+        QCOMPARE(Navigator::instance()->stack(), (QStringList{"Home", "Tiler"}));
+        QCoro::waitFor(DB::changeName(QStringLiteral("Bob")));
+        seed({"B"}, {"BANK"});
+        Navigator::instance()->back();
+        settle();
+        QCOMPARE(state.ownerName(), QStringLiteral("Bob"));
+        QCOMPARE(state.tilesLength(), 2);
+        QCOMPARE(state.categoryList(), (QStringList{"BANK", "MAIL"}));
+        QVERIFY(state.showCategories()); // the categories view stays
+        QCOMPARE(state.title(), QStringLiteral("CATEGORIES"));
+    }
+
+    void settingsClosedReloads_data() {
+        QTest::addColumn<QString>("close");
+        QTest::newRow("back") << "back";
+        QTest::newRow("replaced by Login after an import") << "login";
+    }
+    void settingsClosedReloads() {
+        QFETCH(QString, close);
+        seedOwner(QStringLiteral("Alice"));
+        seed({"A"});
+        HomeState state;
+        state.initState();
+        settle();
+        state.drawerSettings();
+        settle();
+        QCOMPARE(Navigator::instance()->top(), QStringLiteral("Settings"));
+        QCoro::waitFor(DB::changeName(QStringLiteral("Bob")));
+        QCoro::waitFor(Preferences::getInstance())->setBool(Preferences::ShowTileIcon, false);
+        seed({"B"});
+        if (close == QLatin1String("back"))
+            QVERIFY(Navigator::instance()->back());
+        else
+            Navigator::instance()->replace(QStringLiteral("Login"));
+        settle();
+        QCOMPARE(state.ownerName(), QStringLiteral("Bob"));
+        QVERIFY(!state.showTileIcon());
+        QCOMPARE(names(*state.cardList()), (QStringList{"A", "B"}));
+    }
+
+    void settingsDialogReplacedDoesNotReload() {
+        seedOwner(QStringLiteral("Alice"));
+        seed({"A", "B"});
+        HomeState state;
+        state.initState();
+        settle();
+        state.drawerSettings();
+        settle();
+        Navigator::instance()->openDialog(QStringLiteral("deleteAccounts"));
+        QCoro::waitFor(DB::deleteAccounts());
+        QCoro::waitFor(DB::changeName(QStringLiteral("Bob")));
+        Navigator::instance()->replace(QStringLiteral("Home"));
+        settle();
+        QCOMPARE(Navigator::instance()->stack(), (QStringList{"Home", "Settings", "Home"}));
+        QCOMPARE(state.ownerName(), QStringLiteral("Alice"));
+        QCOMPARE(state.tilesLength(), 2);
+        QCOMPARE(state.cardList()->count(), 2);
+        // Once Settings itself goes back, the Home beneath reloads.
+        Navigator::instance()->back();
+        Navigator::instance()->back();
+        settle();
+        QCOMPARE(state.ownerName(), QStringLiteral("Bob"));
+        QCOMPARE(state.tilesLength(), 0);
+    }
+
+    void coveredAndDestroyedStateIsNeverResumed() {
+        seed({"A", "B"});
+        auto state = std::make_unique<HomeState>();
+        QPointer<HomeState> watch(state.get());
+        state->initState();
+        settle();
+        state->tapCard(state->cardList(), 0); // editTile, then the editor
+        Async::fireAndForget(state->refresh());
+        Async::fireAndForget(state->loadSettings());
+        state->reorderCardList(0, 2);
+        state->drawerSettings();
+        state.reset(); // the screen is replaced while all of that is under way
+        QVERIFY(watch.isNull());
+        QStringList errors;
+        Async::setUnhandledHandler([&errors](const QString& e) { errors << e; });
+        settle();
+        while (Navigator::instance()->back()) {
+        }
+        settle();
+        Async::setUnhandledHandler({});
+        QVERIFY2(errors.isEmpty(), qPrintable(errors.join('\n')));
+        QCOMPARE(indexNumbers(stored()), (QList<qint64>{0, 1}));
+    }
+};
+
+TESSELY_TEST_MAIN(TestHomeNavigation)
+#include "tst_home_navigation.moc"

@@ -1,0 +1,239 @@
+#include "Async.h"
+#include "DB.h"
+#include "FakeServices.h"
+#include "Messenger.h"
+#include "Navigator.h"
+#include "Preferences.h"
+#include "ProgressLog.h"
+#include "RegisterState.h"
+#include "ResetFlow.h"
+#include "TestEnv.h"
+
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QSignalSpy>
+#include <QtTest>
+
+class ResetTest : public QObject {
+    Q_OBJECT
+
+    FakeServices m_fakes;
+    QStringList m_unhandled;
+
+    Navigator* nav() { return Navigator::instance(); }
+    Preferences* prefs() { return QCoro::waitFor(Preferences::getInstance()); }
+
+    // An owner, two tiles and non-default preferences, so that the reset has something to remove
+    // and something to leave alone.
+    void fillVault() {
+        User owner;
+        owner.username = QStringLiteral("Ann");
+        owner.password = QStringLiteral("pw1");
+        QCoro::waitFor(DB::createUser(owner));
+        for (int i = 0; i < 2; ++i) {
+            Tile tile;
+            tile.category = QStringLiteral("MAIL");
+            tile.indexNumber = i + 1;
+            tile.iconCode = 0xe158;
+            tile.name = QStringLiteral("Account %1").arg(i);
+            tile.username = QStringLiteral("ann");
+            tile.password = QStringLiteral("tilepw");
+            QCoro::waitFor(DB::createTile(tile));
+        }
+        Preferences* store = prefs();
+        store->setBool(Preferences::ShowTileIcon, false);
+        store->setBool(Preferences::ShowFavoriteButton, true);
+        store->setBool(Preferences::UseHaptic, false);
+        store->setBool(Preferences::TileEditing, true);
+    }
+
+    void checkPreferencesKept(Preferences* store) {
+        QCOMPARE(store->getBool(Preferences::ShowTileIcon), std::optional<bool>(false));
+        QCOMPARE(store->getBool(Preferences::ShowFavoriteButton), std::optional<bool>(true));
+        QCOMPARE(store->getBool(Preferences::UseHaptic), std::optional<bool>(false));
+        QCOMPARE(store->getBool(Preferences::TileEditing), std::optional<bool>(true));
+    }
+
+private slots:
+    void initTestCase() {
+        m_fakes.install();
+        Async::setUnhandledHandler([this](const QString& text) { m_unhandled << text; });
+    }
+
+    void init() {
+        TestEnv::freshStart();
+        nav()->clear();
+        Messenger::instance()->clear();
+        m_fakes.haptics.impulses = 0;
+        m_unhandled.clear();
+    }
+
+    void cleanup() {
+        QVERIFY2(m_unhandled.isEmpty(), qPrintable(m_unhandled.join('\n')));
+        QDir(QDir::current().filePath(QStringLiteral("databases"))).removeRecursively();
+    }
+
+    void wording_data() {
+        QTest::addColumn<QString>("wording");
+        QTest::addColumn<QString>("body");
+        const QString registerText = QStringLiteral(
+            "Use this option if you broke the app or even if you forget your password. This will permanently delete "
+            "everything. This action cannot be undone.");
+        const QString loginText = QStringLiteral(
+            "Use this option if you broke the app or if you forgot your password. This will permanently delete "
+            "everything and this action cannot be undone.");
+        QTest::newRow("register") << QStringLiteral("register") << registerText;
+        QTest::newRow("login") << QStringLiteral("login") << loginText;
+    }
+
+    void wording() {
+        QFETCH(QString, wording);
+        QFETCH(QString, body);
+        ResetFlow flow;
+        QSignalSpy changed(&flow, &ResetFlow::wordingChanged);
+        flow.setWording(wording);
+        QCOMPARE(flow.bodyText(), body);
+        QCOMPARE(changed.count(), wording == QLatin1String("register") ? 0 : 1);
+    }
+
+    void confirmedReset_data() {
+        QTest::addColumn<QStringList>("beneath"); // the opening screen last
+        QTest::newRow("from Register") << QStringList{QStringLiteral("Register")};
+        QTest::newRow("from Login") << QStringList{QStringLiteral("Login")};
+        QTest::newRow("from Login over Home") << QStringList{QStringLiteral("Home"), QStringLiteral("Login")};
+        QTest::newRow("from Settings") << QStringList{QStringLiteral("Home"), QStringLiteral("Settings")};
+    }
+
+    void confirmedReset() {
+        QFETCH(QStringList, beneath);
+        fillVault();
+        nav()->setRoot(beneath.first());
+        for (qsizetype i = 1; i < beneath.size(); ++i)
+            Async::fireAndForget(nav()->push(beneath.at(i)));
+        const int dialog = nav()->openDialog(QStringLiteral("reset"));
+        QSignalSpy dismissed(nav(), &Navigator::dialogDismissed);
+        QSignalSpy popped(nav(), &Navigator::screenPopped);
+        QSignalSpy replaced(nav(), &Navigator::screenReplaced);
+
+        ResetFlow flow;
+        QSignalSpy busy(&flow, &ResetFlow::busyChanged);
+        flow.confirm(true);
+        // The impulse comes first; the dialog stays open while the file is deleted.
+        QCOMPARE(m_fakes.haptics.impulses, 1);
+        QVERIFY(flow.busy());
+        QCOMPARE(nav()->top(), QStringLiteral("dialog:reset"));
+        QTRY_COMPARE(nav()->top(), QStringLiteral("Register"));
+
+        QCOMPARE(nav()->stack(), beneath + QStringList{QStringLiteral("Register")});
+        QCOMPARE(dismissed.count(), 1);
+        QCOMPARE(dismissed.first().first().toInt(), dialog);
+        QCOMPARE(popped.count(), 0);
+        QCOMPARE(replaced.count(), 0);
+        QVERIFY(!flow.busy());
+        QCOMPARE(busy.count(), 2);
+        QVERIFY(!nav()->back());
+        QVERIFY(Messenger::instance()->history().isEmpty());
+
+        // The vault is empty; the preferences are untouched, also on disk.
+        QVERIFY(QCoro::waitFor(DB::loadUser()).isEmpty());
+        QCOMPARE(QCoro::waitFor(DB::getTilesLength()), qint64(0));
+        checkPreferencesKept(prefs());
+        prefs()->sync();
+        Preferences::resetInstance();
+        checkPreferencesKept(prefs());
+    }
+
+    void registeringAgainAfterAReset() {
+        fillVault();
+        nav()->setRoot(QStringLiteral("Login"));
+        nav()->openDialog(QStringLiteral("reset"));
+        ResetFlow flow;
+        QCoro::waitFor(flow.reset());
+        QCOMPARE(nav()->stack(), (QStringList{QStringLiteral("Login"), QStringLiteral("Register")}));
+
+        RegisterState form;
+        QCoro::waitFor(form.load());
+        QCOMPARE(nav()->top(), QStringLiteral("Register"));
+        form.setNameText(QStringLiteral("Bea"));
+        form.setPasswordText(QStringLiteral("new"));
+        form.setConfirmText(QStringLiteral("new"));
+        form.submit();
+        QTRY_COMPARE(nav()->top(), QStringLiteral("Login"));
+        const QList<User> owners = QCoro::waitFor(DB::loadUser());
+        QCOMPARE(owners.size(), 1);
+        QCOMPARE(owners.first().id, std::optional<qint64>(1));
+        QCOMPARE(owners.first().username, QStringLiteral("Bea"));
+        QCOMPARE(QCoro::waitFor(DB::getTilesLength()), qint64(0));
+    }
+
+    void cancel_data() {
+        QTest::addColumn<bool>("haptic");
+        QTest::newRow("haptics on") << true;
+        QTest::newRow("haptics off") << false;
+    }
+
+    void cancel() {
+        QFETCH(bool, haptic);
+        fillVault();
+        nav()->setRoot(QStringLiteral("Register"));
+        const int dialog = nav()->openDialog(QStringLiteral("reset"));
+        ResetFlow flow;
+        flow.cancel(haptic);
+        nav()->closeDialog(dialog);
+        QCOMPARE(m_fakes.haptics.impulses, haptic ? 1 : 0);
+        QCOMPARE(nav()->stack(), QStringList{QStringLiteral("Register")});
+        QCOMPARE(QCoro::waitFor(DB::loadUser()).size(), 1);
+        QCOMPARE(QCoro::waitFor(DB::getTilesLength()), qint64(2));
+        checkPreferencesKept(prefs());
+    }
+
+    void confirmWithoutHaptic() {
+        nav()->setRoot(QStringLiteral("Register"));
+        nav()->openDialog(QStringLiteral("reset"));
+        ResetFlow flow;
+        flow.confirm(false);
+        QTRY_COMPARE(nav()->stack(), (QStringList{QStringLiteral("Register"), QStringLiteral("Register")}));
+        QCOMPARE(m_fakes.haptics.impulses, 0);
+    }
+
+    void failingDeleteKeepsTheDialog() {
+        fillVault();
+        nav()->setRoot(QStringLiteral("Login"));
+        nav()->openDialog(QStringLiteral("reset"));
+        // Swap the vault file for a non-empty directory while the connection is open: closing works,
+        // deleting the path does not (for root too).
+        const QString path = DB::databasePath();
+        QVERIFY(QFile::rename(path, path + QStringLiteral(".moved")));
+        QVERIFY(QDir().mkpath(path + QStringLiteral("/blocker")));
+
+        ResetFlow flow;
+        flow.confirm(true);
+        QTRY_COMPARE(m_unhandled.size(), 1);
+        QCOMPARE(nav()->stack(), (QStringList{QStringLiteral("Login"), QStringLiteral("dialog:reset")}));
+        QVERIFY(!flow.busy());
+        QVERIFY(Messenger::instance()->history().isEmpty());
+        QVERIFY(!m_unhandled.first().contains(QStringLiteral("pw1")));
+        m_unhandled.clear();
+
+        // The dialog can still be cancelled, or confirmed again once the file can go.
+        QVERIFY(QDir(path).removeRecursively());
+        flow.confirm(false);
+        QTRY_COMPARE(nav()->stack(), (QStringList{QStringLiteral("Login"), QStringLiteral("Register")}));
+    }
+
+    void aSecondPressWhileBusyIsIgnored() {
+        nav()->setRoot(QStringLiteral("Login"));
+        nav()->openDialog(QStringLiteral("reset"));
+        ResetFlow flow;
+        flow.confirm(true);
+        flow.confirm(true);
+        QTRY_COMPARE(nav()->top(), QStringLiteral("Register"));
+        QTest::qWait(50);
+        QCOMPARE(nav()->stack(), (QStringList{QStringLiteral("Login"), QStringLiteral("Register")}));
+        QCOMPARE(m_fakes.haptics.impulses, 1);
+    }
+};
+
+TESSELY_TEST_MAIN(ResetTest)
+#include "tst_reset.moc"

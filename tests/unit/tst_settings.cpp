@@ -1,0 +1,454 @@
+#include "Async.h"
+#include "DB.h"
+#include "FakeServices.h"
+#include "Messenger.h"
+#include "Navigator.h"
+#include "Platform.h"
+#include "Preferences.h"
+#include "ProgressLog.h"
+#include "SettingsState.h"
+#include "TestEnv.h"
+#include "tst_transfer_support.h"
+
+#include <QDir>
+#include <QGuiApplication>
+#include <QSignalSpy>
+#include <QtTest>
+
+#include <functional>
+
+using namespace TransferTest;
+using Action = std::function<void(SettingsState&)>;
+Q_DECLARE_METATYPE(Action)
+
+class SettingsTest : public QObject {
+    Q_OBJECT
+
+    FakeServices m_fakes;
+    QStringList m_lines;
+    QStringList m_unhandled;
+
+    Navigator* nav() { return Navigator::instance(); }
+    Preferences* prefs() { return QCoro::waitFor(Preferences::getInstance()); }
+    QStringList messages() { return Messenger::instance()->history(); }
+    QList<User> owners() { return QCoro::waitFor(DB::loadUser()); }
+
+    // Home with Settings pushed over it, as the drawer leaves them.
+    void openFromHome() {
+        nav()->setRoot(QStringLiteral("Home"));
+        Async::fireAndForget(nav()->push(QStringLiteral("Settings")));
+        QCOMPARE(nav()->stack(), (QStringList{"Home", "Settings"}));
+    }
+
+    void loadWithHaptic(SettingsState& state, bool on) {
+        prefs()->setBool(Preferences::UseHaptic, on);
+        QCoro::waitFor(state.loadSettings());
+        QCOMPARE(state.useHaptic(), on);
+    }
+
+private slots:
+    void initTestCase() {
+        m_fakes.install();
+        ProgressLog::setSink([this](const QString& line) { m_lines << line; });
+        Async::setUnhandledHandler([this](const QString& text) { m_unhandled << text; });
+    }
+
+    void init() {
+        TestEnv::freshStart();
+        Platform::setKind(Platform::Kind::Linux);
+        nav()->clear();
+        Messenger::instance()->clear();
+        m_fakes.haptics.impulses = 0;
+        m_fakes.clipboard.text.clear();
+        m_fakes.fileChooser = FakeFileChooser();
+        m_fakes.permission = FakeStoragePermission();
+        m_lines.clear();
+        m_unhandled.clear();
+    }
+
+    void cleanup() { QVERIFY2(m_unhandled.isEmpty(), qPrintable(m_unhandled.join('\n'))); }
+
+    void cleanupTestCase() { Platform::resetKind(); }
+
+    void rowsInOrder_data() {
+        QTest::addColumn<Platform::Kind>("kind");
+        QTest::addColumn<QString>("linkTitle");
+        QTest::addColumn<bool>("hapticEditable");
+        QTest::newRow("desktop") << Platform::Kind::Linux << QStringLiteral("Android App") << false;
+        QTest::newRow("phone") << Platform::Kind::Android << QStringLiteral("Windows App") << true;
+    }
+
+    void rowsInOrder() {
+        QFETCH(Platform::Kind, kind);
+        QFETCH(QString, linkTitle);
+        QFETCH(bool, hapticEditable);
+        Platform::setKind(kind);
+        SettingsState state;
+        const auto on = [](bool b) { return QString(b ? "true" : "false"); };
+        QStringList seen;
+        for (const QVariant& row : state.rows()) {
+            const QVariantMap m = row.toMap();
+            seen << QStringList{m["kind"].toString(), m["title"].toString(), m["subtitle"].toString(),
+                                m["glyph"].toString(), m["height"].toString(), m["enabled"].toString()}
+                        .join(QLatin1Char('|'));
+        }
+        const QStringList expected{
+            "header|General|List of general settings.|person|0|true",
+            "check|Tile Icons|Displays or hides the icons from the tiles.||0|true",
+            "check|Favorite Button|Displays or hides the favorite button.||0|true",
+            "link|" + linkTitle + "|||0|true",
+            "space||||40|true",
+            "header|Device|How the app interacts with your device.|smartphone|0|true",
+            "check|Haptic Feedback|Use haptic feedback when interacting with the app.||0|" + on(hapticEditable),
+            "space||||40|true",
+            "header|Data|Manage your data.|devices|0|true",
+            "action|Change Name|||0|true",
+            "action|Export Database|Exports the database so you can use it at the Desktop App or do a backup.||0|true",
+            "action|Import Database|Make sure you import a database that is exported from this app. If not then "
+            "the app will break.||0|true",
+            "action|Delete Data (Accounts)|Permanently delete the only accounts from the database.||0|true",
+            "action|Reset|Permanently DELETE everything, this action cannot be undone. Make sure you do a "
+            "backup.||0|true",
+            "space||||50|true",
+        };
+        QCOMPARE(seen, expected);
+        QCOMPARE(state.hapticEditable(), hapticEditable);
+    }
+
+    void loadSettings_data() {
+        QTest::addColumn<QVariantList>("stored"); // ShowTileIcon, ShowFavoriteButton, UseHaptic; invalid = absent
+        QTest::newRow("nothing stored") << QVariantList{QVariant(), QVariant(), QVariant()};
+        QTest::newRow("all false") << QVariantList{false, false, false};
+        QTest::newRow("mixed") << QVariantList{false, QVariant(), true};
+        QTest::newRow("only haptic off") << QVariantList{QVariant(), QVariant(), false};
+    }
+
+    void loadSettings() {
+        QFETCH(QVariantList, stored);
+        const QStringList keys{Preferences::ShowTileIcon, Preferences::ShowFavoriteButton, Preferences::UseHaptic};
+        for (int i = 0; i < 3; ++i)
+            if (stored[i].isValid())
+                prefs()->setBool(keys[i], stored[i].toBool());
+        SettingsState state;
+        QSignalSpy changed(&state, &SettingsState::settingsChanged);
+        state.initState();
+        // Ticked until the store has answered.
+        QVERIFY(state.showTileIcon() && state.showFavoriteButton() && state.useHaptic());
+        QTRY_COMPARE(changed.size(), 1);
+        QCOMPARE(state.showTileIcon(), stored[0].isValid() ? stored[0].toBool() : true);
+        QCOMPARE(state.showFavoriteButton(), stored[1].isValid() ? stored[1].toBool() : true);
+        QCOMPARE(state.useHaptic(), stored[2].isValid() ? stored[2].toBool() : true);
+        QCOMPARE(prefs()->containsKey(Preferences::ShowTileIcon), stored[0].isValid()); // reading writes nothing
+    }
+
+    void checkBoxesWriteAllThree_data() {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<bool>("useHaptic");
+        QTest::addColumn<Platform::Kind>("kind");
+        for (const bool haptic : {true, false}) {
+            const char* h = haptic ? "haptics on" : "haptics off";
+            QTest::addRow("Tile Icons, %s", h) << "showTileIcon" << haptic << Platform::Kind::Linux;
+            QTest::addRow("Favorite Button, %s", h) << "showFavoriteButton" << haptic << Platform::Kind::Linux;
+            QTest::addRow("Haptic Feedback on a phone, %s", h) << "useHaptic" << haptic << Platform::Kind::Android;
+        }
+    }
+
+    void checkBoxesWriteAllThree() {
+        QFETCH(QString, key);
+        QFETCH(bool, useHaptic);
+        QFETCH(Platform::Kind, kind);
+        Platform::setKind(kind);
+        prefs()->setBool(Preferences::UseHaptic, useHaptic);
+        SettingsState state;
+        QCoro::waitFor(state.loadSettings());
+        QSignalSpy changed(&state, &SettingsState::settingsChanged);
+        state.activate(key);
+        QCOMPARE(changed.size(), 1);
+        // The impulse follows the value before the change (also for the haptic box itself).
+        QCOMPARE(m_fakes.haptics.impulses, useHaptic ? 1 : 0);
+        QCOMPARE(state.showTileIcon(), key != "showTileIcon");
+        QCOMPARE(state.showFavoriteButton(), key != "showFavoriteButton");
+        QCOMPARE(state.useHaptic(), key == "useHaptic" ? !useHaptic : useHaptic);
+        QTRY_VERIFY(prefs()->containsKey(Preferences::ShowTileIcon));
+        QCOMPARE(prefs()->getBool(Preferences::ShowTileIcon), std::optional<bool>(state.showTileIcon()));
+        QCOMPARE(prefs()->getBool(Preferences::ShowFavoriteButton), std::optional<bool>(state.showFavoriteButton()));
+        QCOMPARE(prefs()->getBool(Preferences::UseHaptic), std::optional<bool>(state.useHaptic()));
+        // The values survive a restart.
+        prefs()->sync();
+        Preferences::resetInstance();
+        SettingsState later;
+        QCoro::waitFor(later.loadSettings());
+        QCOMPARE(later.showTileIcon(), state.showTileIcon());
+        QCOMPARE(later.showFavoriteButton(), state.showFavoriteButton());
+        QCOMPARE(later.useHaptic(), state.useHaptic());
+    }
+
+    void hapticRowIsFixedOnDesktop() {
+        prefs()->setBool(Preferences::UseHaptic, false);
+        SettingsState state;
+        QCoro::waitFor(state.loadSettings());
+        QSignalSpy changed(&state, &SettingsState::settingsChanged);
+        state.activate(QStringLiteral("useHaptic"));
+        state.toggleUseHaptic();
+        QVERIFY(!state.useHaptic()); // shows the stored value, unchangeable
+        QCOMPARE(changed.size(), 0);
+        QCOMPARE(m_fakes.haptics.impulses, 0);
+        QTest::qWait(20);
+        QVERIFY(!prefs()->containsKey(Preferences::ShowTileIcon)); // nothing saved
+    }
+
+    void linkRow_data() {
+        QTest::addColumn<Platform::Kind>("kind");
+        QTest::addColumn<QString>("link");
+        QTest::newRow("desktop") << Platform::Kind::Windows << SettingsState::androidAppLink();
+        QTest::newRow("phone") << Platform::Kind::Android << SettingsState::windowsAppLink();
+    }
+
+    void linkRow() {
+        QFETCH(Platform::Kind, kind);
+        QFETCH(QString, link);
+        Platform::setKind(kind);
+        SettingsState state;
+        state.activate(QStringLiteral("appLink"));
+        QCOMPARE(m_fakes.clipboard.text, link);
+        QVERIFY(!link.isEmpty() && SettingsState::androidAppLink() != SettingsState::windowsAppLink());
+        QCOMPARE(messages(), QStringList{QStringLiteral("Link Copied to clipboard.")});
+        QCOMPARE(m_fakes.haptics.impulses, 0); // even with haptics on
+    }
+
+    void changeName_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("stored"); // null: refused
+        QTest::newRow("empty") << QString("") << QString();
+        QTest::newRow("only spaces") << QStringLiteral("   \t ") << QString();
+        QTest::newRow("surrounded by spaces") << QStringLiteral("  Bob Ray  ") << QStringLiteral("Bob Ray");
+        QTest::newRow("quotes and emoji") << QStringLiteral("O'Neil 😀") << QStringLiteral("O'Neil 😀");
+    }
+
+    void changeName() {
+        QFETCH(QString, typed);
+        QFETCH(QString, stored);
+        seedVault(QStringLiteral("Ann"), {});
+        SettingsState state;
+        QSignalSpy requested(&state, &SettingsState::dialogRequested);
+        QSignalSpy done(&state, &SettingsState::dialogDone);
+        state.activate(QStringLiteral("changeName"));
+        QCOMPARE(requested.value(0).value(0).toString(), QStringLiteral("changeName"));
+        state.setNameText(typed);
+        QCoro::waitFor(state.ChangeName());
+        QCOMPARE(state.nameValid(), !stored.isNull());
+        if (stored.isNull()) {
+            QCOMPARE(state.nameText(), QString()); // emptied by the trim
+            QCOMPARE(state.nameErrorText(), QStringLiteral("Enter a name."));
+            QCOMPARE(done.size(), 0); // the dialog stays open
+            QVERIFY(messages().isEmpty());
+            QVERIFY(m_lines.isEmpty());
+            QCOMPARE(owners().value(0).username, QStringLiteral("Ann"));
+        } else {
+            QCOMPARE(done.value(0).value(0).toString(), QStringLiteral("changeName"));
+            QCOMPARE(m_lines, QStringList{QStringLiteral("correct")});
+            QCOMPARE(messages(), QStringList{QStringLiteral("Successfully changed name.")});
+            QCOMPARE(state.nameText(), QString()); // the next opening shows an empty field
+            QCOMPARE(state.nameErrorText(), QString());
+            QCOMPARE(owners().value(0).username, stored);
+        }
+        QCOMPARE(owners().value(0).password, QStringLiteral("master 🔑'"));
+    }
+
+    void cancelKeepsFieldAndError() {
+        seedVault(QStringLiteral("Ann"), {});
+        SettingsState state;
+        QSignalSpy done(&state, &SettingsState::dialogDone);
+        state.openChangeName();
+        state.setNameText(QStringLiteral("  "));
+        state.confirmChangeName();
+        QTRY_VERIFY(!state.nameValid());
+        state.cancelChangeName();
+        QCOMPARE(done.size(), 1);
+        QCOMPARE(m_fakes.haptics.impulses, 3); // open, Change, Cancel
+        state.openChangeName();
+        QCOMPARE(state.nameErrorText(), QStringLiteral("Enter a name."));
+        state.setNameText(QStringLiteral("Half typed"));
+        state.cancelChangeName();
+        QCOMPARE(state.nameText(), QStringLiteral("Half typed"));
+        QCOMPARE(owners().value(0).username, QStringLiteral("Ann"));
+        state.confirmChangeName();
+        QTRY_COMPARE(owners().value(0).username, QStringLiteral("Half typed"));
+        QTRY_COMPARE(state.nameText(), QString());
+        QVERIFY(state.nameValid());
+    }
+
+    void exportConfirmation_data() {
+        QTest::addColumn<Platform::Kind>("kind");
+        QTest::addColumn<bool>("cancelOrRefuse");
+        QTest::addColumn<QString>("message"); // empty: none
+        QTest::newRow("desktop") << Platform::Kind::Linux << false << QStringLiteral("Database saved.");
+        QTest::newRow("desktop, dialog cancelled") << Platform::Kind::Linux << true << QString();
+        QTest::newRow("phone") << Platform::Kind::Android << false
+                               << QStringLiteral("Database saved in your Downloads folder.");
+        QTest::newRow("phone, permission refused") << Platform::Kind::Android << true << QString();
+    }
+
+    void exportConfirmation() {
+        QFETCH(Platform::Kind, kind);
+        QFETCH(bool, cancelOrRefuse);
+        QFETCH(QString, message);
+        Platform::setKind(kind);
+        const QString dir = QDir::current().filePath(QStringLiteral("exports"));
+        QDir(dir).removeRecursively();
+        QVERIFY(QDir().mkpath(dir));
+        Services::setDownloadsFolder(dir + QLatin1Char('/'));
+        if (!cancelOrRefuse)
+            m_fakes.fileChooser.nextSave = dir + QStringLiteral("/copy");
+        else
+            m_fakes.permission.answers = {StoragePermission::Status::Denied, StoragePermission::Status::Denied};
+        SettingsState state;
+        state.activate(QStringLiteral("exportDatabase"));
+        QCOMPARE(m_fakes.haptics.impulses, 1);
+        if (message.isEmpty()) {
+            QTest::qWait(100);
+            QVERIFY(messages().isEmpty());
+            QCOMPARE(entries(dir), QStringList());
+            // A cancelled save dialog is a failure nobody catches; a refused permission is not.
+            QCOMPARE(m_unhandled.size(), kind == Platform::Kind::Linux ? 1 : 0);
+            m_unhandled.clear();
+        } else {
+            QTRY_COMPARE(messages(), QStringList{message});
+            QCOMPARE(entries(dir).size(), 1);
+        }
+    }
+
+    void importFromSettings_data() {
+        QTest::addColumn<QString>("chosen"); // "vault", "junk" or "" (cancelled)
+        QTest::newRow("a vault") << QStringLiteral("vault");
+        QTest::newRow("not a vault") << QStringLiteral("junk");
+        QTest::newRow("chooser cancelled") << QString();
+    }
+
+    void importFromSettings() {
+        QFETCH(QString, chosen);
+        seedVault(QStringLiteral("Ann"), awkwardTiles());
+        DB::shutdown();
+        const QByteArray vault = fileBytes(DB::databasePath());
+        const QString source = QDir::current().filePath(QStringLiteral("chosen.db"));
+        if (chosen == QLatin1String("vault"))
+            QVERIFY(makeDatabase(source, vaultStatements(2)));
+        else
+            QVERIFY(writeFile(source, "not a database at all"));
+        if (!chosen.isEmpty())
+            m_fakes.fileChooser.nextPick = source;
+        openFromHome();
+        SettingsState state;
+        state.activate(QStringLiteral("importDatabase"));
+        QCOMPARE(m_fakes.haptics.impulses, 1);
+        if (chosen == QLatin1String("vault")) {
+            QTRY_COMPARE(nav()->stack(), (QStringList{"Home", "Login"}));
+            QCOMPARE(messages(), QStringList{QStringLiteral("Database imported.")});
+            QCOMPARE(owners().value(0).username, QStringLiteral("Imported"));
+        } else {
+            QTRY_COMPARE(m_fakes.fileChooser.pickTitles.size(), 1);
+            if (chosen == QLatin1String("junk"))
+                QTRY_COMPARE(messages(),
+                             QStringList{QStringLiteral("This file is not a Tessely vault. Nothing was imported.")});
+            QTest::qWait(50);
+            QCOMPARE(nav()->stack(), (QStringList{"Home", "Settings"}));
+            if (chosen.isEmpty())
+                QVERIFY(messages().isEmpty());
+            DB::shutdown();
+            QCOMPARE(fileBytes(DB::databasePath()), vault);
+        }
+    }
+
+    void deleteAccounts() {
+        seedVault(QStringLiteral("Ann"), awkwardTiles());
+        openFromHome();
+        SettingsState state;
+        QSignalSpy requested(&state, &SettingsState::dialogRequested);
+        state.activate(QStringLiteral("deleteAccounts"));
+        QCOMPARE(requested.value(0).value(0).toString(), QStringLiteral("deleteAccounts"));
+        const int dialog = nav()->openDialog(QStringLiteral("deleteAccounts")); // as the popup does
+        QSignalSpy dismissed(nav(), &Navigator::dialogDismissed);
+        state.confirmDeleteAccounts();
+        QTRY_COMPARE(nav()->stack(), (QStringList{"Home", "Settings", "Home"}));
+        QCOMPARE(dismissed.value(0).value(0).toInt(), dialog);
+        QCOMPARE(messages(), QStringList{QStringLiteral("Successfully deleted all the accounts.")});
+        QCOMPARE(m_fakes.haptics.impulses, 2);
+        QVERIFY(QCoro::waitFor(DB::loadTiles()).isEmpty());
+        QCOMPARE(owners().value(0).username, QStringLiteral("Ann"));
+        QCOMPARE(owners().value(0).password, QStringLiteral("master 🔑'"));
+    }
+
+    void cancelDeleteAccounts() {
+        seedVault(QStringLiteral("Ann"), awkwardTiles());
+        SettingsState state;
+        QSignalSpy done(&state, &SettingsState::dialogDone);
+        state.openDeleteAccounts();
+        state.cancelDeleteAccounts();
+        QCOMPARE(done.value(0).value(0).toString(), QStringLiteral("deleteAccounts"));
+        QCOMPARE(m_fakes.haptics.impulses, 2);
+        QCOMPARE(QCoro::waitFor(DB::loadTiles()).size(), 3);
+        QVERIFY(messages().isEmpty());
+    }
+
+    void resetRowOpensTheSharedDialog() {
+        SettingsState state;
+        QSignalSpy requested(&state, &SettingsState::dialogRequested);
+        state.activate(QStringLiteral("reset"));
+        QCOMPARE(requested.value(0).value(0).toString(), QStringLiteral("reset"));
+        QCOMPARE(m_fakes.haptics.impulses, 1);
+        openFromHome();
+        nav()->openDialog(QStringLiteral("reset"));
+        state.loadRegisterPage();
+        QCOMPARE(nav()->stack(), (QStringList{"Home", "Settings", "Register"}));
+    }
+
+    void noImpulseWithHapticsOff_data() {
+        QTest::addColumn<Action>("use");
+        QTest::newRow("Tile Icons") << Action([](SettingsState& s) { s.toggleShowTileIcon(); });
+        QTest::newRow("Favorite Button") << Action([](SettingsState& s) { s.toggleShowFavoriteButton(); });
+        QTest::newRow("Change Name and Cancel") << Action([](SettingsState& s) {
+            s.openChangeName();
+            s.cancelChangeName();
+        });
+        QTest::newRow("Change") << Action([](SettingsState& s) { s.confirmChangeName(); });
+        QTest::newRow("Delete and Cancel") << Action([](SettingsState& s) {
+            s.openDeleteAccounts();
+            s.cancelDeleteAccounts();
+        });
+        QTest::newRow("Reset") << Action([](SettingsState& s) { s.openReset(); });
+        QTest::newRow("Export (cancelled)") << Action([](SettingsState& s) { s.chooseExport(); });
+        QTest::newRow("Import (cancelled)") << Action([](SettingsState& s) { s.chooseImport(); });
+    }
+
+    void noImpulseWithHapticsOff() {
+        QFETCH(Action, use);
+        SettingsState state;
+        loadWithHaptic(state, false);
+        use(state);
+        QTest::qWait(50);
+        QCOMPARE(m_fakes.haptics.impulses, 0);
+        m_unhandled.clear(); // the cancelled export's report
+    }
+
+    void databaseFailuresShowNothing() {
+        // A directory where the vault file should be: every open fails.
+        DB::shutdown();
+        QVERIFY(QDir().mkpath(QDir::current().filePath(QStringLiteral("databases/database.db/blocker"))));
+        openFromHome();
+        SettingsState state;
+        QSignalSpy done(&state, &SettingsState::dialogDone);
+        state.setNameText(QStringLiteral("Bob"));
+        state.confirmChangeName();
+        nav()->openDialog(QStringLiteral("deleteAccounts"));
+        state.confirmDeleteAccounts();
+        QTRY_COMPARE(m_unhandled.size(), 2);
+        QCOMPARE(done.size(), 0);
+        QVERIFY(messages().isEmpty());
+        QCOMPARE(nav()->stack(), (QStringList{"Home", "Settings", "dialog:deleteAccounts"}));
+        QCOMPARE(state.nameText(), QStringLiteral("Bob"));
+        m_unhandled.clear();
+    }
+};
+
+TESSELY_TEST_MAIN(SettingsTest)
+#include "tst_settings.moc"

@@ -1,0 +1,339 @@
+#include "ColorScheme.h"
+#include "ColorSchemeSource.h"
+#include "Fonts.h"
+#include "PortalColorScheme.h"
+#include "SystemColorScheme.h"
+#include "TestEnv.h"
+#include "Theme.h"
+
+#include <QDBusConnection>
+#include <QDBusVariant>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QPalette>
+#include <QProcess>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQmlExtensionPlugin>
+#include <QRawFont>
+#include <QStandardPaths>
+#include <QtTest>
+
+#include <memory>
+
+Q_IMPORT_QML_PLUGIN(TesselyPlugin)
+
+namespace {
+// A system light/dark setting the test turns by hand. It reports every set, changed or not.
+class FakeColorSchemeSource : public ColorSchemeSource {
+public:
+    bool dark() const override { return m_dark; }
+    void set(bool dark) {
+        m_dark = dark;
+        emit darkChanged();
+    }
+
+private:
+    bool m_dark = false;
+};
+
+QPalette paletteWithWindow(const QColor& window) {
+    QPalette palette = QGuiApplication::palette();
+    palette.setColor(QPalette::Window, window);
+    return palette;
+}
+} // namespace
+
+// The desktop portal's Settings interface as far as the colour scheme goes.
+class FakePortal : public QObject {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.portal.Settings")
+
+public:
+    uint scheme = 1;
+    int reads = 0;
+
+    void change(uint value) {
+        scheme = value;
+        emit SettingChanged(QStringLiteral("org.freedesktop.appearance"), QStringLiteral("color-scheme"),
+                            QDBusVariant(QVariant::fromValue(value)));
+    }
+
+public slots:
+    // The portal wraps the value twice.
+    QDBusVariant Read(const QString& nameSpace, const QString& key) {
+        ++reads;
+        if (nameSpace != QLatin1String("org.freedesktop.appearance") || key != QLatin1String("color-scheme"))
+            return QDBusVariant(QVariant::fromValue(QDBusVariant(QVariant::fromValue(QString()))));
+        return QDBusVariant(QVariant::fromValue(QDBusVariant(QVariant::fromValue(scheme))));
+    }
+
+signals:
+    void SettingChanged(const QString& nameSpace, const QString& key, const QDBusVariant& value);
+};
+
+class TestTheme : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void switchesWithTheSourceAtOnce();
+    void exposesTheSchemeOfEachTheme_data();
+    void exposesTheSchemeOfEachTheme();
+    void qmlSeesTheOneInstanceAndFollows();
+    void losingTheSourceHandsBackToTheSystem();
+
+    void portalPreferenceParsing_data();
+    void portalPreferenceParsing();
+    void withoutPortalFollowsThePalette();
+    void followsThePortalOnAPrivateBus();
+
+    void embeddedFontsLoad();
+
+private:
+    std::unique_ptr<FakeColorSchemeSource> m_fake;
+    QPalette m_palette;
+};
+
+void TestTheme::initTestCase() {
+    m_palette = QGuiApplication::palette();
+    QVERIFY(Fonts::load());
+}
+
+void TestTheme::init() {
+    m_fake = std::make_unique<FakeColorSchemeSource>();
+    Theme::instance()->setSource(m_fake.get());
+    QVERIFY(!Theme::instance()->dark());
+}
+
+void TestTheme::cleanup() {
+    Theme::instance()->setSource(nullptr);
+    m_fake.reset();
+    QGuiApplication::setPalette(m_palette);
+}
+
+void TestTheme::switchesWithTheSourceAtOnce() {
+    Theme* theme = Theme::instance();
+    QSignalSpy spy(theme, &Theme::changed);
+    const QColor lightPrimary = theme->primary();
+
+    m_fake->set(true);
+    QCOMPARE(spy.count(), 1);
+    QVERIFY(theme->dark());
+    QVERIFY(theme->primary() != lightPrimary);
+    QCOMPARE(theme->primary().rgba(), ColorScheme::fromSeed(Theme::darkSeed, true).primary);
+
+    // The system repeating itself changes nothing.
+    m_fake->set(true);
+    QCOMPARE(spy.count(), 1);
+
+    m_fake->set(false);
+    QCOMPARE(spy.count(), 2);
+    QVERIFY(!theme->dark());
+    QCOMPARE(theme->primary(), lightPrimary);
+}
+
+void TestTheme::exposesTheSchemeOfEachTheme_data() {
+    QTest::addColumn<bool>("dark");
+    QTest::addColumn<uint>("checkBoxFill");
+    QTest::addColumn<uint>("bodyText");
+    QTest::newRow("light") << false << 0xFF4A6DDFu << ColorScheme::fromSeed(0xFF324FB1, false).onSurface;
+    QTest::newRow("dark") << true << 0xFF8B3AD6u << 0xFFFFFFFFu;
+}
+
+void TestTheme::exposesTheSchemeOfEachTheme() {
+    QFETCH(bool, dark);
+    QFETCH(uint, checkBoxFill);
+    QFETCH(uint, bodyText);
+    m_fake->set(dark);
+    const Theme* theme = Theme::instance();
+    QCOMPARE(theme->dark(), dark);
+    QCOMPARE(theme->property("dark").toBool(), dark);
+
+    const ColorScheme expected = ColorScheme::fromSeed(dark ? 0xFF7C2EC5 : 0xFF324FB1, dark);
+    for (const QString& role : ColorScheme::roleNames()) {
+        const QVariant value = theme->property(role.toLatin1().constData());
+        QVERIFY2(value.isValid(), qPrintable(role + QStringLiteral(" is not a property")));
+        QVERIFY2(value.value<QColor>().rgba() == expected.role(role), qPrintable(role));
+    }
+    QCOMPARE(theme->property("checkBoxFill").value<QColor>().rgba(), checkBoxFill);
+    QCOMPARE(theme->property("bodyText").value<QColor>().rgba(), bodyText);
+    QCOMPARE(theme->property("danger").value<QColor>(), QColor(QStringLiteral("#F44336")));
+    QCOMPARE(theme->property("fontFamily").toString(), QStringLiteral("Roboto"));
+    QCOMPARE(theme->property("iconFontFamily").toString(), QStringLiteral("Material Icons"));
+}
+
+void TestTheme::qmlSeesTheOneInstanceAndFollows() {
+    QQmlEngine engine;
+    QQmlComponent component(&engine);
+    component.setData("import QtQuick\nimport Tessely\nItem {\n"
+                      "  property QtObject theme: Theme\n"
+                      "  property bool dark: Theme.dark\n"
+                      "  property color primary: Theme.primary\n"
+                      "  property color text: Theme.bodyText\n"
+                      "  property string family: Theme.fontFamily\n"
+                      "}\n",
+                      QUrl(QStringLiteral("qrc:/ThemeProbe.qml")));
+    std::unique_ptr<QObject> probe(component.create());
+    QVERIFY2(probe, qPrintable(component.errorString()));
+    QCOMPARE(probe->property("theme").value<QObject*>(), Theme::instance());
+    QCOMPARE(probe->property("dark").toBool(), false);
+    QCOMPARE(probe->property("family").toString(), QStringLiteral("Roboto"));
+
+    m_fake->set(true);
+    QCOMPARE(probe->property("dark").toBool(), true);
+    QCOMPARE(probe->property("primary").value<QColor>().rgba(), ColorScheme::fromSeed(0xFF7C2EC5, true).primary);
+    QCOMPARE(probe->property("text").value<QColor>(), QColor(Qt::white));
+
+    // The engine going away leaves the singleton alive.
+    probe.reset();
+    QPointer<Theme> theme(Theme::instance());
+    { QQmlEngine other; }
+    QVERIFY(theme);
+}
+
+void TestTheme::losingTheSourceHandsBackToTheSystem() {
+    QGuiApplication::setPalette(paletteWithWindow(QColor(QStringLiteral("#202020"))));
+    m_fake->set(false);
+    QVERIFY(!Theme::instance()->dark());
+    QSignalSpy spy(Theme::instance(), &Theme::changed);
+    m_fake.reset();
+    QVERIFY(Theme::instance()->source() != nullptr);
+    // The system's own source reads the (dark) palette, or the portal when one answers.
+    QCOMPARE(Theme::instance()->dark(), Theme::instance()->source()->dark());
+    QCOMPARE(spy.count(), Theme::instance()->dark() ? 1 : 0);
+}
+
+void TestTheme::portalPreferenceParsing_data() {
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<int>("expected");
+    const auto wrap = [](const QVariant& v) { return QVariant::fromValue(QDBusVariant(v)); };
+    QTest::newRow("plain dark") << QVariant::fromValue(1u) << int(PortalColorScheme::PreferDark);
+    QTest::newRow("once wrapped light") << wrap(QVariant::fromValue(2u)) << int(PortalColorScheme::PreferLight);
+    QTest::newRow("twice wrapped dark") << wrap(wrap(QVariant::fromValue(1u))) << int(PortalColorScheme::PreferDark);
+    QTest::newRow("twice wrapped none") << wrap(wrap(QVariant::fromValue(0u))) << int(PortalColorScheme::NoPreference);
+    QTest::newRow("out of range") << wrap(QVariant::fromValue(7u)) << int(PortalColorScheme::Unknown);
+    QTest::newRow("not a number") << wrap(QVariant(QStringLiteral("dark"))) << int(PortalColorScheme::Unknown);
+    QTest::newRow("empty") << QVariant() << int(PortalColorScheme::Unknown);
+}
+
+void TestTheme::portalPreferenceParsing() {
+    QFETCH(QVariant, value);
+    QFETCH(int, expected);
+    QCOMPARE(int(PortalColorScheme::parse(value)), expected);
+}
+
+void TestTheme::withoutPortalFollowsThePalette() {
+    QGuiApplication::setPalette(paletteWithWindow(QColor(QStringLiteral("#FAFAFA"))));
+    SystemColorScheme system(QDBusConnection(QStringLiteral("tessely-no-bus")));
+    QVERIFY(system.portal().settled());
+    QCOMPARE(system.portal().preference(), PortalColorScheme::Unknown);
+    QVERIFY(!system.dark());
+
+    Theme::instance()->setSource(&system);
+    QSignalSpy sourceSpy(&system, &ColorSchemeSource::darkChanged);
+    QSignalSpy themeSpy(Theme::instance(), &Theme::changed);
+    QGuiApplication::setPalette(paletteWithWindow(QColor(QStringLiteral("#1C1B1F"))));
+    QCOMPARE(sourceSpy.count(), 1);
+    QVERIFY(system.dark());
+    QCOMPARE(themeSpy.count(), 1);
+    QVERIFY(Theme::instance()->dark());
+
+    // Another dark palette is no change.
+    QGuiApplication::setPalette(paletteWithWindow(QColor(QStringLiteral("#000000"))));
+    QCOMPARE(sourceSpy.count(), 1);
+
+    QGuiApplication::setPalette(paletteWithWindow(QColor(QStringLiteral("#FFFFFF"))));
+    QCOMPARE(sourceSpy.count(), 2);
+    QVERIFY(!Theme::instance()->dark());
+    Theme::instance()->setSource(m_fake.get());
+}
+
+void TestTheme::followsThePortalOnAPrivateBus() {
+    const QString daemon = QStandardPaths::findExecutable(QStringLiteral("dbus-daemon"));
+    if (daemon.isEmpty())
+        QSKIP("dbus-daemon is not installed");
+    QProcess bus;
+    bus.start(daemon, {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address")});
+    QVERIFY(bus.waitForStarted());
+    QTRY_VERIFY_WITH_TIMEOUT(bus.canReadLine(), 10000);
+    const QString address = QString::fromUtf8(bus.readLine()).trimmed();
+    const auto stopBus = qScopeGuard([&bus] {
+        QDBusConnection::disconnectFromBus(QStringLiteral("tessely-portal"));
+        QDBusConnection::disconnectFromBus(QStringLiteral("tessely-app"));
+        bus.terminate();
+        bus.waitForFinished(5000);
+    });
+
+    QGuiApplication::setPalette(paletteWithWindow(QColor(QStringLiteral("#FAFAFA"))));
+    {
+        // A bus without a portal: the call fails fast and the palette decides.
+        QDBusConnection app = QDBusConnection::connectToBus(address, QStringLiteral("tessely-app"));
+        QVERIFY(app.isConnected());
+        SystemColorScheme system(app);
+        QTRY_VERIFY_WITH_TIMEOUT(system.portal().settled(), 3000);
+        QCOMPARE(system.portal().preference(), PortalColorScheme::Unknown);
+        QVERIFY(!system.dark());
+    }
+
+    QDBusConnection server = QDBusConnection::connectToBus(address, QStringLiteral("tessely-portal"));
+    QVERIFY(server.isConnected());
+    FakePortal portal;
+    QVERIFY(server.registerObject(QStringLiteral("/org/freedesktop/portal/desktop"), &portal,
+                                  QDBusConnection::ExportAllSlots | QDBusConnection::ExportAllSignals));
+    QVERIFY(server.registerService(QStringLiteral("org.freedesktop.portal.Desktop")));
+
+    QDBusConnection app = QDBusConnection::connectToBus(address, QStringLiteral("tessely-app"));
+    SystemColorScheme system(app);
+    QVERIFY(!system.portal().settled()); // start-up does not wait for the answer
+    QSignalSpy spy(&system, &ColorSchemeSource::darkChanged);
+    QTRY_VERIFY_WITH_TIMEOUT(system.portal().settled(), 3000);
+    QCOMPARE(portal.reads, 1);
+    QCOMPARE(system.portal().preference(), PortalColorScheme::PreferDark);
+    QVERIFY(system.dark());
+    QCOMPARE(spy.count(), 1);
+
+    portal.change(2);
+    QTRY_COMPARE(spy.count(), 2);
+    QVERIFY(!system.dark());
+
+    // "No preference" leaves the choice to the palette.
+    QGuiApplication::setPalette(paletteWithWindow(QColor(QStringLiteral("#101010"))));
+    QVERIFY(!system.dark());
+    portal.change(0);
+    QTRY_COMPARE(spy.count(), 3);
+    QVERIFY(system.dark());
+
+    // Other settings are not ours.
+    emit portal.SettingChanged(QStringLiteral("org.freedesktop.appearance"), QStringLiteral("accent-color"),
+                               QDBusVariant(QVariant::fromValue(2u)));
+    portal.change(1);
+    QTRY_COMPARE(system.portal().preference(), PortalColorScheme::PreferDark);
+    QCOMPARE(spy.count(), 3);
+    QVERIFY(system.dark());
+}
+
+void TestTheme::embeddedFontsLoad() {
+    QCOMPARE(Fonts::embeddedFamilies(), (QStringList{"Roboto", "Roboto", "Roboto", "Material Icons"}));
+    QCOMPARE(Fonts::family(), QStringLiteral("Roboto"));
+    QCOMPARE(Fonts::iconFamily(), QStringLiteral("Material Icons"));
+    QCOMPARE(QGuiApplication::font().family(), QStringLiteral("Roboto"));
+    QVERIFY(Fonts::load()); // a second call changes nothing
+    QCOMPARE(Fonts::embeddedFamilies().size(), 4);
+
+    // U+E897 is the "lock" glyph of the icon font; Roboto has none.
+    const char32_t lock = 0xE897;
+    QFont icons(Fonts::iconFamily());
+    QVERIFY(QFontMetrics(icons).inFontUcs4(lock));
+    QVERIFY(QRawFont::fromFont(icons).supportsCharacter(lock));
+    const QRawFont roboto = QRawFont::fromFont(QFont(Fonts::family()));
+    QCOMPARE(roboto.familyName(), QStringLiteral("Roboto"));
+    QVERIFY(roboto.supportsCharacter(U'A'));
+    QVERIFY(!roboto.supportsCharacter(lock));
+}
+
+TESSELY_TEST_MAIN(TestTheme)
+#include "tst_theme.moc"
