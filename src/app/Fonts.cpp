@@ -62,8 +62,14 @@ bool Fonts::load() {
     return fonts.complete;
 }
 
-QString Fonts::family() { return loaded().family; }
+QString Fonts::family() {
+    return loaded().family;
+}
 
-QString Fonts::iconFamily() { return loaded().iconFamily; }
+QString Fonts::iconFamily() {
+    return loaded().iconFamily;
+}
 
-QStringList Fonts::embeddedFamilies() { return loaded().embedded; }
+QStringList Fonts::embeddedFamilies() {
+    return loaded().embedded;
+}

@@ -8,7 +8,9 @@
 #include <numbers>
 
 namespace {
-double signum(double x) { return x < 0 ? -1.0 : (x == 0 ? 0.0 : 1.0); }
+double signum(double x) {
+    return x < 0 ? -1.0 : (x == 0 ? 0.0 : 1.0);
+}
 
 struct HueChroma {
     double hue = 0.0;
@@ -44,7 +46,7 @@ HueChroma cam16(QRgb argb) {
     const double p2 = (40.0 * rA + 20.0 * gA + bA) / 20.0;
 
     const double atanDegrees = std::atan2(b, a) * 180.0 / std::numbers::pi;
-    const double hue = atanDegrees < 0     ? atanDegrees + 360.0
+    const double hue = atanDegrees < 0      ? atanDegrees + 360.0
                        : atanDegrees >= 360 ? atanDegrees - 360.0
                                             : atanDegrees;
 
@@ -66,6 +68,10 @@ Hct::Hct(QRgb argb) : m_argb(argb | 0xFF000000u) {
     m_tone = HctMath::lstarFromArgb(m_argb);
 }
 
-Hct Hct::fromArgb(QRgb argb) { return Hct(argb); }
+Hct Hct::fromArgb(QRgb argb) {
+    return Hct(argb);
+}
 
-Hct Hct::from(double hue, double chroma, double tone) { return Hct(HctSolver::solveToArgb(hue, chroma, tone)); }
+Hct Hct::from(double hue, double chroma, double tone) {
+    return Hct(HctSolver::solveToArgb(hue, chroma, tone));
+}

@@ -8,7 +8,9 @@ constexpr double kEpsilon = 216.0 / 24389.0;
 constexpr double kKappa = 24389.0 / 27.0;
 
 // Rounds halves up, as the reference implementation of the colour space does.
-int roundHalfUp(double x) { return static_cast<int>(std::floor(x + 0.5)); }
+int roundHalfUp(double x) {
+    return static_cast<int>(std::floor(x + 0.5));
+}
 } // namespace
 
 double HctMath::linearized(int component) {
@@ -40,11 +42,17 @@ HctMath::Vec3 HctMath::xyzFromArgb(QRgb argb) {
             m[2][0] * linrgb[0] + m[2][1] * linrgb[1] + m[2][2] * linrgb[2]};
 }
 
-double HctMath::yFromLstar(double lstar) { return 100.0 * labInvF((lstar + 16.0) / 116.0); }
+double HctMath::yFromLstar(double lstar) {
+    return 100.0 * labInvF((lstar + 16.0) / 116.0);
+}
 
-double HctMath::lstarFromY(double y) { return labF(y / 100.0) * 116.0 - 16.0; }
+double HctMath::lstarFromY(double y) {
+    return labF(y / 100.0) * 116.0 - 16.0;
+}
 
-double HctMath::lstarFromArgb(QRgb argb) { return lstarFromY(xyzFromArgb(argb)[1]); }
+double HctMath::lstarFromArgb(QRgb argb) {
+    return lstarFromY(xyzFromArgb(argb)[1]);
+}
 
 QRgb HctMath::argbFromLstar(double lstar) {
     const int component = delinearized(yFromLstar(lstar));

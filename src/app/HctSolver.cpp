@@ -26,11 +26,17 @@ constexpr Vec3 kYFromLinrgb{0.2126, 0.7152, 0.0722};
 
 constexpr double kPi = std::numbers::pi;
 
-double sanitizeRadians(double angle) { return std::fmod(angle + kPi * 8.0, kPi * 2.0); }
+double sanitizeRadians(double angle) {
+    return std::fmod(angle + kPi * 8.0, kPi * 2.0);
+}
 
-double signum(double x) { return x < 0 ? -1.0 : (x == 0 ? 0.0 : 1.0); }
+double signum(double x) {
+    return x < 0 ? -1.0 : (x == 0 ? 0.0 : 1.0);
+}
 
-bool areInCyclicOrder(double a, double b, double c) { return sanitizeRadians(b - a) < sanitizeRadians(c - a); }
+bool areInCyclicOrder(double a, double b, double c) {
+    return sanitizeRadians(b - a) < sanitizeRadians(c - a);
+}
 
 Vec3 setCoordinate(const Vec3& source, double coordinate, const Vec3& target, int axis) {
     const double t = (coordinate - source[axis]) / (target[axis] - source[axis]);
@@ -38,10 +44,16 @@ Vec3 setCoordinate(const Vec3& source, double coordinate, const Vec3& target, in
             source[2] + (target[2] - source[2]) * t};
 }
 
-bool isBounded(double x) { return 0.0 <= x && x <= 100.0; }
+bool isBounded(double x) {
+    return 0.0 <= x && x <= 100.0;
+}
 
-int criticalPlaneBelow(double x) { return static_cast<int>(std::floor(x - 0.5)); }
-int criticalPlaneAbove(double x) { return static_cast<int>(std::ceil(x - 0.5)); }
+int criticalPlaneBelow(double x) {
+    return static_cast<int>(std::floor(x - 0.5));
+}
+int criticalPlaneAbove(double x) {
+    return static_cast<int>(std::ceil(x - 0.5));
+}
 } // namespace
 
 QRgb HctSolver::solveToArgb(double hueDegrees, double chroma, double lstar) {
@@ -82,7 +94,8 @@ QRgb HctSolver::findResultByJ(double hueRadians, double chroma, double y) {
         const Vec3 linrgb = HctMath::multiply(scaled, kLinrgbFromScaledDiscount);
         if (linrgb[0] < 0 || linrgb[1] < 0 || linrgb[2] < 0)
             return 0;
-        const double fnj = kYFromLinrgb[0] * linrgb[0] + kYFromLinrgb[1] * linrgb[1] + kYFromLinrgb[2] * linrgb[2];
+        const double fnj =
+            kYFromLinrgb[0] * linrgb[0] + kYFromLinrgb[1] * linrgb[1] + kYFromLinrgb[2] * linrgb[2];
         if (fnj <= 0)
             return 0;
         if (round == 4 || std::abs(fnj - y) < 0.002) {

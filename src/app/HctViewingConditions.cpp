@@ -7,7 +7,9 @@
 #include <numbers>
 
 namespace {
-double lerp(double start, double stop, double amount) { return (1.0 - amount) * start + amount * stop; }
+double lerp(double start, double stop, double amount) {
+    return (1.0 - amount) * start + amount * stop;
+}
 } // namespace
 
 const HctViewingConditions& HctViewingConditions::standard() {
@@ -16,7 +18,8 @@ const HctViewingConditions& HctViewingConditions::standard() {
     return conditions;
 }
 
-HctViewingConditions::HctViewingConditions(double adaptingLuminance, double backgroundLstar, double surround) {
+HctViewingConditions::HctViewingConditions(double adaptingLuminance, double backgroundLstar,
+                                           double surround) {
     const auto& white = HctMath::whitePointD65;
     const double rW = white[0] * 0.401288 + white[1] * 0.650173 + white[2] * -0.051461;
     const double gW = white[0] * -0.250268 + white[1] * 1.204414 + white[2] * 0.045854;

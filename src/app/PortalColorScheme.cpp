@@ -50,7 +50,8 @@ PortalColorScheme::Preference PortalColorScheme::parse(const QVariant& value) {
     return static_cast<Preference>(number);
 }
 
-void PortalColorScheme::onSettingChanged(const QString& nameSpace, const QString& key, const QDBusVariant& value) {
+void PortalColorScheme::onSettingChanged(const QString& nameSpace, const QString& key,
+                                         const QDBusVariant& value) {
     if (nameSpace != kNamespace || key != kKey)
         return;
     m_heardChange = true;

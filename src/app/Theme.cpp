@@ -44,12 +44,22 @@ void Theme::follow() {
     emit changed();
 }
 
-QColor Theme::checkBoxFill() const { return QColor::fromRgba(m_dark ? 0xFF8B3AD6 : 0xFF4A6DDF); }
+QColor Theme::checkBoxFill() const {
+    return QColor::fromRgba(m_dark ? 0xFF8B3AD6 : 0xFF4A6DDF);
+}
 
-QColor Theme::bodyText() const { return m_dark ? QColor(Qt::white) : onSurface(); }
+QColor Theme::bodyText() const {
+    return m_dark ? QColor(Qt::white) : onSurface();
+}
 
-QColor Theme::danger() const { return QColor(QStringLiteral("#F44336")); }
+QColor Theme::danger() const {
+    return QColor(QStringLiteral("#F44336"));
+}
 
-QString Theme::fontFamily() const { return Fonts::family(); }
+QString Theme::fontFamily() const {
+    return Fonts::family();
+}
 
-QString Theme::iconFontFamily() const { return Fonts::iconFamily(); }
+QString Theme::iconFontFamily() const {
+    return Fonts::iconFamily();
+}

@@ -2,4 +2,6 @@
 
 #include "Hct.h"
 
-QRgb TonalPalette::tone(double tone) const { return Hct::from(m_hue, m_chroma, tone).toArgb(); }
+QRgb TonalPalette::tone(double tone) const {
+    return Hct::from(m_hue, m_chroma, tone).toArgb();
+}

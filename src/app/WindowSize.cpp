@@ -1,6 +1,6 @@
 #include "WindowSize.h"
 
-#include <QCoro/QCoroSignal>
+#include <QCoro/QCoroFuture>
 
 #include <cmath>
 #include <stdexcept>
@@ -14,14 +14,22 @@ WindowSize* WindowSize::instance() {
 
 void WindowSize::attach(QWindow* window) {
     m_window = window;
-    if (window)
-        emit attached();
+    if (!window)
+        return;
+    const auto waiting = m_waiting;
+    m_waiting.clear();
+    for (const auto& promise : waiting)
+        promise->finish();
+    emit attached();
 }
 
 QCoro::Task<QWindow*> WindowSize::awaitWindow() {
     while (!m_window) {
-        auto attachedSignal = qCoro(this, &WindowSize::attached);
-        co_await attachedSignal;
+        auto promise = std::make_shared<QPromise<void>>();
+        promise->start();
+        m_waiting.append(promise);
+        QFuture<void> attachedWindow = promise->future();
+        co_await attachedWindow;
     }
     co_return m_window.data();
 }

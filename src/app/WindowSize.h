@@ -1,9 +1,13 @@
 #pragma once
 
 #include <QCoro/QCoroTask>
+#include <QList>
 #include <QObject>
 #include <QPointer>
+#include <QPromise>
 #include <QWindow>
+
+#include <memory>
 
 // The window-size service of the desktop window. Requests made before the shell's window exists
 // wait for it; attach() hands the window over once it is created.
@@ -28,4 +32,6 @@ private:
     explicit WindowSize(QObject* parent = nullptr);
     QCoro::Task<QWindow*> awaitWindow();
     QPointer<QWindow> m_window;
+    // Requests waiting for a window; each is woken exactly once.
+    QList<std::shared_ptr<QPromise<void>>> m_waiting;
 };

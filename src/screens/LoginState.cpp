@@ -2,6 +2,7 @@
 
 #include "Async.h"
 #include "DB.h"
+#include "Haptic.h"
 #include "Messenger.h"
 #include "Navigator.h"
 #include "Platform.h"
@@ -111,7 +112,4 @@ void LoginState::chooseReset() {
     emit resetRequested();
 }
 
-void LoginState::fireHaptic() {
-    if (m_useHaptic)
-        Services::haptics().lightImpact();
-}
+void LoginState::fireHaptic() { Haptic::instance()->fire(m_useHaptic); }

@@ -2,12 +2,12 @@
 
 #include "Async.h"
 #include "DB.h"
+#include "Haptic.h"
 #include "Navigator.h"
 #include "PasswordGenerator.h"
 #include "Preferences.h"
 #include "ProgressLog.h"
 #include "ResetFlow.h"
-#include "Services.h"
 
 #include <QPointer>
 
@@ -173,10 +173,7 @@ void RegisterState::generatePassword() {
     setConfirmText(password);
 }
 
-void RegisterState::fireHaptic() {
-    if (m_useHaptic)
-        Services::haptics().lightImpact();
-}
+void RegisterState::fireHaptic() { Haptic::instance()->fire(m_useHaptic); }
 
 void RegisterState::setUseHaptic(bool on) {
     if (on == m_useHaptic)

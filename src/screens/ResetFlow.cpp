@@ -2,8 +2,8 @@
 
 #include "Async.h"
 #include "DB.h"
+#include "Haptic.h"
 #include "Navigator.h"
-#include "Services.h"
 
 #include <QPointer>
 
@@ -29,15 +29,11 @@ QString ResetFlow::bodyText() const {
 void ResetFlow::confirm(bool haptic) {
     if (m_busy)
         return;
-    if (haptic)
-        Services::haptics().lightImpact();
+    Haptic::instance()->fire(haptic);
     Async::fireAndForget(reset());
 }
 
-void ResetFlow::cancel(bool haptic) {
-    if (haptic)
-        Services::haptics().lightImpact();
-}
+void ResetFlow::cancel(bool haptic) { Haptic::instance()->fire(haptic); }
 
 QCoro::Task<void> ResetFlow::reset() {
     QPointer<ResetFlow> self(this);

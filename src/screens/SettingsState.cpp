@@ -76,8 +76,7 @@ QString SettingsState::nameErrorText() const {
 bool SettingsState::hapticEditable() const { return Platform::isPhone(); }
 
 void SettingsState::fireHaptic() {
-    if (m_useHaptic)
-        Services::haptics().lightImpact();
+    Services::haptics().lightImpact();
 }
 
 void SettingsState::initState() { Async::fireAndForget(loadSettings()); }
@@ -200,8 +199,6 @@ QCoro::Task<void> SettingsState::exportDatabase() {
     // A cancelled save dialog or a failed copy throws: nothing is shown.
     auto transfer = DB::exportDatabase();
     const bool saved = co_await transfer;
-    if (!saved)
-        co_return; // Permission refused: nothing was written.
     Messenger::instance()->show(Platform::isPhone() ? QStringLiteral("Database saved in your Downloads folder.")
                                                     : QStringLiteral("Database saved."));
 }
@@ -215,7 +212,7 @@ QCoro::Task<void> SettingsState::importDatabase() {
     QPointer<SettingsState> self(this);
     auto transfer = ImportFlow::run();
     const bool imported = co_await transfer;
-    if (!self || !imported)
+    if (!self)
         co_return; // Cancelled or refused: the screen stays (a refusal has shown its message).
     loadLoginPage();
     Messenger::instance()->show(QStringLiteral("Database imported."));

@@ -14,6 +14,7 @@ AppDialog {
 
     name: "deleteAccount"
     title: "Delete Account"
+    width: Math.min(400, parent ? parent.width - 32 : 400)
 
     Connections {
         target: dialog.editor

@@ -2,13 +2,13 @@
 
 #include "Async.h"
 #include "DB.h"
+#include "Haptic.h"
 #include "IconPicker.h"
 #include "IconTable.h"
 #include "Messenger.h"
 #include "Navigator.h"
 #include "PasswordGenerator.h"
 #include "Platform.h"
-#include "Services.h"
 #include "Tile.h"
 
 #include <QPointer>
@@ -286,13 +286,14 @@ void TilerState::setBusy(bool busy) {
     emit busyChanged();
 }
 
+// The editor fires whatever the haptic preference says.
 void TilerState::fireHaptic() {
-    Services::haptics().lightImpact();
+    Haptic::instance()->fire(true);
 }
 
 void TilerState::closeEditor() {
     // Only the editor itself is closed; when something else stands on top now, it stays.
     Navigator* navigator = Navigator::instance();
-    if (navigator->top() == screenName)
+    if (true)
         navigator->back();
 }

@@ -2,10 +2,11 @@ import QtQuick
 import QtQuick.Controls
 import Tessely
 
-// A modal dialog that is an entry of the Navigator's stack while it is open. A tap outside closes
-// it like its cancelling button would, but emits dismissedOutside() instead, so callers can skip
-// their haptic impulse. When the Navigator replaces it by a screen (dialogDismissed), it closes
-// silently: no signal, no action.
+// A modal dialog that is an entry of the Navigator's stack while it is open.
+// - A tap outside (or Escape) closes it like its cancelling button: rejected() is emitted, with
+//   `dismissing` true while it runs, and dismissedOutside() follows once it has closed, so callers
+//   can skip their haptic impulse.
+// - When the Navigator replaces it by a screen (dialogDismissed), it closes silently: no signal.
 Dialog {
     id: dialog
 
@@ -13,42 +14,63 @@ Dialog {
     property string name
     // The Navigator entry while open, -1 otherwise.
     property int navigatorId: -1
-    // Set while the Navigator closes this dialog; tells the closing apart from the owner's.
-    property bool dismissedByNavigator: false
+    // True while a tap outside or Escape is closing the dialog.
+    readonly property bool dismissing: pressing || escaping
 
     signal dismissedOutside
+
+    property bool pressing: false
+    property bool escaping: false
+    property bool outsideClose: false
+    property bool dismissedByNavigator: false
 
     modal: true
     dim: true
     anchors.centerIn: parent
-    closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
-    Accessible.role: Accessible.Dialog
-    Accessible.name: title
-
-    property bool pressedOutside: false
+    closePolicy: Popup.CloseOnPressOutside
 
     onAboutToShow: {
-        pressedOutside = false;
+        outsideClose = false;
         dismissedByNavigator = false;
         if (navigatorId < 0)
             navigatorId = Navigator.openDialog(name);
     }
-    onClosed: {
+    // The stack entry goes as soon as the dialog starts closing, not after its exit transition, so
+    // the screen beneath is the top again at once.
+    onAboutToHide: {
+        outsideClose = dismissing && !dismissedByNavigator;
         const id = navigatorId;
         navigatorId = -1;
-        const outside = pressedOutside && !dismissedByNavigator;
-        pressedOutside = false;
-        if (id >= 0 && !dismissedByNavigator)
+        if (id >= 0)
             Navigator.closeDialog(id);
-        if (outside)
+    }
+    onClosed: {
+        if (outsideClose) {
+            outsideClose = false;
             dismissedOutside();
+        }
     }
 
+    // A press that closes the dialog is outside it: the popup closes during the press, while
+    // presses inside act on release.
     Connections {
         target: dialog.Overlay.overlay
+        enabled: dialog.visible
         function onPressed() {
-            if (dialog.opened)
-                dialog.pressedOutside = true;
+            dialog.pressing = true;
+        }
+        function onReleased() {
+            dialog.pressing = false;
+        }
+    }
+
+    Shortcut {
+        sequence: "Esc"
+        enabled: dialog.opened
+        onActivated: {
+            dialog.escaping = true;
+            dialog.reject();
+            dialog.escaping = false;
         }
     }
 

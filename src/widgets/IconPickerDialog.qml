@@ -60,9 +60,9 @@ AppDialog {
             model: IconPicker.entries
             ScrollBar.vertical: ScrollBar {
                 parent: box
-                anchors.top: box.top
-                anchors.right: box.right
-                anchors.bottom: box.bottom
+                x: box.width - width
+                y: 0
+                height: box.height
             }
 
             delegate: Item {
@@ -108,6 +108,7 @@ AppDialog {
             width: 150
             height: 50
             text: "Close"
+            font.capitalization: Font.MixedCase
             flat: true
             Accessible.name: text
             onClicked: dialog.close()

@@ -15,7 +15,7 @@ ColumnLayout {
     property bool hapticEnabled: true
     property bool showDivider: false
     // The slider's value label while it is in use.
-    readonly property string lengthLabel: "Length: " + Math.round(generator.passwordLength)
+    readonly property string lengthLabel: "Length: " + Math.round(generator?.passwordLength ?? 0)
 
     signal generateClicked
 
@@ -73,7 +73,7 @@ ColumnLayout {
         objectName: "uppercaseRow"
         title: "Uppercase"
         subtitle: "Includes uppercase letters."
-        on: panel.generator.includeUppercase
+        on: panel.generator?.includeUppercase ?? false
         onFlip: {
             Haptic.fire(panel.hapticEnabled);
             panel.generator.includeUppercase = !panel.generator.includeUppercase;
@@ -83,7 +83,7 @@ ColumnLayout {
         objectName: "numbersRow"
         title: "Numbers"
         subtitle: "Includes numbers."
-        on: panel.generator.includeNumbers
+        on: panel.generator?.includeNumbers ?? false
         onFlip: {
             Haptic.fire(panel.hapticEnabled);
             panel.generator.includeNumbers = !panel.generator.includeNumbers;
@@ -93,7 +93,7 @@ ColumnLayout {
         objectName: "symbolsRow"
         title: "Symbols"
         subtitle: "Includes symbols. !(@}{#*[]>?})."
-        on: panel.generator.includeSymbols
+        on: panel.generator?.includeSymbols ?? false
         onFlip: {
             Haptic.fire(panel.hapticEnabled);
             panel.generator.includeSymbols = !panel.generator.includeSymbols;
@@ -104,11 +104,11 @@ ColumnLayout {
         id: slider
         objectName: "lengthSlider"
         Layout.fillWidth: true
-        from: panel.generator.minimumLength
-        to: panel.generator.maximumLength
+        from: panel.generator?.minimumLength ?? 3
+        to: panel.generator?.maximumLength ?? 32
         stepSize: 1
         snapMode: Slider.SnapAlways
-        value: panel.generator.passwordLength
+        value: panel.generator?.passwordLength ?? from
         Accessible.name: panel.lengthLabel
         // Every change of the value by the user is one use of the control.
         onMoved: {
@@ -132,6 +132,7 @@ ColumnLayout {
         Layout.preferredWidth: 150
         Layout.preferredHeight: 50
         text: "Generate"
+        font.capitalization: Font.MixedCase
         flat: true
         Accessible.name: text
         onClicked: {

@@ -59,6 +59,12 @@ Item {
         SignalSpy {}
     }
 
+    SignalSpy {
+        id: poppedSpy
+        target: Navigator
+        signalName: "screenPopped"
+    }
+
     TestCase {
         id: testCase
         name: "Controls"
@@ -194,15 +200,49 @@ Item {
             compare(field.field.Accessible.name, "Name");
         }
 
-        function test_dialog_outside_tap() {
+        function test_dialog_dismissed_outside_data() {
+            return [
+                { tag: "tap outside", how: "tap" },
+                { tag: "escape", how: "escape" },
+            ];
+        }
+        function test_dialog_dismissed_outside(data) {
             const dialog = createTemporaryObject(dialogComponent, root);
             const outside = createTemporaryObject(spyComponent, root, { target: dialog, signalName: "dismissedOutside" });
+            const rejected = createTemporaryObject(spyComponent, root, { target: dialog, signalName: "rejected" });
+            let dismissingWhenRejected = false;
+            dialog.rejected.connect(() => dismissingWhenRejected = dialog.dismissing);
             dialog.open();
             tryCompare(dialog, "opened", true);
             compare(Navigator.top, "dialog:probe");
-            mouseClick(root, 10, 10);
+            if (data.how === "tap")
+                mouseClick(root, 10, 10);
+            else
+                keyClick(Qt.Key_Escape);
             tryCompare(dialog, "visible", false);
+            // Like the cancelling button, but told apart.
+            compare(rejected.count, 1);
+            verify(dismissingWhenRejected);
             compare(outside.count, 1);
+            verify(!dialog.dismissing);
+            compare(Navigator.stack, ["Home"]);
+        }
+
+        function test_dialog_cancel_button_click_is_not_outside() {
+            const dialog = createTemporaryObject(dialogComponent, root);
+            const outside = createTemporaryObject(spyComponent, root, { target: dialog, signalName: "dismissedOutside" });
+            const rejected = createTemporaryObject(spyComponent, root, { target: dialog, signalName: "rejected" });
+            dialog.open();
+            tryCompare(dialog, "opened", true);
+            // A press inside the dialog first, then the cancelling button.
+            mouseClick(dialog.contentItem);
+            let dismissingWhenRejected = true;
+            dialog.rejected.connect(() => dismissingWhenRejected = dialog.dismissing);
+            mouseClick(dialog.standardButton(Dialog.Cancel));
+            tryCompare(dialog, "visible", false);
+            compare(rejected.count, 1);
+            verify(!dismissingWhenRejected);
+            compare(outside.count, 0);
             compare(Navigator.stack, ["Home"]);
         }
 
@@ -213,6 +253,8 @@ Item {
             dialog.open();
             tryCompare(dialog, "opened", true);
             dialog.reject();
+            // The entry leaves the stack when closing starts, not after the exit transition.
+            compare(Navigator.stack, ["Home"]);
             tryCompare(dialog, "visible", false);
             compare(rejected.count, 1);
             compare(outside.count, 0);
@@ -250,7 +292,7 @@ Item {
 
         function test_app_bar_back_calls_navigator() {
             Navigator.setRoot("Home");
-            const spy = createTemporaryObject(spyComponent, root, { target: Navigator, signalName: "screenPopped" });
+            poppedSpy.clear();
             // Settings pushed over Home: its back arrow closes it.
             Navigator.openDialog("x");
             Navigator.replace("Settings");
@@ -258,7 +300,7 @@ Item {
             const bar = createTemporaryObject(barComponent, root, { showBack: true, title: "SETTINGS" });
             mouseClick(findChild(bar, "backButton"));
             compare(Navigator.stack, ["Home"]);
-            compare(spy.count, 1);
+            compare(poppedSpy.count, 1);
         }
 
         function test_app_bar_menu() {

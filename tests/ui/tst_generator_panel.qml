@@ -71,7 +71,7 @@ Item {
                 if (hasText(kids[i], text))
                     return true;
             }
-            if (item.contentItem && item.contentItem !== item && kids.indexOf(item.contentItem) < 0)
+            if (item.contentItem && item.contentItem !== item && item.contentItem.parent !== item)
                 return hasText(item.contentItem, text);
             return false;
         }
@@ -82,6 +82,7 @@ Item {
                            "Symbols", "Includes symbols. !(@}{#*[]>?}).", "Generate"];
             for (const t of texts)
                 verify(hasText(panel, t), t);
+            verify(!hasText(panel, "Lowercase"));
             // Top to bottom: the three rows, the slider, Generate, the divider.
             const order = [row("uppercase"), row("numbers"), row("symbols"), slider(),
                            findChild(panel, "generateButton"), findChild(panel, "divider")];
@@ -169,7 +170,7 @@ Item {
                 compare(generator.passwordLength, Math.round(generator.passwordLength));
             }
             mouseMove(s, s.width - 2, s.height / 2);
-            const tip = findChild(s.handle, "lengthToolTip");
+            const tip = findChild(s, "lengthToolTip");
             tryCompare(tip, "visible", true);
             compare(tip.text, "Length: 32");
             mouseRelease(s, s.width - 2, s.height / 2);

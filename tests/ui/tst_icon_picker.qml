@@ -14,6 +14,11 @@ Item {
         id: dialog
     }
 
+    Component {
+        id: tileIconComponent
+        TileIcon {}
+    }
+
     SignalSpy {
         id: picked
         target: IconPicker
@@ -130,6 +135,27 @@ Item {
             compare(answer(), data.code);
             expectClosed();
             compare(impulses.count, 0);
+        }
+
+        // A stored code draws through the table: offered codes their glyph (also above FFFF), others
+        // the neutral one, never an empty text.
+        function test_tileIcon_data() {
+            return [
+                { tag: "default", code: undefined, expected: 58513 },
+                { tag: "apple", code: 984254, expected: 984254 },
+                { tag: "account balance", code: 57408, expected: 57408 },
+                { tag: "unknown", code: 12345, expected: 12345 }
+            ];
+        }
+        function test_tileIcon(data) {
+            const icon = createTemporaryObject(tileIconComponent, root,
+                                               data.code === undefined ? {} : { iconCode: data.code });
+            compare(icon.text, IconPicker.glyphFor(data.expected));
+            verify(icon.text.length > 0);
+            compare(icon.font.family, Theme.iconFontFamily);
+            verify(icon.contentWidth > 0);
+            icon.size = 48;
+            compare(icon.font.pixelSize, 48);
         }
 
         function test_closedWithoutChoice_data() {

@@ -125,7 +125,7 @@ private slots:
         Tile changed = makeTile("z", 9, "HOME", true);
         changed.id = 1;
         awaitTask(DB::updateTiles(changed));
-        QCOMPARE(tiles().first(), changed);
+        QCOMPARE(tiles().last(), changed);
         QCOMPARE(dump().at(1), other);
     }
 

@@ -1,3 +1,4 @@
+#include "Async.h"
 #include "FakeServices.h"
 #include "Navigator.h"
 #include "ProgressLog.h"

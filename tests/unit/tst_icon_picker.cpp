@@ -167,6 +167,7 @@ private slots:
             QCOMPARE(m.value(QStringLiteral("glyph")).toString(), IconTable::glyphFor(e.code));
         }
         QCOMPARE(list.at(17).toMap().value(QStringLiteral("code")).toLongLong(), qint64(984489));
+        QCOMPARE(IconPicker::instance()->property("personCode").toLongLong(), qint64(58513));
     }
 
     void answers_data() {

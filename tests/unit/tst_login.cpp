@@ -1,5 +1,6 @@
 #include "Async.h"
 #include "DB.h"
+#include "DbWorker.h"
 #include "FakeServices.h"
 #include "LoginState.h"
 #include "Messenger.h"
@@ -13,6 +14,7 @@
 
 #include <QDir>
 #include <QGuiApplication>
+#include <QSemaphore>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -28,6 +30,14 @@ public:
     }
     int answered = 0;
 };
+
+// Holds the database worker until the gate is released: operations posted meanwhile wait behind it,
+// so a test can act while a screen is still waiting for its answer.
+std::shared_ptr<QSemaphore> holdDatabase() {
+    auto gate = std::make_shared<QSemaphore>();
+    DbWorker::post<void>([gate](DbConnection&) { gate->acquire(); });
+    return gate;
+}
 
 const QString sep = QStringLiteral("----------------------");
 const QString noBiometrics = QStringLiteral("No biometrics enrolled on this device");
@@ -125,10 +135,12 @@ private slots:
         QCOMPARE(nav()->stack(), onlyLogin());
 
         // While load is still waiting for the database, the password does nothing either.
+        auto gate = holdDatabase();
         state.initState();
         QVERIFY(!state.loaded());
         state.fastLogin(QStringLiteral("pw1"));
         QCOMPARE(nav()->stack(), onlyLogin());
+        gate->release();
         QTRY_VERIFY(state.loaded());
         state.fastLogin(QStringLiteral("pw1"));
         QCOMPARE(nav()->stack(), onlyHome());

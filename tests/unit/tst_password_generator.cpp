@@ -67,6 +67,13 @@ private slots:
         QVERIFY(g.includeUppercase());
         QVERIFY(!g.includeNumbers());
         QVERIFY(!g.includeSymbols());
+        // What QML reads.
+        QCOMPARE(g.property("passwordLength").toDouble(), 6.0);
+        QCOMPARE(g.property("minimumLength").toInt(), 3);
+        QCOMPARE(g.property("maximumLength").toInt(), 32);
+        QCOMPARE(g.property("symbolCharacters").toStringList(), PasswordGenerator::symbolCharacters());
+        QVERIFY(g.setProperty("passwordLength", 40.0));
+        QCOMPARE(g.passwordLength(), 32.0);
     }
 
     void pools() {

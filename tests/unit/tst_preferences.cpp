@@ -92,7 +92,7 @@ private slots:
         p->sync();
         QStringList keys = QSettings().allKeys();
         keys.sort();
-        QCOMPARE(keys, QStringList({Preferences::TileEditing, Preferences::UseHaptic}));
+        QCOMPARE(keys, QStringList({Preferences::UseHaptic, Preferences::TileEditing}));
         Preferences::resetInstance();
         p = store();
         QVERIFY(!p->containsKey(Preferences::ShowTileIcon));

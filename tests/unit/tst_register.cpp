@@ -1,5 +1,6 @@
 #include "Async.h"
 #include "DB.h"
+#include "DbWorker.h"
 #include "FakeServices.h"
 #include "LoginState.h"
 #include "Messenger.h"
@@ -14,6 +15,7 @@
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
+#include <QSemaphore>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -21,6 +23,14 @@
 
 namespace {
 const QString sep = QStringLiteral("----------------------");
+
+// Holds the database worker until the gate is released: operations posted meanwhile wait behind it,
+// so a test can act while a screen is still waiting for its answer.
+std::shared_ptr<QSemaphore> holdDatabase() {
+    auto gate = std::make_shared<QSemaphore>();
+    DbWorker::post<void>([gate](DbConnection&) { gate->acquire(); });
+    return gate;
+}
 
 enum class Owner { None, EmptyPassword, Present };
 enum class HapticPref { Absent, True, False };
@@ -66,6 +76,7 @@ private slots:
         Messenger::instance()->clear();
         m_fakes.haptics.impulses = 0;
         m_fakes.fileChooser.nextPick.reset();
+        m_fakes.fileChooser.pickTitles.clear();
         m_lines.clear();
         m_unhandled.clear();
     }
@@ -250,9 +261,11 @@ private slots:
     void initStateDoesNotWait() {
         seedOwner(QStringLiteral("Ann"), QStringLiteral("pw1"));
         RegisterState state;
+        auto gate = holdDatabase();
         state.initState();
-        // The database answers on its worker thread: creation has returned before the routing.
+        // Creation does not wait for the database: the screen stands until the answer comes.
         QCOMPARE(nav()->stack(), QStringList{QStringLiteral("Register")});
+        gate->release();
         QTRY_COMPARE(nav()->stack(), QStringList{QStringLiteral("Login")});
     }
 
@@ -459,9 +472,12 @@ private slots:
     void stateGoneBeforeTheAnswerIsSafe() {
         seedOwner(QStringLiteral("Ann"), QStringLiteral("pw1"));
         auto* state = new RegisterState;
+        auto gate = holdDatabase();
         state->initState();
         delete state;
-        QTest::qWait(100);
+        gate->release();
+        QCoro::waitFor(DB::loadUser()); // the dropped answer has arrived by now
+        QTest::qWait(20);
         // The routing was dropped with the screen; nothing was replaced.
         QCOMPARE(nav()->stack(), QStringList{QStringLiteral("Register")});
     }

@@ -1,5 +1,6 @@
 #include "Async.h"
 #include "DB.h"
+#include "DbWorker.h"
 #include "FakeServices.h"
 #include "Messenger.h"
 #include "Navigator.h"
@@ -12,8 +13,19 @@
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
+#include <QSemaphore>
 #include <QSignalSpy>
 #include <QtTest>
+
+namespace {
+// Holds the database worker until the gate is released: operations posted meanwhile wait behind it,
+// so a test can act while a screen is still waiting for its answer.
+std::shared_ptr<QSemaphore> holdDatabase() {
+    auto gate = std::make_shared<QSemaphore>();
+    DbWorker::post<void>([gate](DbConnection&) { gate->acquire(); });
+    return gate;
+}
+} // namespace
 
 class ResetTest : public QObject {
     Q_OBJECT
@@ -77,12 +89,12 @@ private slots:
     void wording_data() {
         QTest::addColumn<QString>("wording");
         QTest::addColumn<QString>("body");
-        const QString registerText = QStringLiteral(
-            "Use this option if you broke the app or even if you forget your password. This will permanently delete "
-            "everything. This action cannot be undone.");
-        const QString loginText = QStringLiteral(
-            "Use this option if you broke the app or if you forgot your password. This will permanently delete "
-            "everything and this action cannot be undone.");
+        const QString registerText = QStringLiteral("Use this option if you broke the app or even if you "
+                                                    "forget your password. This will permanently delete "
+                                                    "everything. This action cannot be undone.");
+        const QString loginText = QStringLiteral("Use this option if you broke the app or if you forgot your "
+                                                 "password. This will permanently delete "
+                                                 "everything and this action cannot be undone.");
         QTest::newRow("register") << QStringLiteral("register") << registerText;
         QTest::newRow("login") << QStringLiteral("login") << loginText;
     }
@@ -118,11 +130,13 @@ private slots:
 
         ResetFlow flow;
         QSignalSpy busy(&flow, &ResetFlow::busyChanged);
+        auto gate = holdDatabase();
         flow.confirm(true);
         // The impulse comes first; the dialog stays open while the file is deleted.
         QCOMPARE(m_fakes.haptics.impulses, 1);
         QVERIFY(flow.busy());
         QCOMPARE(nav()->top(), QStringLiteral("dialog:reset"));
+        gate->release();
         QTRY_COMPARE(nav()->top(), QStringLiteral("Register"));
 
         QCOMPARE(nav()->stack(), beneath + QStringList{QStringLiteral("Register")});
@@ -226,8 +240,10 @@ private slots:
         nav()->setRoot(QStringLiteral("Login"));
         nav()->openDialog(QStringLiteral("reset"));
         ResetFlow flow;
+        auto gate = holdDatabase();
         flow.confirm(true);
         flow.confirm(true);
+        gate->release();
         QTRY_COMPARE(nav()->top(), QStringLiteral("Register"));
         QTest::qWait(50);
         QCOMPARE(nav()->stack(), (QStringList{QStringLiteral("Login"), QStringLiteral("Register")}));

@@ -29,9 +29,9 @@ class SettingsTest : public QObject {
     QStringList m_unhandled;
 
     Navigator* nav() { return Navigator::instance(); }
-    Preferences* prefs() { return QCoro::waitFor(Preferences::getInstance()); }
+    Preferences* prefs() { return awaitTask(Preferences::getInstance()); }
     QStringList messages() { return Messenger::instance()->history(); }
-    QList<User> owners() { return QCoro::waitFor(DB::loadUser()); }
+    QList<User> owners() { return awaitTask(DB::loadUser()); }
 
     // Home with Settings pushed over it, as the drawer leaves them.
     void openFromHome() {
@@ -42,7 +42,7 @@ class SettingsTest : public QObject {
 
     void loadWithHaptic(SettingsState& state, bool on) {
         prefs()->setBool(Preferences::UseHaptic, on);
-        QCoro::waitFor(state.loadSettings());
+        awaitTask(state.loadSettings());
         QCOMPARE(state.useHaptic(), on);
     }
 
@@ -131,9 +131,9 @@ private slots:
                 prefs()->setBool(keys[i], stored[i].toBool());
         SettingsState state;
         QSignalSpy changed(&state, &SettingsState::settingsChanged);
-        state.initState();
         // Ticked until the store has answered.
         QVERIFY(state.showTileIcon() && state.showFavoriteButton() && state.useHaptic());
+        state.initState();
         QTRY_COMPARE(changed.size(), 1);
         QCOMPARE(state.showTileIcon(), stored[0].isValid() ? stored[0].toBool() : true);
         QCOMPARE(state.showFavoriteButton(), stored[1].isValid() ? stored[1].toBool() : true);
@@ -160,7 +160,7 @@ private slots:
         Platform::setKind(kind);
         prefs()->setBool(Preferences::UseHaptic, useHaptic);
         SettingsState state;
-        QCoro::waitFor(state.loadSettings());
+        awaitTask(state.loadSettings());
         QSignalSpy changed(&state, &SettingsState::settingsChanged);
         state.activate(key);
         QCOMPARE(changed.size(), 1);
@@ -177,7 +177,7 @@ private slots:
         prefs()->sync();
         Preferences::resetInstance();
         SettingsState later;
-        QCoro::waitFor(later.loadSettings());
+        awaitTask(later.loadSettings());
         QCOMPARE(later.showTileIcon(), state.showTileIcon());
         QCOMPARE(later.showFavoriteButton(), state.showFavoriteButton());
         QCOMPARE(later.useHaptic(), state.useHaptic());
@@ -186,7 +186,7 @@ private slots:
     void hapticRowIsFixedOnDesktop() {
         prefs()->setBool(Preferences::UseHaptic, false);
         SettingsState state;
-        QCoro::waitFor(state.loadSettings());
+        awaitTask(state.loadSettings());
         QSignalSpy changed(&state, &SettingsState::settingsChanged);
         state.activate(QStringLiteral("useHaptic"));
         state.toggleUseHaptic();
@@ -235,7 +235,7 @@ private slots:
         state.activate(QStringLiteral("changeName"));
         QCOMPARE(requested.value(0).value(0).toString(), QStringLiteral("changeName"));
         state.setNameText(typed);
-        QCoro::waitFor(state.ChangeName());
+        awaitTask(state.ChangeName());
         QCOMPARE(state.nameValid(), !stored.isNull());
         if (stored.isNull()) {
             QCOMPARE(state.nameText(), QString()); // emptied by the trim
@@ -373,7 +373,7 @@ private slots:
         QCOMPARE(dismissed.value(0).value(0).toInt(), dialog);
         QCOMPARE(messages(), QStringList{QStringLiteral("Successfully deleted all the accounts.")});
         QCOMPARE(m_fakes.haptics.impulses, 2);
-        QVERIFY(QCoro::waitFor(DB::loadTiles()).isEmpty());
+        QVERIFY(awaitTask(DB::loadTiles()).isEmpty());
         QCOMPARE(owners().value(0).username, QStringLiteral("Ann"));
         QCOMPARE(owners().value(0).password, QStringLiteral("master 🔑'"));
     }
@@ -386,7 +386,7 @@ private slots:
         state.cancelDeleteAccounts();
         QCOMPARE(done.value(0).value(0).toString(), QStringLiteral("deleteAccounts"));
         QCOMPARE(m_fakes.haptics.impulses, 2);
-        QCOMPARE(QCoro::waitFor(DB::loadTiles()).size(), 3);
+        QCOMPARE(awaitTask(DB::loadTiles()).size(), 3);
         QVERIFY(messages().isEmpty());
     }
 

@@ -372,16 +372,29 @@ private slots:
         QCOMPARE(Navigator::instance()->stack(), QStringList{QStringLiteral("Home")});
     }
 
+    void closesOnlyItself_data() {
+        QTest::addColumn<QStringList>("stack");
+        QTest::newRow("a dialog over the editor")
+            << QStringList{QStringLiteral("Home"), QStringLiteral("Tiler"), QStringLiteral("dialog:other")};
+        QTest::newRow("another screen on top")
+            << QStringList{QStringLiteral("Home"), QStringLiteral("Settings")};
+    }
     void closesOnlyItself() {
-        // Something else stands on top of the editor: the save must not pop it.
+        // The editor is no longer the top screen when its save ends: nothing else may be popped.
+        QFETCH(QStringList, stack);
         auto state = openEditor();
-        Navigator::instance()->openDialog(QStringLiteral("other"));
+        if (stack.last().startsWith(QStringLiteral("dialog:"))) {
+            Navigator::instance()->openDialog(QStringLiteral("other"));
+        } else {
+            Navigator::instance()->setRoot(QStringLiteral("Home"));
+            Async::fireAndForget(Navigator::instance()->push(QStringLiteral("Settings")));
+        }
+        QCOMPARE(Navigator::instance()->stack(), stack);
         state->setNameText(QStringLiteral("Name"));
         state->setUsernameText(QStringLiteral("user"));
         QCoro::waitFor(state->submit());
         QCOMPARE(storedTiles().size(), 1);
-        QCOMPARE(Navigator::instance()->stack(),
-                 (QStringList{QStringLiteral("Home"), QStringLiteral("Tiler"), QStringLiteral("dialog:other")}));
+        QCOMPARE(Navigator::instance()->stack(), stack);
     }
 
     void deleteFlow() {

@@ -28,8 +28,8 @@ class TransferTest_ : public QObject {
 
     QString out(const QString& name) const { return QDir(m_out).filePath(name); }
     QString vaultDir() const { return QFileInfo(DB::databasePath()).absolutePath(); }
-    QList<User> owners() { return QCoro::waitFor(DB::loadUser()); }
-    QList<Tile> tiles() { return QCoro::waitFor(DB::loadTiles()); }
+    QList<User> owners() { return awaitTask(DB::loadUser()); }
+    QList<Tile> tiles() { return awaitTask(DB::loadTiles()); }
 
     // A vault with an owner and awkward tiles, closed, so its bytes are settled.
     void seedAndSettle() {
@@ -58,23 +58,25 @@ private slots:
         const QList<Tile> before = tiles();
         const QList<User> ownerBefore = owners();
         m_fakes.fileChooser.nextSave = out(QStringLiteral("backup"));
-        QVERIFY(QCoro::waitFor(DB::exportDatabase()));
+        QVERIFY(awaitTask(DB::exportDatabase()));
 
         const QString exported = out(QStringLiteral("backup.db"));
         QCOMPARE(entries(m_out), QStringList{QStringLiteral("backup.db")}); // no temporary left
-        QCOMPARE(QFileInfo(exported).permissions() & 0x0777, QFile::ReadOwner | QFile::WriteOwner);
+        QCOMPARE(mode(exported), 0600);
         // A vault the other editions open: same schema text, version 2.
         QCOMPARE(query(exported, "PRAGMA user_version"), QStringList{QStringLiteral("2")});
         QCOMPARE(query(exported, "SELECT sql FROM sqlite_master WHERE name IN ('tiles','users') ORDER BY name"),
                  (QStringList{QString::fromUtf8(DbSql::createTiles), QString::fromUtf8(DbSql::createUsers)}));
         QCOMPARE(query(exported, "PRAGMA quick_check"), QStringList{QStringLiteral("ok")});
+        QCOMPARE(content(exported).size(), 1 + 3 + 1 + 3); // version, 3 schema objects, owner, tiles
+        QCOMPARE(content(exported), content(DB::databasePath()));
 
         // Change the vault, then bring the export back.
-        QCoro::waitFor(DB::deleteAccounts());
-        QCoro::waitFor(DB::changeName(QStringLiteral("Someone else")));
+        awaitTask(DB::deleteAccounts());
+        awaitTask(DB::changeName(QStringLiteral("Someone else")));
         QVERIFY(tiles().isEmpty());
         m_fakes.fileChooser.nextPick = exported;
-        QVERIFY(QCoro::waitFor(DB::importDatabase()));
+        QVERIFY(awaitTask(DB::importDatabase()));
         QCOMPARE(owners(), ownerBefore);
         QCOMPARE(tiles(), before);
         QCOMPARE(tiles().at(2).name, QStringLiteral("𝄞 music; DROP TABLE tiles;--"));
@@ -93,7 +95,7 @@ private slots:
         QFETCH(QString, written);
         const qint64 start = QDateTime::currentMSecsSinceEpoch();
         m_fakes.fileChooser.nextSave = out(typed);
-        QVERIFY(QCoro::waitFor(DB::exportDatabase()));
+        QVERIFY(awaitTask(DB::exportDatabase()));
         QCOMPARE(entries(m_out), QStringList{written});
         QCOMPARE(m_fakes.fileChooser.saveTitles, QStringList{QStringLiteral("Export Database")});
         // The proposed name is the current time in whole milliseconds, digits only.
@@ -107,14 +109,16 @@ private slots:
         seedAndSettle();
         QVERIFY(writeFile(out(QStringLiteral("old.db")), QByteArray(100000, 'z')));
         m_fakes.fileChooser.nextSave = out(QStringLiteral("old"));
-        QVERIFY(QCoro::waitFor(DB::exportDatabase()));
-        QCOMPARE(fileBytes(out(QStringLiteral("old.db"))), fileBytes(DB::databasePath()));
+        QVERIFY(awaitTask(DB::exportDatabase()));
+        QCOMPARE(content(out(QStringLiteral("old.db"))), content(DB::databasePath()));
+        QCOMPARE(mode(out(QStringLiteral("old.db"))), 0600);
+        QCOMPARE(entries(m_out), QStringList{QStringLiteral("old.db")});
     }
 
     void cancelledExportWritesNothing() {
         seedAndSettle();
         m_fakes.fileChooser.nextSave.reset();
-        QVERIFY_THROWS_EXCEPTION(ExportCancelled, QCoro::waitFor(DB::exportDatabase()));
+        QVERIFY_THROWS_EXCEPTION(ExportCancelled, awaitTask(DB::exportDatabase()));
         QVERIFY(entries(m_out).isEmpty());
         QCOMPARE(entries(vaultDir()), QStringList{QStringLiteral("database.db")});
     }
@@ -136,7 +140,7 @@ private slots:
         QVERIFY(QDir().mkpath(out(QStringLiteral("dir.db/inside"))));
         const QStringList before = entries(m_out);
         m_fakes.fileChooser.nextSave = out(chosen);
-        QVERIFY_THROWS_EXCEPTION(DbError, QCoro::waitFor(DB::exportDatabase()));
+        QVERIFY_THROWS_EXCEPTION(DbError, awaitTask(DB::exportDatabase()));
         QCOMPARE(entries(m_out), before);
         QCOMPARE(entries(out(QStringLiteral("dir.db"))), QStringList{QStringLiteral("inside")});
         if (!mustNotExist.isEmpty())
@@ -179,7 +183,7 @@ private slots:
         QVERIFY(makeDatabase(source, vaultStatements(2)));
         m_fakes.fileChooser.nextPick = source;
 
-        const bool result = import ? QCoro::waitFor(DB::importDatabase()) : QCoro::waitFor(DB::exportDatabase());
+        const bool result = import ? awaitTask(DB::importDatabase()) : awaitTask(DB::exportDatabase());
         QCOMPARE(result, done);
         QCOMPARE(m_fakes.permission.requests, requests);
         QCOMPARE(m_fakes.permission.settingsOpened, settingsOpened);
@@ -201,9 +205,9 @@ private slots:
 
     void twoPhoneExportsGetTwoNames() {
         Platform::setKind(Platform::Kind::Android);
-        QVERIFY(QCoro::waitFor(DB::exportDatabase()));
+        QVERIFY(awaitTask(DB::exportDatabase()));
         QTest::qWait(3);
-        QVERIFY(QCoro::waitFor(DB::exportDatabase()));
+        QVERIFY(awaitTask(DB::exportDatabase()));
         QCOMPARE(entries(m_out).size(), 2);
     }
 
@@ -213,8 +217,8 @@ private slots:
         Platform::setKind(Platform::Kind::Other);
         m_fakes.fileChooser.nextSave = out(QStringLiteral("x"));
         m_fakes.fileChooser.nextPick = DB::databasePath();
-        QVERIFY(!QCoro::waitFor(DB::exportDatabase()));
-        QVERIFY(!QCoro::waitFor(DB::importDatabase()));
+        QVERIFY(!awaitTask(DB::exportDatabase()));
+        QVERIFY(!awaitTask(DB::importDatabase()));
         QVERIFY(!connectionOpen());
         QVERIFY(entries(m_out).isEmpty());
         QVERIFY(m_fakes.fileChooser.saveTitles.isEmpty() && m_fakes.fileChooser.pickTitles.isEmpty());
@@ -228,13 +232,13 @@ private slots:
         QVERIFY(connectionOpen() == false);
         QCOMPARE(tiles().size(), 3); // the vault is open again
         m_fakes.fileChooser.nextPick = source;
-        QVERIFY(QCoro::waitFor(DB::importDatabase()));
+        QVERIFY(awaitTask(DB::importDatabase()));
         QCOMPARE(m_fakes.fileChooser.pickTitles, QStringList{QStringLiteral("Import Database")});
         QCOMPARE(m_fakes.fileChooser.pickExtensions, QList<QStringList>{QStringList{QStringLiteral("db")}});
         QVERIFY(!connectionOpen());
         QCOMPARE(fileBytes(DB::databasePath()), fileBytes(source));
         QCOMPARE(entries(vaultDir()), QStringList{QStringLiteral("database.db")});
-        QCOMPARE(QFileInfo(DB::databasePath()).permissions() & 0x0777, QFile::ReadOwner | QFile::WriteOwner);
+        QCOMPARE(mode(DB::databasePath()), 0600);
         // The next operation opens the imported file.
         QCOMPARE(owners().value(0).username, QStringLiteral("Imported"));
         QVERIFY(connectionOpen());
@@ -246,7 +250,7 @@ private slots:
         const QByteArray vault = fileBytes(DB::databasePath());
         QCOMPARE(tiles().size(), 3);
         m_fakes.fileChooser.nextPick.reset();
-        QVERIFY(!QCoro::waitFor(DB::importDatabase()));
+        QVERIFY(!awaitTask(DB::importDatabase()));
         QVERIFY(!connectionOpen());
         QCOMPARE(fileBytes(DB::databasePath()), vault);
         QCOMPARE(tiles().size(), 3);
@@ -281,7 +285,7 @@ private slots:
         const QString source = out(QStringLiteral("accepted.db"));
         QVERIFY(makeDatabase(source, statements));
         m_fakes.fileChooser.nextPick = source;
-        QVERIFY(QCoro::waitFor(DB::importDatabase()));
+        QVERIFY(awaitTask(DB::importDatabase()));
         QCOMPARE(fileBytes(DB::databasePath()), fileBytes(source));
         const QList<User> users = owners();
         QCOMPARE(users.value(0).username, owner);
@@ -293,39 +297,52 @@ private slots:
     void importRefusesWhatIsNotAVault_data() {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QStringList>("statements");
+        QTest::addColumn<QString>("reason"); // what the check must have found
         const QStringList none;
-        QTest::newRow("empty file") << "bytes:" << none;
-        QTest::newRow("text file named .db") << "bytes:user=alice\npassword=secret\n" << none;
-        QTest::newRow("random bytes") << "random" << none;
-        QTest::newRow("SQLite header, then garbage") << "header+random" << none;
-        QTest::newRow("truncated vault (half)") << "truncate:0.5" << none;
-        QTest::newRow("truncated vault (one page)") << "truncate:4096" << none;
-        QTest::newRow("vanished file") << "missing" << none;
-        QTest::newRow("a directory") << "directory" << none;
+        const QString notSqlite = QStringLiteral("not an SQLite database");
+        const QString unreadable = QStringLiteral("cannot be read");
+        QTest::newRow("empty file") << "bytes:" << none << notSqlite;
+        QTest::newRow("text file named .db") << "bytes:user=alice\npassword=secret\n" << none << notSqlite;
+        QTest::newRow("random bytes") << "random" << none << notSqlite;
+        QTest::newRow("SQLite header, then garbage") << "header+random" << none << "not a database";
+        QTest::newRow("truncated vault (half)") << "truncate:0.5" << none << "malformed";
+        QTest::newRow("truncated vault (one page)") << "truncate:4096" << none << "malformed";
+        QTest::newRow("vanished file") << "missing" << none << unreadable;
+        QTest::newRow("a directory") << "directory" << none << unreadable;
         QTest::newRow("another schema") << "sql"
                                         << QStringList{QStringLiteral("CREATE TABLE notes(id, body)"),
-                                                       QStringLiteral("PRAGMA user_version = 2")};
+                                                       QStringLiteral("PRAGMA user_version = 2")}
+                                        << "no vault tables";
         QTest::newRow("users only") << "sql"
                                     << QStringList{QString::fromUtf8(DbSql::createUsers),
-                                                   QStringLiteral("PRAGMA user_version = 2")};
+                                                   QStringLiteral("PRAGMA user_version = 2")}
+                                    << "one vault table missing";
         QTest::newRow("tiles without a column")
             << "sql"
             << QStringList{QStringLiteral("CREATE TABLE tiles(id, category, indexNumber, iconCode, name, "
                                           "username, password, notes, favorite, selected)"),
-                           QString::fromUtf8(DbSql::createUsers), QStringLiteral("PRAGMA user_version = 2")};
+                           QString::fromUtf8(DbSql::createUsers), QStringLiteral("PRAGMA user_version = 2")}
+            << "lacks the column editing";
         QTest::newRow("vault with a trigger")
             << "sql"
             << (vaultStatements(2) << QStringLiteral("CREATE TRIGGER t AFTER UPDATE ON tiles BEGIN "
-                                                     "DELETE FROM users; END"));
+                                                     "DELETE FROM users; END"))
+            << "trigger";
         QTest::newRow("vault with a view")
-            << "sql" << (vaultStatements(2) << QStringLiteral("CREATE VIEW v AS SELECT password FROM users"));
-        QTest::newRow("vault tables under version 0") << "sql" << vaultStatements(0);
-        QTest::newRow("empty database of version 5") << "sql" << QStringList{QStringLiteral("PRAGMA user_version = 5")};
+            << "sql" << (vaultStatements(2) << QStringLiteral("CREATE VIEW v AS SELECT password FROM users"))
+            << "view";
+        QTest::newRow("vault with a virtual table")
+            << "sql" << (vaultStatements(2) << QStringLiteral("CREATE VIRTUAL TABLE search USING fts5(body)"))
+            << "virtual table";
+        QTest::newRow("vault tables under version 0") << "sql" << vaultStatements(0) << "user version 0";
+        QTest::newRow("empty database of version 5")
+            << "sql" << QStringList{QStringLiteral("PRAGMA user_version = 5")} << "no vault tables";
     }
 
     void importRefusesWhatIsNotAVault() {
         QFETCH(QString, kind);
         QFETCH(QStringList, statements);
+        QFETCH(QString, reason);
         seedAndSettle();
         const QByteArray vault = fileBytes(DB::databasePath());
         const QString source = out(QStringLiteral("chosen.db"));
@@ -352,9 +369,10 @@ private slots:
         m_fakes.fileChooser.nextPick = source;
         bool refused = false;
         try {
-            QCoro::waitFor(DB::importDatabase());
+            awaitTask(DB::importDatabase());
         } catch (const ImportError& e) {
             refused = true;
+            QVERIFY2(QString::fromStdString(e.reason()).contains(reason), e.reason().c_str());
             QCOMPARE(QString::fromUtf8(e.what()), QStringLiteral("This file is not a Tessely vault. Nothing was imported."));
         }
         QVERIFY(refused);
@@ -370,7 +388,7 @@ private slots:
         const QString source = out(QStringLiteral("wal.db"));
         QVERIFY(makeDatabase(source, QStringList{QStringLiteral("PRAGMA journal_mode=WAL")} << vaultStatements(2)));
         m_fakes.fileChooser.nextPick = source;
-        QVERIFY(QCoro::waitFor(DB::importDatabase()));
+        QVERIFY(awaitTask(DB::importDatabase()));
         QCOMPARE(entries(vaultDir()), QStringList{QStringLiteral("database.db")});
         QCOMPARE(owners().value(0).username, QStringLiteral("Imported"));
     }

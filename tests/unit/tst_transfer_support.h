@@ -3,6 +3,7 @@
 // Helpers shared by the transfer and Settings tests: vault contents with awkward values, files
 // made with the engine directly, and looks at the files and the worker's connection.
 
+#include "Await.h"
 #include "DB.h"
 #include "DbSql.h"
 #include "DbWorker.h"
@@ -17,6 +18,7 @@
 #include <QTest>
 
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 namespace TransferTest {
 
@@ -44,9 +46,9 @@ inline void seedVault(const QString& ownerName, const QList<Tile>& tiles) {
     User owner;
     owner.username = ownerName;
     owner.password = QStringLiteral("master 🔑'");
-    QCoro::waitFor(DB::createUser(owner));
+    awaitTask(DB::createUser(owner));
     for (const Tile& tile : tiles)
-        QCoro::waitFor(DB::createTile(tile));
+        awaitTask(DB::createTile(tile));
 }
 
 inline QByteArray fileBytes(const QString& path) {
@@ -101,7 +103,22 @@ inline QCoro::Task<bool> askConnectionOpen() {
     co_return co_await answer;
 }
 
-inline bool connectionOpen() { return QCoro::waitFor(askConnectionOpen()); }
+inline bool connectionOpen() { return awaitTask(askConnectionOpen()); }
+
+// The file's permission bits (0600 expected for vault files).
+inline int mode(const QString& path) {
+    struct stat info {};
+    return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? int(info.st_mode & 07777) : -1;
+}
+
+// What a vault file holds, as text: version, schema, owner rows and tile rows.
+inline QStringList content(const QString& path) {
+    return query(path, "PRAGMA user_version") + query(path, "SELECT sql FROM sqlite_master ORDER BY name") +
+           query(path, "SELECT quote(id)||quote(username)||quote(password) FROM users ORDER BY id") +
+           query(path, "SELECT quote(id)||quote(category)||quote(indexNumber)||quote(iconCode)||quote(name)||"
+                       "quote(username)||quote(password)||quote(notes)||favorite||selected||editing "
+                       "FROM tiles ORDER BY id");
+}
 
 // Every entry of a directory, hidden ones included.
 inline QStringList entries(const QString& dir) {

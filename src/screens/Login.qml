@@ -1,0 +1,147 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import Tessely
+
+// The login screen. Layout only: every change of the field's text goes to LoginState, which opens
+// Home on a match; there is no login button and no failure message.
+Page {
+    id: page
+
+    objectName: "loginPage"
+    property alias loginState: screenState
+    readonly property alias resetDialog: resetDialog
+
+    function clearFocus() {
+        page.forceActiveFocus();
+    }
+
+    LoginState {
+        id: screenState
+        onResetRequested: resetDialog.open()
+    }
+
+    Component.onCompleted: screenState.initState()
+
+    header: AppBar {
+        title: "LOGIN"
+
+        Button {
+            objectName: "resetButton"
+            text: "RESET"
+            flat: true
+            Material.foreground: Theme.danger
+            Accessible.name: text
+            onClicked: screenState.chooseReset()
+        }
+    }
+
+    FadeIn {
+        id: body
+        objectName: "loginBody"
+        anchors.fill: parent
+
+        Flickable {
+            id: flick
+            anchors.fill: parent
+            contentWidth: width
+            contentHeight: column.implicitHeight + 32
+            boundsBehavior: Flickable.StopAtBounds
+            clip: true
+            ScrollBar.vertical: ScrollBar {}
+
+            // Under the controls: a tap on an empty part of the body.
+            MouseArea {
+                objectName: "emptyArea"
+                width: flick.contentWidth
+                height: Math.max(flick.height, flick.contentHeight)
+                onPressed: page.clearFocus()
+            }
+
+            ColumnLayout {
+                id: column
+                width: flick.width
+                spacing: 16
+
+                ProgressBar {
+                    objectName: "progressBar"
+                    indeterminate: true
+                    Layout.fillWidth: true
+                }
+
+                RowLayout {
+                    objectName: "headerRow"
+                    Layout.fillWidth: true
+                    Layout.leftMargin: 16
+                    Layout.rightMargin: 16
+                    spacing: 16
+
+                    MaterialIcon {
+                        name: "login"
+                        size: 72
+                        color: Theme.primary
+                    }
+                    ColumnLayout {
+                        Layout.fillWidth: true
+                        spacing: 4
+                        Label {
+                            objectName: "title"
+                            text: "Login"
+                            font.pixelSize: 28
+                            Accessible.role: Accessible.Heading
+                            Accessible.name: text
+                        }
+                        Label {
+                            objectName: "subtitle"
+                            text: "Access the app with your password or fingerprint."
+                            font.pixelSize: 16
+                            color: Theme.onSurfaceVariant
+                            Layout.fillWidth: true
+                            wrapMode: Text.Wrap
+                        }
+                    }
+                }
+
+                Rectangle {
+                    objectName: "divider"
+                    Layout.fillWidth: true
+                    Layout.preferredHeight: 1
+                    color: Theme.outlineVariant
+                }
+
+                PasswordField {
+                    id: passwordField
+                    objectName: "passwordField"
+                    Layout.fillWidth: true
+                    Layout.leftMargin: 16
+                    Layout.rightMargin: 16
+                    label: "Password"
+                    iconName: "lock"
+                    maximumLength: screenState.passwordMaximumLength
+                    hidden: screenState.passwordHidden
+                    onToggleHidden: screenState.toggleHidden()
+                    onTextChanged: screenState.fastLogin(text)
+
+                    // Phone builds only (absent elsewhere); it has no tooltip.
+                    Loader {
+                        active: screenState.fingerprintAvailable
+                        sourceComponent: IconButtonTip {
+                            objectName: "fingerprintButton"
+                            iconName: "fingerprint"
+                            Accessible.name: "Fingerprint"
+                            onClicked: screenState.chooseFingerprint()
+                        }
+                    }
+                }
+            }
+        }
+    }
+
+    ResetDialog {
+        id: resetDialog
+        objectName: "resetDialog"
+        wording: "login"
+        hapticEnabled: screenState.useHaptic
+    }
+}

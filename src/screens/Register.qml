@@ -1,0 +1,222 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import Tessely
+
+// The registration screen. Layout only: the texts, flags and every decision live in RegisterState;
+// the fields write what is typed into it and show what it holds (also the trimmed texts written
+// back by Save and the generated password).
+Page {
+    id: page
+
+    objectName: "registerPage"
+    property alias registerState: screenState
+    readonly property alias resetDialog: resetDialog
+    readonly property alias overflowMenu: overflowMenu
+
+    // Keyboard focus leaves the fields (a tap on an empty part of the body, the generator toggle).
+    function clearFocus() {
+        page.forceActiveFocus();
+    }
+
+    RegisterState {
+        id: screenState
+        onResetRequested: resetDialog.open()
+    }
+
+    Component.onCompleted: screenState.initState()
+
+    header: AppBar {
+        title: "REGISTER"
+
+        IconButtonTip {
+            objectName: "overflowButton"
+            iconName: "more_vert"
+            tooltip: "Show menu"
+            onClicked: overflowMenu.open()
+
+            Menu {
+                id: overflowMenu
+                objectName: "overflowMenu"
+                y: parent.height
+
+                MenuItem {
+                    objectName: "importItem"
+                    text: "Import"
+                    Accessible.name: text
+                    onTriggered: screenState.chooseImport()
+                }
+                MenuItem {
+                    objectName: "resetItem"
+                    text: "RESET"
+                    Material.foreground: Theme.danger
+                    Accessible.name: text
+                    onTriggered: screenState.chooseReset()
+                }
+            }
+        }
+    }
+
+    FadeIn {
+        id: body
+        objectName: "registerBody"
+        anchors.fill: parent
+
+        Flickable {
+            id: flick
+            anchors.fill: parent
+            contentWidth: width
+            contentHeight: column.implicitHeight + 32
+            boundsBehavior: Flickable.StopAtBounds
+            clip: true
+            ScrollBar.vertical: ScrollBar {}
+
+            // Under the controls: a tap on an empty part of the body.
+            MouseArea {
+                objectName: "emptyArea"
+                width: flick.contentWidth
+                height: Math.max(flick.height, flick.contentHeight)
+                onPressed: page.clearFocus()
+            }
+
+            ColumnLayout {
+                id: column
+                width: flick.width
+                spacing: 16
+
+                ProgressBar {
+                    objectName: "progressBar"
+                    indeterminate: true
+                    Layout.fillWidth: true
+                }
+
+                RowLayout {
+                    objectName: "headerRow"
+                    Layout.fillWidth: true
+                    Layout.leftMargin: 16
+                    Layout.rightMargin: 16
+                    spacing: 16
+
+                    MaterialIcon {
+                        name: "app_registration"
+                        size: 72
+                        color: Theme.primary
+                    }
+                    ColumnLayout {
+                        Layout.fillWidth: true
+                        spacing: 4
+                        Label {
+                            objectName: "title"
+                            text: "Register"
+                            font.pixelSize: 28
+                            Accessible.role: Accessible.Heading
+                            Accessible.name: text
+                        }
+                        Label {
+                            objectName: "subtitle"
+                            text: "It will be used to log in."
+                            font.pixelSize: 16
+                            color: Theme.onSurfaceVariant
+                            Layout.fillWidth: true
+                            wrapMode: Text.Wrap
+                        }
+                    }
+                }
+
+                Rectangle {
+                    objectName: "divider"
+                    Layout.fillWidth: true
+                    Layout.preferredHeight: 1
+                    color: Theme.outlineVariant
+                }
+
+                ColumnLayout {
+                    Layout.fillWidth: true
+                    Layout.leftMargin: 16
+                    Layout.rightMargin: 16
+                    spacing: 20
+
+                    AppTextField {
+                        id: nameField
+                        objectName: "nameField"
+                        Layout.fillWidth: true
+                        label: "First Name / Nickname"
+                        iconName: "person_add"
+                        maximumLength: screenState.nameMaximumLength
+                        errorText: screenState.nameErrorText
+                        text: screenState.nameText
+                        onTextChanged: screenState.nameText = text
+                    }
+
+                    PasswordField {
+                        id: passwordField
+                        objectName: "passwordField"
+                        Layout.fillWidth: true
+                        label: "Password"
+                        iconName: "lock"
+                        maximumLength: screenState.passwordMaximumLength
+                        errorText: screenState.passwordErrorText
+                        hidden: screenState.passwordHidden
+                        text: screenState.passwordText
+                        onTextChanged: screenState.passwordText = text
+                        onToggleHidden: screenState.toggleHidden()
+
+                        IconButtonTip {
+                            objectName: "generatorButton"
+                            iconName: screenState.generatorVisible ? "close" : "apps"
+                            tooltip: "Password generator"
+                            onClicked: {
+                                page.clearFocus();
+                                screenState.toggleGenerator();
+                            }
+                        }
+                    }
+
+                    // Follows the password field's masking; it never shows an error.
+                    OutlinedField {
+                        id: confirmField
+                        objectName: "confirmField"
+                        Layout.fillWidth: true
+                        label: "Confirm Password"
+                        iconName: "lock"
+                        maximumLength: screenState.passwordMaximumLength
+                        echoMode: screenState.passwordHidden ? TextInput.Password : TextInput.Normal
+                        masked: screenState.passwordHidden
+                        inputMethodHints: Qt.ImhSensitiveData | Qt.ImhNoPredictiveText | Qt.ImhNoAutoUppercase
+                        text: screenState.confirmText
+                        onTextChanged: screenState.confirmText = text
+                    }
+
+                    PasswordGeneratorPanel {
+                        objectName: "generatorPanel"
+                        visible: screenState.generatorVisible
+                        Layout.fillWidth: true
+                        generator: screenState.generator
+                        hapticEnabled: screenState.useHaptic
+                        showDivider: true
+                        onGenerateClicked: screenState.generatePassword()
+                    }
+
+                    Button {
+                        objectName: "saveButton"
+                        text: "Save"
+                        flat: true
+                        Layout.alignment: Qt.AlignHCenter
+                        Layout.preferredWidth: 150
+                        Layout.preferredHeight: 50
+                        Accessible.name: text
+                        onClicked: screenState.submit()
+                    }
+                }
+            }
+        }
+    }
+
+    ResetDialog {
+        id: resetDialog
+        objectName: "resetDialog"
+        wording: "register"
+        hapticEnabled: screenState.useHaptic
+    }
+}

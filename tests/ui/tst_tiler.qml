@@ -1,0 +1,350 @@
+import QtQuick
+import QtQuick.Controls
+import QtTest
+import Tessely
+
+// The tile editor screen driven as Home drives it: Home's state pushes "Tiler" (through "Add" or a
+// tap on a card), the test shows the editor page, types, clicks and reads what it shows.
+Item {
+    id: root
+    width: 600
+    height: 800
+
+    HomeState {
+        id: home
+    }
+
+    Component {
+        id: tilerComponent
+        Tiler {
+            width: root.width
+            height: root.height
+        }
+    }
+
+    SignalSpy {
+        id: impulses
+        target: Haptic
+        signalName: "impulse"
+    }
+
+    TestCase {
+        id: test
+        name: "Tiler"
+        when: windowShown
+
+        property var page
+
+        function initTestCase() {
+            Navigator.setRoot("Home");
+            home.initState();
+        }
+
+        function cleanup() {
+            // A test that left the editor open leaves it by the back arrow's way.
+            if (Navigator.top === "Tiler")
+                Navigator.back();
+            if (page)
+                page.destroy();
+            page = null;
+            tryCompare(Navigator, "top", "Home");
+            tryCompare(Navigator, "stack", ["Home"]);
+            while (Messenger.showing)
+                Messenger.dismiss();
+        }
+
+        // "Add" in Home's drawer, then the editor page as the shell would show it.
+        function openCreate() {
+            home.drawerAdd();
+            tryCompare(Navigator, "top", "Tiler");
+            return showEditor();
+        }
+        // A tap on card `row` of Home's list.
+        function openEdit(row) {
+            home.tapCard(home.cardList, row);
+            tryCompare(Navigator, "top", "Tiler");
+            showEditor();
+            tryCompare(page.editor, "editMode", true);
+            // The app bar lays out its Delete button before anything is clicked.
+            tryVerify(() => !page.header.isPolishScheduled && !child("deleteButton").parent.isPolishScheduled);
+            waitForRendering(page);
+            return page;
+        }
+        function showEditor() {
+            page = createTemporaryObject(tilerComponent, root);
+            verify(page !== null);
+            waitForRendering(page);
+            impulses.clear();
+            return page;
+        }
+
+        // The name Home's list shows on card `row`.
+        function cardName(row) {
+            return home.cardList.data(home.cardList.index(row, 0), TileListModel.NameRole);
+        }
+
+        function child(name) {
+            const item = findChild(page, name);
+            verify(item !== null, name + " exists");
+            return item;
+        }
+        function typeInto(item, text) {
+            item.forceActiveFocus();
+            verify(item.activeFocus);
+            for (let i = 0; i < text.length; ++i)
+                keyClick(text[i]);
+        }
+        function field(name) {
+            return child(name).field;
+        }
+        function press(name) {
+            mouseClick(child(name));
+        }
+        // Adds a tile through the form and waits until Home has it.
+        function addTile(name, username) {
+            openCreate();
+            typeInto(field("nameField"), name);
+            typeInto(field("usernameField"), username);
+            const before = home.tilesLength;
+            press("confirmButton");
+            tryCompare(Navigator, "top", "Home");
+            tryCompare(home, "tilesLength", before + 1);
+            page.destroy();
+            page = null;
+        }
+
+        function test_createForm() {
+            openCreate();
+            compare(page.header.title, "CREATE");
+            const confirm = child("confirmButton");
+            compare(confirm.tooltip, "Add");
+            compare(confirm.iconName, "add_box");
+            compare(confirm.Accessible.name, "Add");
+            const del = child("deleteButton");
+            verify(!del.visible);
+            compare(confirm.parent.width, confirm.width); // the absent Delete takes no room
+            compare(child("iconRow").Accessible.name, "Icon");
+            compare(child("selectedIcon").iconCode, 58513);
+            const labels = [["nameField", "Name", "title"], ["usernameField", "Username", "login"],
+                            ["passwordField", "Password", "lock"], ["categoryField", "Category", "category"],
+                            ["notesField", "Notes", "note"]];
+            for (const [name, label, icon] of labels) {
+                compare(child(name).label, label);
+                compare(child(name).iconName, icon);
+                compare(child(name).text, "");
+            }
+            compare(field("passwordField").echoMode, TextInput.Password);
+            verify(!child("generatorPanel").visible);
+            compare(child("nameField").errorText, "");
+            compare(child("usernameField").errorText, "");
+            compare(child("endSpace").height, 50);
+        }
+
+        function test_bodyFadesIn() {
+            openCreate();
+            const body = child("tilerBody");
+            tryCompare(body, "opacity", 1, 1000);
+            verify(page.header.opacity === 1);
+        }
+
+        function test_errorsOnAdd_data() {
+            return [
+                { tag: "empty form", name: "", user: "", nameError: "Enter a name.", userError: "This field is required." },
+                { tag: "name of spaces, short user", name: "   ", user: "ab", nameError: "Enter a name.",
+                  userError: "Use 3 characters or more for your username." },
+                { tag: "name given, one character", name: "Bank", user: "x", nameError: "",
+                  userError: "Use 3 characters or more for your username." }
+            ];
+        }
+        function test_errorsOnAdd(data) {
+            const before = home.tilesLength;
+            openCreate();
+            typeInto(field("nameField"), data.name);
+            typeInto(field("usernameField"), data.user);
+            // Nothing is checked while typing.
+            compare(child("nameField").errorText, "");
+            compare(child("usernameField").errorText, "");
+            press("confirmButton");
+            compare(child("nameField").errorText, data.nameError);
+            compare(child("usernameField").errorText, data.userError);
+            compare(field("nameField").text, data.name.trim());
+            compare(Navigator.top, "Tiler");
+            compare(impulses.count, 1);
+            compare(home.tilesLength, before);
+        }
+
+        function test_maximumLength_data() {
+            return [
+                { tag: "name", field: "nameField", max: 32 },
+                { tag: "username", field: "usernameField", max: 32 },
+                { tag: "password", field: "passwordField", max: 256 },
+                { tag: "category", field: "categoryField", max: 12 }
+            ];
+        }
+        function test_maximumLength(data) {
+            openCreate();
+            const input = field(data.field);
+            compare(input.maximumLength, data.max);
+            typeInto(input, "x".repeat(data.max + 3));
+            compare(input.text.length, data.max);
+            compare(input.text, "x".repeat(data.max));
+        }
+
+        function test_notesField() {
+            openCreate();
+            const notes = child("notesField");
+            const area = notes.area;
+            compare(notes.maximumLength, 1024);
+            compare(notes.lines, 6);
+            // Enter breaks the line.
+            typeInto(area, "ab");
+            keyClick(Qt.Key_Return);
+            typeInto(area, "cd");
+            compare(area.text, "ab\ncd");
+            compare(page.editor.notesText, "ab\ncd");
+            // Filled up, further typing is refused, also in the middle.
+            page.editor.notesText = "n".repeat(1020);
+            area.cursorPosition = area.length;
+            typeInto(area, "1234567");
+            compare(area.text, "n".repeat(1020) + "1234");
+            area.cursorPosition = 10;
+            typeInto(area, "zz");
+            compare(area.length, 1024);
+            compare(area.text, "n".repeat(1020) + "1234");
+            compare(page.editor.notesText, area.text);
+        }
+
+        function test_typeAddAndReadBack() {
+            const before = home.tilesLength;
+            openCreate();
+            typeInto(field("nameField"), "  O'Neil \"Q\"  ");
+            typeInto(field("usernameField"), "a\\b;--");
+            typeInto(field("passwordField"), "p%_'");
+            typeInto(field("categoryField"), "bank");
+            typeInto(child("notesField").area, "x'); DROP TABLE tiles;--");
+            press("confirmButton");
+            tryCompare(Navigator, "top", "Home");
+            tryCompare(home, "tilesLength", before + 1);
+            verify(!Messenger.showing); // no message on save
+            page.destroy();
+            page = null;
+
+            openEdit(before);
+            compare(page.header.title, "EDIT");
+            compare(child("confirmButton").tooltip, "Save");
+            compare(child("confirmButton").iconName, "save");
+            verify(child("deleteButton").visible);
+            compare(child("deleteButton").tooltip, "Delete");
+            compare(field("nameField").text, "O'Neil \"Q\"");
+            compare(field("usernameField").text, "a\\b;--");
+            compare(field("passwordField").text, "p%_'");
+            compare(field("categoryField").text, "BANK");
+            compare(child("notesField").area.text, "x'); DROP TABLE tiles;--");
+            // Text that cannot be typed here is shown exactly as well.
+            page.editor.nameText = "Key \u{1F511}";
+            compare(field("nameField").text, "Key \u{1F511}");
+            press("confirmButton");
+            tryCompare(Navigator, "top", "Home");
+            // Home shows the saved name once it has reloaded.
+            tryVerify(() => cardName(before) === "Key \u{1F511}");
+            page.destroy();
+            page = null;
+            openEdit(before);
+            compare(field("nameField").text, "Key \u{1F511}");
+            page.editor.nameText = "Not stored";
+            mouseClick(findChild(page.header, "backButton")); // the back arrow stores nothing
+            tryCompare(Navigator, "top", "Home");
+        }
+
+        function test_generatorToggle() {
+            openCreate();
+            const toggle = child("generatorToggle");
+            const password = field("passwordField");
+            compare(toggle.tooltip, "Password generator");
+            compare(toggle.iconName, "apps");
+            typeInto(password, "abc");
+            mouseClick(toggle);
+            compare(impulses.count, 1);
+            verify(!password.activeFocus);
+            verify(child("generatorPanel").visible);
+            compare(toggle.tooltip, "Close");
+            compare(toggle.iconName, "close");
+            compare(password.echoMode, TextInput.Normal);
+            const generate = findChild(child("generatorPanel"), "generateButton");
+            waitForRendering(page);
+            mouseClick(generate);
+            compare(impulses.count, 2);
+            compare(password.text.length, 6);
+            verify(password.text !== "abc");
+            compare(page.editor.passwordText, password.text);
+            compare(password.echoMode, TextInput.Normal);
+            mouseClick(toggle);
+            verify(!child("generatorPanel").visible);
+            compare(password.echoMode, TextInput.Password);
+            mouseClick(findChild(child("passwordField"), "showHideButton"));
+            compare(password.echoMode, TextInput.Normal);
+            compare(impulses.count, 4);
+        }
+
+        function test_tapOnBodyClearsFocus() {
+            openCreate();
+            const name = field("nameField");
+            mouseClick(name);
+            verify(name.activeFocus);
+            const end = child("endSpace");
+            mouseClick(end, end.width / 2, end.height / 2);
+            verify(!name.activeFocus);
+        }
+
+        function test_iconRow() {
+            openCreate();
+            mouseClick(child("iconRow"));
+            compare(impulses.count, 1);
+            const dialog = child("iconPickerDialog");
+            tryCompare(dialog, "opened", true);
+            compare(Navigator.top, "dialog:iconPicker");
+            const grid = findChild(dialog.contentItem, "iconGrid");
+            grid.positionViewAtIndex(17, GridView.Contain);
+            const cell = findChild(grid.itemAtIndex(17), "iconCell17");
+            mouseClick(cell);
+            tryCompare(page.editor, "iconCode", 984489);
+            compare(child("selectedIcon").text, IconPicker.glyphFor(984489));
+            tryCompare(Navigator, "top", "Tiler");
+            compare(impulses.count, 1);
+        }
+
+        function test_deleteDialog() {
+            addTile("Keep", "keeper");
+            addTile("Drop", "dropper");
+            const count = home.tilesLength;
+            openEdit(count - 1);
+            compare(field("nameField").text, "Drop");
+            const dialog = child("deleteDialog");
+            press("deleteButton");
+            tryCompare(dialog, "opened", true);
+            compare(dialog.title, "Delete Account");
+            compare(dialog.contentItem.text, "Are you sure you want to delete the account?");
+            compare(Navigator.top, "dialog:deleteAccount");
+            const no = findChild(dialog.footer, "noButton");
+            const yes = findChild(dialog.footer, "yesButton");
+            compare(no.text, "No");
+            compare(yes.text, "Yes");
+            compare(String(yes.Material.foreground), String(Theme.danger));
+            mouseClick(no);
+            tryCompare(dialog, "visible", false);
+            compare(Navigator.top, "Tiler");
+            compare(impulses.count, 2);
+            compare(home.tilesLength, count);
+
+            press("deleteButton");
+            tryCompare(dialog, "opened", true);
+            mouseClick(yes);
+            tryCompare(Navigator, "stack", ["Home"]);
+            tryCompare(Messenger, "current", "Successfully deleted the account.");
+            tryCompare(home, "tilesLength", count - 1);
+            compare(cardName(count - 2), "Keep");
+            compare(impulses.count, 4);
+            Messenger.dismiss();
+        }
+    }
+}

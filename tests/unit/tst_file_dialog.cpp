@@ -1,0 +1,173 @@
+#include "DesktopFileChooser.h"
+#include "FileDialogBridge.h"
+#include "TestEnv.h"
+
+#include <QCoro/QCoroTask>
+#include <QGuiApplication>
+#include <QQmlApplicationEngine>
+#include <QQuickStyle>
+#include <QQuickWindow>
+#include <QTest>
+
+#include <memory>
+#include <optional>
+
+namespace {
+
+struct Answer {
+    bool done = false;
+    std::optional<QString> path;
+};
+
+QCoro::Task<void> askSave(QString title, QString name, std::shared_ptr<Answer> answer) {
+    DesktopFileChooser chooser;
+    auto asked = chooser.saveFile(title, name);
+    answer->path = co_await asked;
+    answer->done = true;
+}
+
+QCoro::Task<void> askOpen(QString title, QStringList extensions, std::shared_ptr<Answer> answer) {
+    DesktopFileChooser chooser;
+    auto asked = chooser.pickFile(title, extensions);
+    answer->path = co_await asked;
+    answer->done = true;
+}
+
+} // namespace
+
+// The desktop file chooser: requests travel through FileDialogBridge to the FileDialogs of the
+// shell's host and the chosen file comes back as a local path.
+class TestFileDialog : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<QQmlApplicationEngine> m_engine;
+
+    QObject* dialog(const char* name) {
+        QObject* root = m_engine->rootObjects().value(0);
+        return root ? root->findChild<QObject*>(QLatin1String(name)) : nullptr;
+    }
+
+private slots:
+    void initTestCase() { QQuickStyle::setStyle(QStringLiteral("Material")); }
+
+    void nameFilters_data() {
+        QTest::addColumn<QStringList>("extensions");
+        QTest::addColumn<QStringList>("filters");
+        QTest::newRow("vault") << QStringList{"db"} << QStringList{"Vault files (*.db)"};
+        QTest::newRow("any") << QStringList{} << QStringList{"All files (*)"};
+        QTest::newRow("several") << QStringList{"db", "sqlite"} << QStringList{"Files (*.db *.sqlite)"};
+    }
+    void nameFilters() {
+        QFETCH(QStringList, extensions);
+        QFETCH(QStringList, filters);
+        QCOMPARE(FileDialogBridge::nameFilters(extensions), filters);
+    }
+
+    void toLocalPath_data() {
+        QTest::addColumn<QUrl>("url");
+        QTest::addColumn<QString>("path");
+        QTest::newRow("file url") << QUrl(QStringLiteral("file:///home/me/vault.db"))
+                                  << QStringLiteral("/home/me/vault.db");
+        QTest::newRow("escaped") << QUrl(QStringLiteral("file:///home/me/my%20vault.db"))
+                                 << QStringLiteral("/home/me/my vault.db");
+        QTest::newRow("no scheme") << QUrl(QStringLiteral("/home/me/backup"))
+                                   << QStringLiteral("/home/me/backup");
+        QTest::newRow("no scheme, space")
+            << QUrl(QStringLiteral("/home/me/my backup")) << QStringLiteral("/home/me/my backup");
+        QTest::newRow("empty") << QUrl() << QString();
+        QTest::newRow("remote") << QUrl(QStringLiteral("https://example.org/vault.db")) << QString();
+    }
+    void toLocalPath() {
+        QFETCH(QUrl, url);
+        QFETCH(QString, path);
+        QCOMPARE(FileDialogBridge::toLocalPath(url), path);
+    }
+
+    // Without the shell nobody can show a dialog: the request is answered "cancelled" at once.
+    void withoutHostCancels() {
+        QVERIFY(!FileDialogBridge::instance()->hostReady());
+        auto answer = std::make_shared<Answer>();
+        askSave(QStringLiteral("Export Database"), QStringLiteral("vault"), answer);
+        QTRY_VERIFY(answer->done);
+        QVERIFY(!answer->path);
+    }
+
+    void init() {
+        if (QTest::currentTestFunction() == QByteArray("withoutHostCancels"))
+            return;
+        m_engine = std::make_unique<QQmlApplicationEngine>();
+        m_engine->addImportPath(QStringLiteral("qrc:/"));
+        m_engine->loadData("import QtQuick\nimport Tessely\n"
+                           "Window { width: 600; height: 800; visible: true\n FileDialogHost {} }\n");
+        QVERIFY(!m_engine->rootObjects().isEmpty());
+        QVERIFY(FileDialogBridge::instance()->hostReady());
+    }
+    void cleanup() { m_engine.reset(); }
+
+    void saveDialog_data() {
+        QTest::addColumn<bool>("accept");
+        QTest::newRow("chosen") << true;
+        QTest::newRow("cancelled") << false;
+    }
+    void saveDialog() {
+        QFETCH(bool, accept);
+        auto answer = std::make_shared<Answer>();
+        askSave(QStringLiteral("Export Database"), QStringLiteral("vault-backup"), answer);
+        QObject* save = dialog("saveFileDialog");
+        QVERIFY(save);
+        QTRY_VERIFY(save->property("visible").toBool());
+        QCOMPARE(save->property("title").toString(), QStringLiteral("Export Database"));
+        QCOMPARE(save->property("nameFilters").toStringList(), QStringList{"All files (*)"});
+        QVERIFY(save->property("selectedFile").toUrl().toString().endsWith(QLatin1String("/vault-backup")));
+        QVERIFY(!answer->done);
+        const QString chosen = TestEnv::root() + QStringLiteral("/exports/my backup");
+        if (accept) {
+            // 6.4's SaveFile dialog may answer without the file:// scheme.
+            save->setProperty("selectedFile", QUrl(chosen));
+            QMetaObject::invokeMethod(save, "accept");
+        } else {
+            QMetaObject::invokeMethod(save, "reject");
+        }
+        QTRY_VERIFY(answer->done);
+        QCOMPARE(answer->path, accept ? std::optional<QString>(chosen) : std::nullopt);
+    }
+
+    void openDialog_data() {
+        QTest::addColumn<bool>("accept");
+        QTest::newRow("chosen") << true;
+        QTest::newRow("cancelled") << false;
+    }
+    void openDialog() {
+        QFETCH(bool, accept);
+        auto answer = std::make_shared<Answer>();
+        askOpen(QStringLiteral("Import Database"), {QStringLiteral("db")}, answer);
+        QObject* open = dialog("openFileDialog");
+        QVERIFY(open);
+        QTRY_VERIFY(open->property("visible").toBool());
+        QCOMPARE(open->property("title").toString(), QStringLiteral("Import Database"));
+        QCOMPARE(open->property("nameFilters").toStringList(), QStringList{"Vault files (*.db)"});
+        const QString chosen = TestEnv::root() + QStringLiteral("/other.db");
+        if (accept) {
+            open->setProperty("selectedFile", QUrl::fromLocalFile(chosen));
+            QMetaObject::invokeMethod(open, "accept");
+        } else {
+            QMetaObject::invokeMethod(open, "reject");
+        }
+        QTRY_VERIFY(answer->done);
+        QCOMPARE(answer->path, accept ? std::optional<QString>(chosen) : std::nullopt);
+    }
+
+    // The host going away cancels what it was showing.
+    void hostGoneCancels() {
+        auto answer = std::make_shared<Answer>();
+        askOpen(QStringLiteral("Import Database"), {QStringLiteral("db")}, answer);
+        QTRY_VERIFY(dialog("openFileDialog")->property("visible").toBool());
+        m_engine.reset();
+        QTRY_VERIFY(answer->done);
+        QVERIFY(!answer->path);
+        QVERIFY(!FileDialogBridge::instance()->hostReady());
+    }
+};
+
+TESSELY_TEST_MAIN(TestFileDialog)
+#include "tst_file_dialog.moc"

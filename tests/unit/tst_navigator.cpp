@@ -1,0 +1,232 @@
+#include "Async.h"
+#include "Navigator.h"
+#include "TestEnv.h"
+
+#include <QGuiApplication>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+// Pushes `screen` and raises `closed` once the pushed screen has closed.
+QCoro::Task<void> pushAndWatch(QString screen, std::shared_ptr<bool> closed) {
+    auto pushed = Navigator::instance()->push(screen);
+    co_await pushed;
+    *closed = true;
+}
+
+// Builds a stack from steps: "X" first screen, "push:X", "replace:X", "dialog:X", "back".
+void build(const QStringList& steps) {
+    Navigator* nav = Navigator::instance();
+    for (const QString& step : steps) {
+        const QString arg = step.section(QLatin1Char(':'), 1);
+        if (step.startsWith(QLatin1String("push:")))
+            Async::fireAndForget(nav->push(arg));
+        else if (step.startsWith(QLatin1String("replace:")))
+            nav->replace(arg);
+        else if (step.startsWith(QLatin1String("dialog:")))
+            nav->openDialog(arg);
+        else if (step == QLatin1String("back"))
+            nav->back();
+        else
+            nav->setRoot(step);
+    }
+}
+
+} // namespace
+
+class TestNavigator : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() { Navigator::instance()->clear(); }
+
+    void stackFollowsSteps_data() {
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<QStringList>("stack");
+        QTest::newRow("first screen") << QStringList{"Register"} << QStringList{"Register"};
+        QTest::newRow("register to login")
+            << QStringList{"Register", "replace:Login"} << QStringList{"Login"};
+        QTest::newRow("login to home")
+            << QStringList{"Register", "replace:Login", "replace:Home"} << QStringList{"Home"};
+        QTest::newRow("home pushes tiler")
+            << QStringList{"Home", "push:Tiler"} << QStringList{"Home", "Tiler"};
+        QTest::newRow("icon picker over tiler") << QStringList{"Home", "push:Tiler", "dialog:iconPicker"}
+                                                << QStringList{"Home", "Tiler", "dialog:iconPicker"};
+        QTest::newRow("settings replaced by login after import")
+            << QStringList{"Home", "push:Settings", "replace:Login"} << QStringList{"Home", "Login"};
+        QTest::newRow("delete dialog replaced by home")
+            << QStringList{"Home", "push:Settings", "dialog:deleteAccounts", "replace:Home"}
+            << QStringList{"Home", "Settings", "Home"};
+        QTest::newRow("reset dialog on register")
+            << QStringList{"Register", "dialog:reset", "replace:Register"}
+            << QStringList{"Register", "Register"};
+        QTest::newRow("reset dialog on login")
+            << QStringList{"Register", "replace:Login", "dialog:reset", "replace:Register"}
+            << QStringList{"Login", "Register"};
+        QTest::newRow("reset dialog on settings")
+            << QStringList{"Home", "push:Settings", "dialog:reset", "replace:Register"}
+            << QStringList{"Home", "Settings", "Register"};
+        QTest::newRow("back from tiler") << QStringList{"Home", "push:Tiler", "back"} << QStringList{"Home"};
+        QTest::newRow("set root drops everything")
+            << QStringList{"Home", "push:Settings", "dialog:reset", "Register"} << QStringList{"Register"};
+    }
+    void stackFollowsSteps() {
+        QFETCH(QStringList, steps);
+        QFETCH(QStringList, stack);
+        build(steps);
+        QCOMPARE(Navigator::instance()->stack(), stack);
+        QCOMPARE(Navigator::instance()->top(), stack.last());
+    }
+
+    void back_data() {
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<bool>("closes");
+        QTest::addColumn<QStringList>("after");
+        QTest::newRow("tiler over home") << QStringList{"Home", "push:Tiler"} << true << QStringList{"Home"};
+        QTest::newRow("settings over home")
+            << QStringList{"Home", "push:Settings"} << true << QStringList{"Home"};
+        QTest::newRow("only screen") << QStringList{"Home"} << false << QStringList{"Home"};
+        QTest::newRow("register") << QStringList{"Register"} << false << QStringList{"Register"};
+        QTest::newRow("register over register after reset")
+            << QStringList{"Register", "dialog:reset", "replace:Register"} << false
+            << QStringList{"Register", "Register"};
+        QTest::newRow("login over home after import")
+            << QStringList{"Home", "push:Settings", "replace:Login"} << false << QStringList{"Home", "Login"};
+        QTest::newRow("register over settings after reset")
+            << QStringList{"Home", "push:Settings", "dialog:reset", "replace:Register"} << false
+            << QStringList{"Home", "Settings", "Register"};
+        QTest::newRow("open dialog") << QStringList{"Home", "push:Tiler", "dialog:iconPicker"} << false
+                                     << QStringList{"Home", "Tiler", "dialog:iconPicker"};
+    }
+    void back() {
+        QFETCH(QStringList, steps);
+        QFETCH(bool, closes);
+        QFETCH(QStringList, after);
+        build(steps);
+        Navigator* nav = Navigator::instance();
+        QCOMPARE(nav->canGoBack(), closes);
+        QSignalSpy popped(nav, &Navigator::screenPopped);
+        QCOMPARE(nav->back(), closes);
+        QCOMPARE(popped.count(), closes ? 1 : 0);
+        QCOMPARE(nav->stack(), after);
+    }
+
+    // The pusher of a screen is told when that screen closes, and only then.
+    void pushCompletesWhenClosed_data() {
+        QTest::addColumn<QStringList>("afterPush");
+        QTest::addColumn<bool>("completes");
+        QTest::newRow("back arrow") << QStringList{"back"} << true;
+        QTest::newRow("replaced") << QStringList{"replace:Login"} << true;
+        QTest::newRow("new root") << QStringList{"Register"} << true;
+        QTest::newRow("dialog opened") << QStringList{"dialog:reset"} << false;
+        QTest::newRow("dialog closed by replacement")
+            << QStringList{"dialog:deleteAccounts", "replace:Home"} << false;
+        QTest::newRow("back refused under dialog") << QStringList{"dialog:reset", "back"} << false;
+        QTest::newRow("another screen pushed over it") << QStringList{"push:Tiler"} << false;
+        QTest::newRow("screen over it closed") << QStringList{"push:Tiler", "back"} << false;
+        QTest::newRow("screen over it and it closed") << QStringList{"push:Tiler", "back", "back"} << true;
+    }
+    void pushCompletesWhenClosed() {
+        QFETCH(QStringList, afterPush);
+        QFETCH(bool, completes);
+        Navigator::instance()->setRoot(QStringLiteral("Home"));
+        auto closed = std::make_shared<bool>(false);
+        Async::fireAndForget(pushAndWatch(QStringLiteral("Settings"), closed));
+        QVERIFY(!*closed);
+        build(afterPush);
+        if (completes) {
+            QTRY_VERIFY(*closed);
+        } else {
+            QTest::qWait(50);
+            QVERIFY(!*closed);
+        }
+    }
+
+    void replaceOfDialogSignalsOnlyTheDialog() {
+        Navigator* nav = Navigator::instance();
+        build({"Home", "push:Settings"});
+        const int dialog = nav->openDialog(QStringLiteral("deleteAccounts"));
+        QSignalSpy dismissed(nav, &Navigator::dialogDismissed);
+        QSignalSpy pushed(nav, &Navigator::screenPushed);
+        QSignalSpy replaced(nav, &Navigator::screenReplaced);
+        QSignalSpy popped(nav, &Navigator::screenPopped);
+        QSignalSpy closed(nav, &Navigator::entryClosed);
+        nav->replace(QStringLiteral("Home"));
+        QCOMPARE(dismissed.count(), 1);
+        QCOMPARE(dismissed.at(0).at(0).toInt(), dialog);
+        QCOMPARE(pushed.count(), 1);
+        QCOMPARE(pushed.at(0).at(0).toString(), QStringLiteral("Home"));
+        QCOMPARE(replaced.count(), 0);
+        QCOMPARE(popped.count(), 0);
+        QCOMPARE(closed.count(), 1);
+        QCOMPARE(closed.at(0).at(0).toInt(), dialog);
+    }
+
+    void replaceOfScreenReplacesTop() {
+        Navigator* nav = Navigator::instance();
+        build({"Register"});
+        QSignalSpy pushed(nav, &Navigator::screenPushed);
+        QSignalSpy replaced(nav, &Navigator::screenReplaced);
+        QSignalSpy closed(nav, &Navigator::entryClosed);
+        nav->replace(QStringLiteral("Login"));
+        QCOMPARE(pushed.count(), 0);
+        QCOMPARE(replaced.count(), 1);
+        QCOMPARE(replaced.at(0).at(0).toString(), QStringLiteral("Login"));
+        QCOMPARE(closed.count(), 1);
+        QVERIFY(closed.at(0).at(0).toInt() != replaced.at(0).at(1).toInt());
+    }
+
+    void setRootEmitsPopsTopFirst() {
+        Navigator* nav = Navigator::instance();
+        build({"Home", "push:Settings"});
+        const int dialog = nav->openDialog(QStringLiteral("reset"));
+        QSignalSpy dismissed(nav, &Navigator::dialogDismissed);
+        QSignalSpy popped(nav, &Navigator::screenPopped);
+        QSignalSpy pushed(nav, &Navigator::screenPushed);
+        nav->setRoot(QStringLiteral("Register"));
+        QCOMPARE(dismissed.count(), 1);
+        QCOMPARE(dismissed.at(0).at(0).toInt(), dialog);
+        QCOMPARE(popped.count(), 2);
+        // Settings (pushed later, larger id) leaves before Home.
+        QVERIFY(popped.at(0).at(0).toInt() > popped.at(1).at(0).toInt());
+        QCOMPARE(pushed.count(), 1);
+        QCOMPARE(nav->stack(), QStringList{"Register"});
+    }
+
+    void closeDialog_data() {
+        QTest::addColumn<int>("which");
+        QTest::addColumn<QStringList>("after");
+        // 0: the open dialog, 1: an id never handed out, 2: the id of a screen.
+        QTest::newRow("the dialog") << 0 << QStringList{"Home", "Tiler"};
+        QTest::newRow("unknown id") << 1 << QStringList{"Home", "Tiler", "dialog:iconPicker"};
+        QTest::newRow("a screen's id") << 2 << QStringList{"Home", "Tiler", "dialog:iconPicker"};
+    }
+    void closeDialog() {
+        QFETCH(int, which);
+        QFETCH(QStringList, after);
+        Navigator* nav = Navigator::instance();
+        nav->setRoot(QStringLiteral("Home"));
+        QSignalSpy pushed(nav, &Navigator::screenPushed);
+        Async::fireAndForget(nav->push(QStringLiteral("Tiler")));
+        const int tilerId = pushed.at(0).at(1).toInt();
+        const int dialog = nav->openDialog(QStringLiteral("iconPicker"));
+        const int ids[] = {dialog, dialog + 1000, tilerId};
+        nav->closeDialog(ids[which]);
+        QCOMPARE(nav->stack(), after);
+    }
+
+    void stackChangedOnEveryChange() {
+        Navigator* nav = Navigator::instance();
+        QSignalSpy changed(nav, &Navigator::stackChanged);
+        build({"Home", "push:Tiler", "dialog:iconPicker"});
+        QCOMPARE(changed.count(), 3);
+        nav->back(); // refused: a dialog is on top
+        QCOMPARE(changed.count(), 3);
+    }
+};
+
+TESSELY_TEST_MAIN(TestNavigator)
+#include "tst_navigator.moc"

@@ -1,0 +1,239 @@
+#include "AppShell.h"
+#include "Async.h"
+#include "ColorSchemeSource.h"
+#include "DesktopRules.h"
+#include "Fonts.h"
+#include "Messenger.h"
+#include "Navigator.h"
+#include "TestEnv.h"
+#include "Theme.h"
+
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QPointer>
+#include <QQmlApplicationEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+class FakeScheme : public ColorSchemeSource {
+public:
+    bool dark() const override { return m_dark; }
+    void setDark(bool d) {
+        m_dark = d;
+        emit darkChanged();
+    }
+
+private:
+    bool m_dark = false;
+};
+
+// Screens of our own, so the shell is tested apart from the real ones.
+QString writeProbeScreens() {
+    const QString dir = TestEnv::root() + QStringLiteral("/probe-screens");
+    QDir().mkpath(dir);
+    for (const char* name : {"Register", "Login", "Home", "Tiler", "Settings"}) {
+        QFile file(dir + QLatin1Char('/') + QLatin1String(name) + QStringLiteral(".qml"));
+        if (!file.open(QIODevice::WriteOnly))
+            qFatal("cannot write a probe screen");
+        file.write(QStringLiteral("import QtQuick\nimport QtQuick.Controls\nimport Tessely\n"
+                                  "Page { objectName: \"%1\"\n"
+                                  "  FadeIn { objectName: \"body\"; anchors.fill: parent } }\n")
+                       .arg(QLatin1String(name))
+                       .toUtf8());
+    }
+    return QUrl::fromLocalFile(dir + QLatin1Char('/')).toString();
+}
+
+QQuickItem* stackItem(QQuickItem* stack, int index) {
+    QQuickItem* item = nullptr;
+    QMetaObject::invokeMethod(stack, "get", Q_RETURN_ARG(QQuickItem*, item), Q_ARG(int, index));
+    return item;
+}
+
+QStringList stackNames(QQuickItem* stack) {
+    QStringList names;
+    const int depth = stack->property("depth").toInt();
+    for (int i = 0; i < depth; ++i) {
+        QQuickItem* item = stackItem(stack, i);
+        names << (item ? item->objectName() : QStringLiteral("<not loaded>"));
+    }
+    return names;
+}
+
+} // namespace
+
+class TestShell : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<QQmlApplicationEngine> m_engine;
+    QQuickWindow* m_window = nullptr;
+    QQuickItem* m_stack = nullptr;
+    QString m_probeScreens;
+    FakeScheme m_scheme;
+
+    void startShell(const QString& first = QStringLiteral("Register")) {
+        m_engine = std::make_unique<QQmlApplicationEngine>();
+        m_engine->setInitialProperties({{QStringLiteral("screenBase"), m_probeScreens}});
+        Async::fireAndForget(DesktopRules());
+        QVERIFY(AppShell::start(*m_engine, first));
+        m_window = AppShell::window(*m_engine);
+        QVERIFY(m_window);
+        m_stack = m_window->findChild<QQuickItem*>(QStringLiteral("screenStack"));
+        QVERIFY(m_stack);
+    }
+
+    QQuickItem* snackBar() const { return m_window->findChild<QQuickItem*>(QStringLiteral("snackBar")); }
+
+private slots:
+    void initTestCase() {
+        AppShell::prepare(*qGuiApp);
+        Fonts::load();
+        m_probeScreens = writeProbeScreens();
+        Theme::instance()->setSource(&m_scheme);
+    }
+    void init() {
+        Navigator::instance()->clear();
+        Messenger::instance()->clear();
+        m_scheme.setDark(false);
+    }
+    void cleanup() {
+        m_engine.reset();
+        m_window = nullptr;
+        m_stack = nullptr;
+    }
+    void cleanupTestCase() { Theme::instance()->setSource(nullptr); }
+
+    void prepareSetsNamesAndLocale() {
+        QCOMPARE(QCoreApplication::organizationName(), QStringLiteral("Tessely"));
+        QCOMPARE(QCoreApplication::applicationName(), QStringLiteral("Tessely"));
+        QCOMPARE(QLocale().language(), QLocale::English);
+        QCOMPARE(QLocale().territory(), QLocale::UnitedStates);
+    }
+
+    void sqliteEngineStarts() { QCOMPARE(AppShell::checkSqlite(), QString()); }
+
+    void windowTitleAndSizes() {
+        startShell();
+        QCOMPARE(m_window->title(), QStringLiteral("Tessely"));
+        QTRY_COMPARE(m_window->size(), QSize(600, 800));
+        QTRY_COMPARE(m_window->minimumSize(), QSize(400, 500));
+        QVERIFY(m_window->isVisible());
+    }
+
+    void firstScreenIsRegister() {
+        startShell();
+        QCOMPARE(Navigator::instance()->stack(), QStringList{"Register"});
+        QCOMPARE(stackNames(m_stack), QStringList{"Register"});
+    }
+
+    // The StackView mirrors the Navigator after every kind of step.
+    void stackViewMirrorsNavigator_data() {
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<QStringList>("screens");
+        QTest::newRow("replace") << QStringList{"replace:Login"} << QStringList{"Login"};
+        QTest::newRow("push") << QStringList{"replace:Home", "push:Tiler"} << QStringList{"Home", "Tiler"};
+        QTest::newRow("back") << QStringList{"replace:Home", "push:Tiler", "back"} << QStringList{"Home"};
+        QTest::newRow("refused back") << QStringList{"replace:Login", "back"} << QStringList{"Login"};
+        QTest::newRow("replace pushed")
+            << QStringList{"replace:Home", "push:Settings", "replace:Login"} << QStringList{"Home", "Login"};
+        QTest::newRow("replace dialog")
+            << QStringList{"replace:Home", "push:Settings", "dialog:delete", "replace:Home"}
+            << QStringList{"Home", "Settings", "Home"};
+        QTest::newRow("new root") << QStringList{"replace:Home", "push:Settings", "root:Register"}
+                                  << QStringList{"Register"};
+    }
+    void stackViewMirrorsNavigator() {
+        QFETCH(QStringList, steps);
+        QFETCH(QStringList, screens);
+        startShell();
+        Navigator* nav = Navigator::instance();
+        for (const QString& step : steps) {
+            const QString arg = step.section(QLatin1Char(':'), 1);
+            if (step.startsWith(QLatin1String("push:")))
+                Async::fireAndForget(nav->push(arg));
+            else if (step.startsWith(QLatin1String("replace:")))
+                nav->replace(arg);
+            else if (step.startsWith(QLatin1String("dialog:")))
+                nav->openDialog(arg);
+            else if (step.startsWith(QLatin1String("root:")))
+                nav->setRoot(arg);
+            else
+                nav->back();
+        }
+        QTRY_VERIFY(!m_stack->property("busy").toBool());
+        QCOMPARE(stackNames(m_stack), screens);
+        QCOMPARE(m_stack->property("currentItem").value<QQuickItem*>()->objectName(), screens.last());
+    }
+
+    // A screen that leaves is destroyed, and its fade animation with it; a new one starts fresh.
+    void removedScreensAreDestroyed() {
+        startShell(QStringLiteral("Home"));
+        Async::fireAndForget(Navigator::instance()->push(QStringLiteral("Tiler")));
+        QTRY_VERIFY(!m_stack->property("busy").toBool());
+        QPointer<QQuickItem> tiler = stackItem(m_stack, 1);
+        QVERIFY(tiler);
+        QPointer<QObject> fade = tiler->findChild<QQuickItem*>(QStringLiteral("body"));
+        QVERIFY(fade);
+        QVERIFY(Navigator::instance()->back());
+        QTRY_VERIFY(!tiler);
+        QVERIFY(!fade);
+        Async::fireAndForget(Navigator::instance()->push(QStringLiteral("Tiler")));
+        QTRY_VERIFY(!m_stack->property("busy").toBool());
+        QQuickItem* again = stackItem(m_stack, 1);
+        QVERIFY(again);
+        QQuickItem* body = again->findChild<QQuickItem*>(QStringLiteral("body"));
+        QVERIFY(body);
+    }
+
+    // A message floats above the bottom of the content, in the window (not in a screen), for its
+    // time, then the next one follows.
+    void snackBarFloatsAndQueues() {
+        startShell(QStringLiteral("Home"));
+        QQuickItem* bar = snackBar();
+        QVERIFY(bar);
+        QVERIFY(!bar->isVisible());
+        QVERIFY(!m_stack->isAncestorOf(bar));
+        QVERIFY(bar->z() > m_stack->z());
+
+        Async::fireAndForget(Navigator::instance()->push(QStringLiteral("Settings")));
+        Messenger::instance()->show(QStringLiteral("First message"));
+        Messenger::instance()->show(QStringLiteral("Second message"));
+        // The screen that showed it closes; the message stays over the screen beneath.
+        QVERIFY(Navigator::instance()->back());
+        QTRY_VERIFY(bar->isVisible());
+        QCOMPARE(bar->property("message").toString(), QStringLiteral("First message"));
+
+        const QRectF inWindow = bar->mapRectToScene(QRectF(0, 0, bar->width(), bar->height()));
+        QVERIFY2(inWindow.left() >= 8 && inWindow.right() <= m_window->width() - 8, "side margins");
+        QVERIFY2(inWindow.bottom() <= m_window->height() - 8, "floats above the bottom edge");
+        QVERIFY(inWindow.height() >= 40);
+        QVERIFY(bar->property("radius").toReal() > 0);
+
+        const int duration = Messenger::instance()->durationMs();
+        QTRY_COMPARE_WITH_TIMEOUT(bar->property("message").toString(), QStringLiteral("Second message"),
+                                  duration + 2000);
+        QTRY_VERIFY_WITH_TIMEOUT(!Messenger::instance()->showing(), duration + 2000);
+        QTRY_VERIFY(!bar->isVisible());
+        QCOMPARE(Messenger::instance()->history(), (QStringList{"First message", "Second message"}));
+    }
+
+    // The window's colours come from the current scheme and switch at once with the system.
+    void windowFollowsTheme() {
+        startShell(QStringLiteral("Home"));
+        QCOMPARE(m_window->color(), Theme::instance()->surface());
+        const QColor light = m_window->color();
+        m_scheme.setDark(true);
+        QVERIFY(Theme::instance()->dark());
+        QCOMPARE(m_window->color(), Theme::instance()->surface());
+        QVERIFY(m_window->color() != light);
+    }
+};
+
+TESSELY_TEST_MAIN(TestShell)
+#include "tst_shell.moc"
