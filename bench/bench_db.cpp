@@ -12,6 +12,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <ctime>
 #include <functional>
 #include <stdexcept>
 #include <vector>
@@ -104,11 +106,25 @@ qint64 rawReadAll(Raw& raw, const char* sql) {
     return sink;
 }
 
-double millis(const std::function<void()>& run) {
+struct Sample {
+    double wall;
+    double cpu;
+};
+
+// Wall time, and the CPU time of the whole process (both threads), which the load of other
+// programs on the machine does not inflate.
+double cpuMillis() {
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
+}
+
+Sample measure(const std::function<void()>& run) {
     QElapsedTimer timer;
+    const double cpu0 = cpuMillis();
     timer.start();
     run();
-    return double(timer.nsecsElapsed()) / 1e6;
+    return {double(timer.nsecsElapsed()) / 1e6, cpuMillis() - cpu0};
 }
 
 double median(std::vector<double> v) {
@@ -116,21 +132,57 @@ double median(std::vector<double> v) {
     return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
 }
 
-void report(int tiles, const char* op, const std::vector<double>& db, const std::vector<double>& raw) {
-    const double d = median(db);
-    const double r = median(raw);
-    std::printf("%6d  %-16s %10.3f %10.3f %7.2fx\n", tiles, op, d, r, r > 0 ? d / r : 0.0);
+void report(int tiles, const char* op, const std::vector<Sample>& db, const std::vector<Sample>& raw) {
+    std::vector<double> dw, dc, rw, rc;
+    for (const Sample& s : db) {
+        dw.push_back(s.wall);
+        dc.push_back(s.cpu);
+    }
+    for (const Sample& s : raw) {
+        rw.push_back(s.wall);
+        rc.push_back(s.cpu);
+    }
+    const double w = median(dw), r = median(rw), c = median(dc), rcpu = median(rc);
+    std::printf("%6d  %-15s %9.3f %9.3f %6.2fx   %9.3f %9.3f %6.2fx\n", tiles, op, w, r, r > 0 ? w / r : 0.0,
+                c, rcpu, rcpu > 0 ? c / rcpu : 0.0);
+}
+
+using Start = std::function<QCoro::Task<void>()>;
+
+template <typename T> QCoro::Task<void> discard(QCoro::Task<T> task) {
+    co_await task;
+}
+
+// Times one operation as application code sees it: from the call to the resumption after co_await,
+// with the event loop running.
+QCoro::Task<void> timed(Start start, Sample* out) {
+    QElapsedTimer timer;
+    const double cpu0 = cpuMillis();
+    timer.start();
+    auto task = start();
+    co_await task;
+    *out = {double(timer.nsecsElapsed()) / 1e6, cpuMillis() - cpu0};
+}
+
+Sample measureDb(const Start& start) {
+    Sample sample{};
+    awaitTask(timed(start, &sample));
+    return sample;
 }
 
 // Runs the DB side and the raw side alternately so drift hits both alike.
-void compare(int tiles, const char* op, int runs, const std::function<void()>& viaDb,
-             const std::function<void()>& viaRaw, const std::function<void()>& between = {}) {
-    std::vector<double> db, raw;
+QByteArray g_only; // optional: run only the operation of this name
+
+void compare(int tiles, const char* op, int runs, const Start& viaDb, const std::function<void()>& viaRaw,
+             const std::function<void()>& between = {}) {
+    if (!g_only.isEmpty() && g_only != op)
+        return;
+    std::vector<Sample> db, raw;
     for (int i = 0; i < runs; ++i) {
-        db.push_back(millis(viaDb));
+        db.push_back(measureDb(viaDb));
         if (between)
             between();
-        raw.push_back(millis(viaRaw));
+        raw.push_back(measure(viaRaw));
         if (between)
             between();
     }
@@ -144,16 +196,16 @@ void benchmark(int tiles, int runs) {
     populate(raw, tiles);
 
     compare(
-        tiles, "loadTiles", runs, [] { awaitTask(DB::loadTiles()); },
+        tiles, "loadTiles", runs, [] { return discard(DB::loadTiles()); },
         [&] { rawReadAll(raw, "SELECT * FROM tiles ORDER BY indexNumber"); });
 
     compare(
-        tiles, "getTilesLength", runs * 4, [] { awaitTask(DB::getTilesLength()); },
+        tiles, "getTilesLength", runs * 4, [] { return discard(DB::getTilesLength()); },
         [&] { rawReadAll(raw, "SELECT COUNT(*) FROM tiles"); });
 
     // Each insert is removed again outside the timing, so the table keeps its size.
     compare(
-        tiles, "createTile", runs, [tiles] { awaitTask(DB::createTile(sampleTile(tiles))); },
+        tiles, "createTile", runs, [tiles] { return DB::createTile(sampleTile(tiles)); },
         [&] {
             sqlite3_stmt* stmt = raw.prepare(
                 "INSERT INTO tiles (category, indexNumber, iconCode, name, username, password, notes, "
@@ -173,7 +225,7 @@ void benchmark(int tiles, int runs) {
     Tile target = sampleTile(1);
     target.id = tiles / 2 + 1;
     compare(
-        tiles, "updateTiles", runs, [&] { awaitTask(DB::updateTiles(target)); },
+        tiles, "updateTiles", runs, [&] { return DB::updateTiles(target); },
         [&] {
             sqlite3_stmt* stmt = raw.prepare(
                 "UPDATE tiles SET category = ?, indexNumber = ?, iconCode = ?, name = ?, username = ?, "
@@ -201,7 +253,7 @@ void benchmark(int tiles, int runs) {
         raw.finish(stmt);
     }
     compare(
-        tiles, "storeOrder", runs, [&] { awaitTask(DB::storeOrder(ids)); },
+        tiles, "storeOrder", runs, [&] { return DB::storeOrder(ids); },
         [&] {
             raw.exec("BEGIN");
             sqlite3_stmt* stmt = raw.prepare("UPDATE tiles SET indexNumber = ?, editing = 0 WHERE id = ?");
@@ -222,12 +274,18 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     QTemporaryDir dir;
     QDir::setCurrent(dir.path());
-    std::printf("SQLite %s; medians in ms (DB = through DB, raw = same statements via sqlite3)\n",
-                sqlite3_libversion());
-    std::printf("%6s  %-16s %10s %10s %8s\n", "tiles", "operation", "DB", "raw", "ratio");
-    benchmark(10, 15);
-    benchmark(1000, 11);
-    benchmark(10000, 7);
+    // bench_db [repeat factor] [operation]
+    const int repeat = argc > 1 ? std::max(1, std::atoi(argv[1])) : 1;
+    if (argc > 2)
+        g_only = argv[2];
+    std::printf(
+        "SQLite %s; medians in ms (DB = through DB, raw = same statements via sqlite3 on the same file)\n",
+        sqlite3_libversion());
+    std::printf("%6s  %-15s %9s %9s %7s   %9s %9s %7s\n", "tiles", "operation", "DB wall", "raw wall",
+                "ratio", "DB cpu", "raw cpu", "ratio");
+    benchmark(10, 15 * repeat);
+    benchmark(1000, 11 * repeat);
+    benchmark(10000, 7 * repeat);
     DB::shutdown();
     return 0;
 }

@@ -21,7 +21,9 @@
 
 namespace {
 
-QString currentMillis() { return QString::number(QDateTime::currentMSecsSinceEpoch()); }
+QString currentMillis() {
+    return QString::number(QDateTime::currentMSecsSinceEpoch());
+}
 
 struct Handle {
     sqlite3* db = nullptr;
@@ -157,7 +159,8 @@ QCoro::Task<bool> DB::importDatabase() {
         auto dialog = Services::fileChooser().pickFile(QStringLiteral("Import Database"), QStringList());
         chosen = co_await dialog;
     } else if (Platform::isDesktop()) {
-        auto dialog = Services::fileChooser().pickFile(QStringLiteral("Import Database"), {QStringLiteral("db")});
+        auto dialog =
+            Services::fileChooser().pickFile(QStringLiteral("Import Database"), {QStringLiteral("db")});
         chosen = co_await dialog;
     } else {
         co_return false;

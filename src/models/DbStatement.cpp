@@ -68,45 +68,20 @@ qint64 DbStatement::integer(int column) const {
 }
 
 RowMap DbStatement::row() {
-    const int count = sqlite3_column_count(m_stmt);
     if (!m_names) {
+        const int count = sqlite3_column_count(m_stmt);
         auto names = std::make_shared<QStringList>();
         names->reserve(count);
         for (int i = 0; i < count; ++i)
             names->append(QString::fromUtf8(sqlite3_column_name(m_stmt, i)));
         m_names = std::move(names);
     }
-    QVariantList values;
-    values.reserve(count);
-    for (int i = 0; i < count; ++i) {
-        switch (sqlite3_column_type(m_stmt, i)) {
-        case SQLITE_INTEGER:
-            values.append(QVariant(qlonglong(sqlite3_column_int64(m_stmt, i))));
-            break;
-        case SQLITE_FLOAT:
-            values.append(QVariant(sqlite3_column_double(m_stmt, i)));
-            break;
-        case SQLITE_TEXT: {
-            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, i));
-            values.append(QVariant(QString::fromUtf8(text, sqlite3_column_bytes(m_stmt, i))));
-            break;
-        }
-        case SQLITE_BLOB: {
-            const auto* data = static_cast<const char*>(sqlite3_column_blob(m_stmt, i));
-            values.append(QVariant(QByteArray(data, sqlite3_column_bytes(m_stmt, i))));
-            break;
-        }
-        default:
-            values.append(QVariant());
-            break;
-        }
-    }
-    return RowMap(m_names, std::move(values));
+    return RowMap(m_names, m_stmt);
 }
 
-QList<RowMap> DbStatement::rows() {
-    QList<RowMap> result;
+QList<QVariantMap> DbStatement::maps() {
+    QList<QVariantMap> result;
     while (step())
-        result.append(row());
+        result.append(row().toMap());
     return result;
 }

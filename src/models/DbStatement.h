@@ -35,10 +35,10 @@ public:
 
     int columnCount() const;
     qint64 integer(int column) const;
-    // The current row as a value list under the statement's column names.
+    // A view of the current row under the statement's column names, valid until the next step.
     RowMap row();
-    // Every remaining row.
-    QList<RowMap> rows();
+    // Every remaining row in its map form.
+    QList<QVariantMap> maps();
 
 private:
     void check(int rc) const;

@@ -14,7 +14,13 @@ Page {
     readonly property alias resetDialog: resetDialog
 
     function clearFocus() {
-        page.forceActiveFocus();
+        focusSink.forceActiveFocus();
+    }
+
+    // Takes the keyboard focus when the fields give it up.
+    Item {
+        id: focusSink
+        objectName: "focusSink"
     }
 
     LoginState {

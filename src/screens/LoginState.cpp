@@ -112,4 +112,6 @@ void LoginState::chooseReset() {
     emit resetRequested();
 }
 
-void LoginState::fireHaptic() { Haptic::instance()->fire(m_useHaptic); }
+void LoginState::fireHaptic() {
+    Haptic::instance()->fire(m_useHaptic);
+}

@@ -17,7 +17,13 @@ Page {
 
     // Keyboard focus leaves the fields (a tap on an empty part of the body, the generator toggle).
     function clearFocus() {
-        page.forceActiveFocus();
+        focusSink.forceActiveFocus();
+    }
+
+    // Takes the keyboard focus when the fields give it up.
+    Item {
+        id: focusSink
+        objectName: "focusSink"
     }
 
     RegisterState {

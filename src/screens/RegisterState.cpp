@@ -10,6 +10,7 @@
 #include "ResetFlow.h"
 
 #include <QPointer>
+#include <QTimer>
 
 namespace {
 // The vault counts as registered when the owner row exists and its password is not empty.
@@ -50,7 +51,9 @@ QString RegisterState::passwordErrorText() const {
 }
 
 void RegisterState::initState() {
-    Async::fireAndForget(load());
+    // The routing starts once the screen stands in the stack (next turn of the event loop): a quick
+    // answer must not replace the screen while the push that creates it is still running.
+    QTimer::singleShot(0, this, [this] { Async::fireAndForget(load()); });
 }
 
 QCoro::Task<void> RegisterState::load() {
@@ -173,7 +176,9 @@ void RegisterState::generatePassword() {
     setConfirmText(password);
 }
 
-void RegisterState::fireHaptic() { Haptic::instance()->fire(m_useHaptic); }
+void RegisterState::fireHaptic() {
+    Haptic::instance()->fire(m_useHaptic);
+}
 
 void RegisterState::setUseHaptic(bool on) {
     if (on == m_useHaptic)

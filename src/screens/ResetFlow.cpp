@@ -33,7 +33,9 @@ void ResetFlow::confirm(bool haptic) {
     Async::fireAndForget(reset());
 }
 
-void ResetFlow::cancel(bool haptic) { Haptic::instance()->fire(haptic); }
+void ResetFlow::cancel(bool haptic) {
+    Haptic::instance()->fire(haptic);
+}
 
 QCoro::Task<void> ResetFlow::reset() {
     QPointer<ResetFlow> self(this);

@@ -44,6 +44,7 @@ Page {
 
         Flickable {
             id: flick
+            objectName: "settingsList"
             anchors.fill: parent
             contentWidth: width
             contentHeight: column.implicitHeight
@@ -101,6 +102,7 @@ Page {
                 spacing: 16
 
                 MaterialIcon {
+                    objectName: "rowGlyph"
                     name: row.glyph
                     size: texts.implicitHeight
                     color: Theme.primary
@@ -135,7 +137,7 @@ Page {
             readonly property var row: parent ? parent.row : ({})
             readonly property string title: row.title
             readonly property string subtitle: row.subtitle
-            readonly property bool checked: screenState[row.key]
+            readonly property bool boxChecked: screenState[row.key]
 
             width: parent ? parent.width : 0
             enabled: row.enabled
@@ -143,7 +145,7 @@ Page {
             Accessible.role: Accessible.CheckBox
             Accessible.name: title
             Accessible.checkable: true
-            Accessible.checked: checked
+            Accessible.checked: boxChecked
 
             contentItem: RowLayout {
                 spacing: 16
@@ -157,8 +159,9 @@ Page {
                 AppCheckBox {
                     objectName: "checkBox"
                     checkable: false
-                    checked: item.checked
+                    checked: item.boxChecked
                     enabled: item.enabled
+                    opacity: enabled ? 1 : 0.5
                     Accessible.name: item.title
                     onClicked: screenState.activate(item.row.key)
                 }

@@ -2,6 +2,7 @@
 
 #include "Async.h"
 #include "DB.h"
+#include "Haptic.h"
 #include "ImportFlow.h"
 #include "Messenger.h"
 #include "Navigator.h"
@@ -32,17 +33,19 @@ QVariantMap row(const char* kind, const char* key, const QString& title = QStrin
 SettingsState::SettingsState(QObject* parent) : QObject(parent), m_rows(buildRows()) {}
 
 QVariantList SettingsState::buildRows() {
-    const QString linkTitle = Platform::isPhone() ? QStringLiteral("Windows App") : QStringLiteral("Android App");
+    const QString linkTitle =
+        Platform::isPhone() ? QStringLiteral("Windows App") : QStringLiteral("Android App");
     return {
-        row("header", "general", QStringLiteral("General"), QStringLiteral("List of general settings."), "person"),
+        row("header", "general", QStringLiteral("General"), QStringLiteral("List of general settings."),
+            "person"),
         row("check", "showTileIcon", QStringLiteral("Tile Icons"),
             QStringLiteral("Displays or hides the icons from the tiles.")),
         row("check", "showFavoriteButton", QStringLiteral("Favorite Button"),
             QStringLiteral("Displays or hides the favorite button.")),
         row("link", "appLink", linkTitle),
         row("space", "", QString(), QString(), "", 40),
-        row("header", "device", QStringLiteral("Device"), QStringLiteral("How the app interacts with your device."),
-            "smartphone"),
+        row("header", "device", QStringLiteral("Device"),
+            QStringLiteral("How the app interacts with your device."), "smartphone"),
         row("check", "useHaptic", QStringLiteral("Haptic Feedback"),
             QStringLiteral("Use haptic feedback when interacting with the app.")),
         row("space", "", QString(), QString(), "", 40),
@@ -51,8 +54,9 @@ QVariantList SettingsState::buildRows() {
         row("action", "exportDatabase", QStringLiteral("Export Database"),
             QStringLiteral("Exports the database so you can use it at the Desktop App or do a backup.")),
         row("action", "importDatabase", QStringLiteral("Import Database"),
-            QStringLiteral("Make sure you import a database that is exported from this app. If not then the app "
-                           "will break.")),
+            QStringLiteral(
+                "Make sure you import a database that is exported from this app. If not then the app "
+                "will break.")),
         row("action", "deleteAccounts", QStringLiteral("Delete Data (Accounts)"),
             QStringLiteral("Permanently delete the only accounts from the database.")),
         row("action", "reset", QStringLiteral("Reset"),
@@ -73,13 +77,17 @@ QString SettingsState::nameErrorText() const {
     return m_nameValid ? QString() : QStringLiteral("Enter a name.");
 }
 
-bool SettingsState::hapticEditable() const { return Platform::isPhone(); }
-
-void SettingsState::fireHaptic() {
-    Services::haptics().lightImpact();
+bool SettingsState::hapticEditable() const {
+    return Platform::isPhone();
 }
 
-void SettingsState::initState() { Async::fireAndForget(loadSettings()); }
+void SettingsState::fireHaptic() {
+    Haptic::instance()->fire(m_useHaptic);
+}
+
+void SettingsState::initState() {
+    Async::fireAndForget(loadSettings());
+}
 
 QCoro::Task<void> SettingsState::loadSettings() {
     QPointer<SettingsState> self(this);
@@ -199,8 +207,11 @@ QCoro::Task<void> SettingsState::exportDatabase() {
     // A cancelled save dialog or a failed copy throws: nothing is shown.
     auto transfer = DB::exportDatabase();
     const bool saved = co_await transfer;
-    Messenger::instance()->show(Platform::isPhone() ? QStringLiteral("Database saved in your Downloads folder.")
-                                                    : QStringLiteral("Database saved."));
+    if (!saved)
+        co_return; // Permission refused: nothing was written.
+    Messenger::instance()->show(Platform::isPhone()
+                                    ? QStringLiteral("Database saved in your Downloads folder.")
+                                    : QStringLiteral("Database saved."));
 }
 
 void SettingsState::chooseImport() {
@@ -212,7 +223,7 @@ QCoro::Task<void> SettingsState::importDatabase() {
     QPointer<SettingsState> self(this);
     auto transfer = ImportFlow::run();
     const bool imported = co_await transfer;
-    if (!self)
+    if (!self || !imported)
         co_return; // Cancelled or refused: the screen stays (a refusal has shown its message).
     loadLoginPage();
     Messenger::instance()->show(QStringLiteral("Database imported."));
@@ -249,8 +260,14 @@ void SettingsState::openReset() {
     emit dialogRequested(QStringLiteral("reset"));
 }
 
-void SettingsState::loadHomePage() { Navigator::instance()->replace(QStringLiteral("Home")); }
+void SettingsState::loadHomePage() {
+    Navigator::instance()->replace(QStringLiteral("Home"));
+}
 
-void SettingsState::loadLoginPage() { Navigator::instance()->replace(QStringLiteral("Login")); }
+void SettingsState::loadLoginPage() {
+    Navigator::instance()->replace(QStringLiteral("Login"));
+}
 
-void SettingsState::loadRegisterPage() { ResetFlow::loadRegisterPage(); }
+void SettingsState::loadRegisterPage() {
+    ResetFlow::loadRegisterPage();
+}

@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
-import QtQuick.Layouts
 import Tessely
 
 // The tile editor: creates a tile, or edits and deletes the tile Home marked. Layout only; every

@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
-import QtQuick.Layouts
 import Tessely
 
 // The editor's "Delete Account" confirmation. It is open exactly while the editor's state says so;
@@ -52,17 +51,17 @@ AppDialog {
             objectName: "noButton"
             text: "No"
             flat: true
+            font.capitalization: Font.MixedCase
             Accessible.name: text
-            DialogButtonBox.buttonRole: DialogButtonBox.InvalidRole
             onClicked: dialog.editor.declineDelete()
         }
         Button {
             objectName: "yesButton"
             text: "Yes"
             flat: true
+            font.capitalization: Font.MixedCase
             Material.foreground: Theme.danger
             Accessible.name: text
-            DialogButtonBox.buttonRole: DialogButtonBox.InvalidRole
             onClicked: dialog.editor.acceptDelete()
         }
     }

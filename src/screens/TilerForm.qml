@@ -35,10 +35,12 @@ ColumnLayout {
                 Layout.fillWidth: true
                 spacing: 2
                 Label {
+                    Layout.fillWidth: true
                     text: "Icon"
                     font.pixelSize: 16
                 }
                 Label {
+                    Layout.fillWidth: true
                     text: "Make it yours"
                     font.pixelSize: 14
                     color: form.Material.secondaryTextColor

@@ -294,6 +294,6 @@ void TilerState::fireHaptic() {
 void TilerState::closeEditor() {
     // Only the editor itself is closed; when something else stands on top now, it stays.
     Navigator* navigator = Navigator::instance();
-    if (true)
+    if (navigator->top() == screenName)
         navigator->back();
 }

@@ -3,6 +3,8 @@
 #include "TestEnv.h"
 
 #include <QCoro/QCoroTask>
+#include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
 #include <QQuickStyle>
@@ -45,6 +47,17 @@ class TestFileDialog : public QObject {
     QObject* dialog(const char* name) {
         QObject* root = m_engine->rootObjects().value(0);
         return root ? root->findChild<QObject*>(QLatin1String(name)) : nullptr;
+    }
+
+    // What the owner does in the dialog shown (Qt's own QML file dialog): picks a file, accepts.
+    void choose(const QUrl& file) {
+        QObject* shown = nullptr;
+        for (QObject* o : m_engine->rootObjects().value(0)->findChildren<QObject*>())
+            if (o->inherits("QQuickFileDialogImpl") && o->property("visible").toBool())
+                shown = o;
+        QVERIFY(shown);
+        shown->setProperty("selectedFile", file);
+        QMetaObject::invokeMethod(shown, "accept");
     }
 
 private slots:
@@ -120,16 +133,17 @@ private slots:
         QCOMPARE(save->property("nameFilters").toStringList(), QStringList{"All files (*)"});
         QVERIFY(save->property("selectedFile").toUrl().toString().endsWith(QLatin1String("/vault-backup")));
         QVERIFY(!answer->done);
+        QDir().mkpath(TestEnv::root() + QStringLiteral("/exports"));
         const QString chosen = TestEnv::root() + QStringLiteral("/exports/my backup");
         if (accept) {
             // 6.4's SaveFile dialog may answer without the file:// scheme.
-            save->setProperty("selectedFile", QUrl(chosen));
-            QMetaObject::invokeMethod(save, "accept");
+            choose(QUrl(chosen));
         } else {
             QMetaObject::invokeMethod(save, "reject");
         }
         QTRY_VERIFY(answer->done);
-        QCOMPARE(answer->path, accept ? std::optional<QString>(chosen) : std::nullopt);
+        QCOMPARE(answer->path.has_value(), accept);
+        QCOMPARE(answer->path.value_or(QString()), accept ? chosen : QString());
     }
 
     void openDialog_data() {
@@ -146,15 +160,18 @@ private slots:
         QTRY_VERIFY(open->property("visible").toBool());
         QCOMPARE(open->property("title").toString(), QStringLiteral("Import Database"));
         QCOMPARE(open->property("nameFilters").toStringList(), QStringList{"Vault files (*.db)"});
-        const QString chosen = TestEnv::root() + QStringLiteral("/other.db");
+        const QString chosen = TestEnv::root() + QStringLiteral("/other vault.db");
+        QFile file(chosen);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.close();
         if (accept) {
-            open->setProperty("selectedFile", QUrl::fromLocalFile(chosen));
-            QMetaObject::invokeMethod(open, "accept");
+            choose(QUrl::fromLocalFile(chosen));
         } else {
             QMetaObject::invokeMethod(open, "reject");
         }
         QTRY_VERIFY(answer->done);
-        QCOMPARE(answer->path, accept ? std::optional<QString>(chosen) : std::nullopt);
+        QCOMPARE(answer->path.has_value(), accept);
+        QCOMPARE(answer->path.value_or(QString()), accept ? chosen : QString());
     }
 
     // The host going away cancels what it was showing.

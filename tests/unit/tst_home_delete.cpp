@@ -152,7 +152,7 @@ private slots:
         state.tapCard(state.cardList(), 0);
         settle();
         QCOMPARE(Navigator::instance()->stack(), QStringList{QStringLiteral("Home")});
-        QVERIFY_THROWS_EXCEPTION(std::out_of_range, QCoro::waitFor(DB::returnEditingTile()));
+        QVERIFY(!editorOpens().has_value());
         QVERIFY(storedByName(QStringLiteral("A")).selected);
     }
 

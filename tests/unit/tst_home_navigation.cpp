@@ -65,12 +65,12 @@ private slots:
         QVERIFY(m_lines.contains(QStringLiteral("Editing Tile %1 with name B").arg(*b.id)));
         QCOMPARE(Navigator::instance()->top(), QStringLiteral("Tiler"));
         QCOMPARE(editingNames(), QStringList{QStringLiteral("B")});
-        QCOMPARE(QCoro::waitFor(DB::returnEditingTile()).name, QStringLiteral("B"));
+        QCOMPARE(editorOpens().value_or(QString()), QStringLiteral("B"));
         for (const QString& line : m_lines)
             QVERIFY2(!line.contains(QStringLiteral("secret")), qPrintable(line));
 
         // The editor closes: the mark goes, the filter ends, the lists reload.
-        seed({"C"}, {"MAIL"});
+        seed({"C"}, {"MAIL"}, {3});
         QVERIFY(Navigator::instance()->back());
         settle();
         QVERIFY(editingNames().isEmpty());
@@ -91,7 +91,7 @@ private slots:
         QVERIFY(!state.cardList()->tileAt(2).editing);
         state.drawerAdd(); // the editor must create, not edit C
         settle();
-        QVERIFY_THROWS_EXCEPTION(std::out_of_range, QCoro::waitFor(DB::returnEditingTile()));
+        QVERIFY(!editorOpens().has_value());
     }
 
     void leftoverEditingMarkIsClearedBeforeMarking() {
@@ -103,7 +103,7 @@ private slots:
         state.tapCard(state.cardList(), 0);
         settle();
         QCOMPARE(editingNames(), QStringList{QStringLiteral("A")});
-        QCOMPARE(QCoro::waitFor(DB::returnEditingTile()).name, QStringLiteral("A"));
+        QCOMPARE(editorOpens().value_or(QString()), QStringLiteral("A"));
     }
 
     void addLeavesDeleteModeAndReloadsAfterEditor() {

@@ -14,6 +14,7 @@
 #include <QTest>
 
 #include <optional>
+#include <stdexcept>
 
 namespace HomeTest {
 
@@ -46,6 +47,18 @@ inline void seedOwner(const QString& name) {
     owner.password = QStringLiteral("master");
     QCoro::waitFor(DB::createUser(owner));
 }
+
+// The name of the tile the editor would open, or nothing when no tile carries the editing mark.
+// (QCoro::waitFor never returns when the awaited task throws, hence the catch inside a task.)
+inline QCoro::Task<std::optional<QString>> editingTileName() {
+    try {
+        const Tile tile = co_await DB::returnEditingTile();
+        co_return tile.name;
+    } catch (const std::out_of_range&) {
+        co_return std::nullopt;
+    }
+}
+inline std::optional<QString> editorOpens() { return QCoro::waitFor(editingTileName()); }
 
 inline QList<Tile> stored() {
     return QCoro::waitFor(DB::loadTiles());

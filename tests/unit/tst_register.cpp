@@ -474,6 +474,8 @@ private slots:
         auto* state = new RegisterState;
         auto gate = holdDatabase();
         state->initState();
+        // The routing has asked the database (held) when the screen goes away.
+        QTRY_VERIFY(m_lines.contains(QStringLiteral("REGISTER LOADING DEFAULT SETTINGS")));
         delete state;
         gate->release();
         QCoro::waitFor(DB::loadUser()); // the dropped answer has arrived by now

@@ -88,7 +88,7 @@ private slots:
         QStringList seen;
         for (const QVariant& row : state.rows()) {
             const QVariantMap m = row.toMap();
-            seen << QStringList{m["kind"].toString(), m["title"].toString(), m["subtitle"].toString(),
+            seen << QStringList{m["kind"].toString(),  m["title"].toString(),  m["subtitle"].toString(),
                                 m["glyph"].toString(), m["height"].toString(), m["enabled"].toString()}
                         .join(QLatin1Char('|'));
         }
@@ -99,12 +99,15 @@ private slots:
             "link|" + linkTitle + "|||0|true",
             "space||||40|true",
             "header|Device|How the app interacts with your device.|smartphone|0|true",
-            "check|Haptic Feedback|Use haptic feedback when interacting with the app.||0|" + on(hapticEditable),
+            "check|Haptic Feedback|Use haptic feedback when interacting with the app.||0|" +
+                on(hapticEditable),
             "space||||40|true",
             "header|Data|Manage your data.|devices|0|true",
             "action|Change Name|||0|true",
-            "action|Export Database|Exports the database so you can use it at the Desktop App or do a backup.||0|true",
-            "action|Import Database|Make sure you import a database that is exported from this app. If not then "
+            "action|Export Database|Exports the database so you can use it at the Desktop App or do a "
+            "backup.||0|true",
+            "action|Import Database|Make sure you import a database that is exported from this app. If not "
+            "then "
             "the app will break.||0|true",
             "action|Delete Data (Accounts)|Permanently delete the only accounts from the database.||0|true",
             "action|Reset|Permanently DELETE everything, this action cannot be undone. Make sure you do a "
@@ -116,7 +119,8 @@ private slots:
     }
 
     void loadSettings_data() {
-        QTest::addColumn<QVariantList>("stored"); // ShowTileIcon, ShowFavoriteButton, UseHaptic; invalid = absent
+        QTest::addColumn<QVariantList>(
+            "stored"); // ShowTileIcon, ShowFavoriteButton, UseHaptic; invalid = absent
         QTest::newRow("nothing stored") << QVariantList{QVariant(), QVariant(), QVariant()};
         QTest::newRow("all false") << QVariantList{false, false, false};
         QTest::newRow("mixed") << QVariantList{false, QVariant(), true};
@@ -125,7 +129,8 @@ private slots:
 
     void loadSettings() {
         QFETCH(QVariantList, stored);
-        const QStringList keys{Preferences::ShowTileIcon, Preferences::ShowFavoriteButton, Preferences::UseHaptic};
+        const QStringList keys{Preferences::ShowTileIcon, Preferences::ShowFavoriteButton,
+                               Preferences::UseHaptic};
         for (int i = 0; i < 3; ++i)
             if (stored[i].isValid())
                 prefs()->setBool(keys[i], stored[i].toBool());
@@ -138,7 +143,8 @@ private slots:
         QCOMPARE(state.showTileIcon(), stored[0].isValid() ? stored[0].toBool() : true);
         QCOMPARE(state.showFavoriteButton(), stored[1].isValid() ? stored[1].toBool() : true);
         QCOMPARE(state.useHaptic(), stored[2].isValid() ? stored[2].toBool() : true);
-        QCOMPARE(prefs()->containsKey(Preferences::ShowTileIcon), stored[0].isValid()); // reading writes nothing
+        QCOMPARE(prefs()->containsKey(Preferences::ShowTileIcon),
+                 stored[0].isValid()); // reading writes nothing
     }
 
     void checkBoxesWriteAllThree_data() {
@@ -148,8 +154,10 @@ private slots:
         for (const bool haptic : {true, false}) {
             const char* h = haptic ? "haptics on" : "haptics off";
             QTest::addRow("Tile Icons, %s", h) << "showTileIcon" << haptic << Platform::Kind::Linux;
-            QTest::addRow("Favorite Button, %s", h) << "showFavoriteButton" << haptic << Platform::Kind::Linux;
-            QTest::addRow("Haptic Feedback on a phone, %s", h) << "useHaptic" << haptic << Platform::Kind::Android;
+            QTest::addRow("Favorite Button, %s", h)
+                << "showFavoriteButton" << haptic << Platform::Kind::Linux;
+            QTest::addRow("Haptic Feedback on a phone, %s", h)
+                << "useHaptic" << haptic << Platform::Kind::Android;
         }
     }
 
@@ -171,7 +179,8 @@ private slots:
         QCOMPARE(state.useHaptic(), key == "useHaptic" ? !useHaptic : useHaptic);
         QTRY_VERIFY(prefs()->containsKey(Preferences::ShowTileIcon));
         QCOMPARE(prefs()->getBool(Preferences::ShowTileIcon), std::optional<bool>(state.showTileIcon()));
-        QCOMPARE(prefs()->getBool(Preferences::ShowFavoriteButton), std::optional<bool>(state.showFavoriteButton()));
+        QCOMPARE(prefs()->getBool(Preferences::ShowFavoriteButton),
+                 std::optional<bool>(state.showFavoriteButton()));
         QCOMPARE(prefs()->getBool(Preferences::UseHaptic), std::optional<bool>(state.useHaptic()));
         // The values survive a restart.
         prefs()->sync();
@@ -301,7 +310,8 @@ private slots:
         if (!cancelOrRefuse)
             m_fakes.fileChooser.nextSave = dir + QStringLiteral("/copy");
         else
-            m_fakes.permission.answers = {StoragePermission::Status::Denied, StoragePermission::Status::Denied};
+            m_fakes.permission.answers = {StoragePermission::Status::Denied,
+                                          StoragePermission::Status::Denied};
         SettingsState state;
         state.activate(QStringLiteral("exportDatabase"));
         QCOMPARE(m_fakes.haptics.impulses, 1);
@@ -348,8 +358,8 @@ private slots:
         } else {
             QTRY_COMPARE(m_fakes.fileChooser.pickTitles.size(), 1);
             if (chosen == QLatin1String("junk"))
-                QTRY_COMPARE(messages(),
-                             QStringList{QStringLiteral("This file is not a Tessely vault. Nothing was imported.")});
+                QTRY_COMPARE(messages(), QStringList{QStringLiteral(
+                                             "This file is not a Tessely vault. Nothing was imported.")});
             QTest::qWait(50);
             QCOMPARE(nav()->stack(), (QStringList{"Home", "Settings"}));
             if (chosen.isEmpty())

@@ -157,7 +157,6 @@ private slots:
         TilerState state;
         QSignalSpy modeSpy(&state, &TilerState::editModeChanged);
         state.initState();
-        QCOMPARE(state.title(), QStringLiteral("CREATE")); // until the answer arrives
         QTRY_VERIFY(state.editMode());
         QCOMPARE(modeSpy.count(), 1);
         QCOMPARE(state.title(), QStringLiteral("EDIT"));

@@ -65,8 +65,9 @@ private slots:
         QCOMPARE(mode(exported), 0600);
         // A vault the other editions open: same schema text, version 2.
         QCOMPARE(query(exported, "PRAGMA user_version"), QStringList{QStringLiteral("2")});
-        QCOMPARE(query(exported, "SELECT sql FROM sqlite_master WHERE name IN ('tiles','users') ORDER BY name"),
-                 (QStringList{QString::fromUtf8(DbSql::createTiles), QString::fromUtf8(DbSql::createUsers)}));
+        QCOMPARE(
+            query(exported, "SELECT sql FROM sqlite_master WHERE name IN ('tiles','users') ORDER BY name"),
+            (QStringList{QString::fromUtf8(DbSql::createTiles), QString::fromUtf8(DbSql::createUsers)}));
         QCOMPARE(query(exported, "PRAGMA quick_check"), QStringList{QStringLiteral("ok")});
         QCOMPARE(content(exported).size(), 1 + 3 + 1 + 3); // version, 3 schema objects, owner, tiles
         QCOMPARE(content(exported), content(DB::databasePath()));
@@ -102,7 +103,8 @@ private slots:
         const QString proposed = m_fakes.fileChooser.proposedNames.value(0);
         bool digits = false;
         const qint64 millis = proposed.toLongLong(&digits);
-        QVERIFY2(digits && millis >= start && millis <= QDateTime::currentMSecsSinceEpoch(), qPrintable(proposed));
+        QVERIFY2(digits && millis >= start && millis <= QDateTime::currentMSecsSinceEpoch(),
+                 qPrintable(proposed));
     }
 
     void exportReplacesAnExistingFileWhole() {
@@ -126,7 +128,8 @@ private slots:
     void failedExportLeavesNoFile_data() {
         QTest::addColumn<QString>("chosen");
         QTest::addColumn<QString>("mustNotExist");
-        QTest::newRow("parent is a regular file") << QStringLiteral("plain/x") << QStringLiteral("plain/x.db");
+        QTest::newRow("parent is a regular file")
+            << QStringLiteral("plain/x") << QStringLiteral("plain/x.db");
         QTest::newRow("missing directory") << QStringLiteral("missing/x") << QStringLiteral("missing");
         // The name is taken by a directory: the copy is made, the rename fails.
         QTest::newRow("destination is a directory") << QStringLiteral("dir") << QString();
@@ -157,15 +160,18 @@ private slots:
         for (const bool import : {false, true}) {
             const char* op = import ? "import: " : "export: ";
             QTest::addRow("%sgranted", op) << import << QList<Status>{Status::Granted} << 1 << 0 << true;
-            QTest::addRow("%sdenied twice", op) << import << QList<Status>{Status::Denied, Status::Denied} << 2 << 1
-                                                << false;
+            QTest::addRow("%sdenied twice", op)
+                << import << QList<Status>{Status::Denied, Status::Denied} << 2 << 1 << false;
             QTest::addRow("%spermanently denied", op)
-                << import << QList<Status>{Status::Denied, Status::PermanentlyDenied, Status::PermanentlyDenied} << 3
+                << import
+                << QList<Status>{Status::Denied, Status::PermanentlyDenied, Status::PermanentlyDenied} << 3
                 << 1 << false;
             QTest::addRow("%srestricted then denied", op)
-                << import << QList<Status>{Status::Restricted, Status::Restricted, Status::Denied} << 3 << 0 << false;
+                << import << QList<Status>{Status::Restricted, Status::Restricted, Status::Denied} << 3 << 0
+                << false;
             QTest::addRow("%sgranted only at the second request", op)
-                << import << QList<Status>{Status::Denied, Status::Granted, Status::Granted} << 3 << 0 << false;
+                << import << QList<Status>{Status::Denied, Status::Granted, Status::Granted} << 3 << 0
+                << false;
         }
     }
 
@@ -190,14 +196,16 @@ private slots:
         QVERIFY(m_fakes.fileChooser.saveTitles.isEmpty()); // phones never ask where to save
         if (import) {
             QVERIFY(!connectionOpen());
-            QCOMPARE(m_fakes.fileChooser.pickExtensions, done ? QList<QStringList>{QStringList()} : QList<QStringList>{});
+            QCOMPARE(m_fakes.fileChooser.pickExtensions,
+                     done ? QList<QStringList>{QStringList()} : QList<QStringList>{});
             QCOMPARE(fileBytes(DB::databasePath()), done ? fileBytes(source) : vault);
             QVERIFY(entries(m_out).isEmpty());
         } else {
             const QStringList written = entries(m_out);
             QCOMPARE(written.size(), done ? 1 : 0);
             if (done) {
-                QVERIFY(QRegularExpression(QStringLiteral("^\\d{13,}\\.db$")).match(written.first()).hasMatch());
+                QVERIFY(
+                    QRegularExpression(QStringLiteral("^\\d{13,}\\.db$")).match(written.first()).hasMatch());
                 QCOMPARE(query(out(written.first()), "SELECT username FROM users"), QStringList{"Owner ✓"});
             }
         }
@@ -263,18 +271,20 @@ private slots:
         QTest::newRow("version 2") << vaultStatements(2) << QStringLiteral("Imported") << 1;
         QTest::newRow("version 1, re-stamped") << vaultStatements(1) << QStringLiteral("Imported") << 1;
         QTest::newRow("empty database of version 0")
-            << QStringList{QStringLiteral("CREATE TABLE t(x)"), QStringLiteral("DROP TABLE t")} << QString() << 0;
+            << QStringList{QStringLiteral("CREATE TABLE t(x)"), QStringLiteral("DROP TABLE t")} << QString()
+            << 0;
         QTest::newRow("an extra plain table and index")
             << (vaultStatements(2) << QStringLiteral("CREATE TABLE android_metadata (locale TEXT)")
                                    << QStringLiteral("CREATE INDEX byName ON tiles(name)"))
             << QStringLiteral("Imported") << 1;
-        QTest::newRow("extra columns") << QStringList{QStringLiteral("CREATE TABLE tiles(id INTEGER PRIMARY KEY, "
-                                                                     "category, indexNumber, iconCode, name, username, "
-                                                                     "password, notes, favorite, selected, editing, extra)"),
-                                                      QStringLiteral("CREATE TABLE users(id INTEGER PRIMARY KEY, "
-                                                                     "username, password, mail)"),
-                                                      QStringLiteral("PRAGMA user_version = 2")}
-                                       << QString() << 0;
+        QTest::newRow("extra columns")
+            << QStringList{QStringLiteral("CREATE TABLE tiles(id INTEGER PRIMARY KEY, "
+                                          "category, indexNumber, iconCode, name, username, "
+                                          "password, notes, favorite, selected, editing, extra)"),
+                           QStringLiteral("CREATE TABLE users(id INTEGER PRIMARY KEY, "
+                                          "username, password, mail)"),
+                           QStringLiteral("PRAGMA user_version = 2")}
+            << QString() << 0;
     }
 
     void importAcceptsVaults() {
@@ -373,7 +383,8 @@ private slots:
         } catch (const ImportError& e) {
             refused = true;
             QVERIFY2(QString::fromStdString(e.reason()).contains(reason), e.reason().c_str());
-            QCOMPARE(QString::fromUtf8(e.what()), QStringLiteral("This file is not a Tessely vault. Nothing was imported."));
+            QCOMPARE(QString::fromUtf8(e.what()),
+                     QStringLiteral("This file is not a Tessely vault. Nothing was imported."));
         }
         QVERIFY(refused);
         QVERIFY(!connectionOpen());
@@ -386,7 +397,8 @@ private slots:
     void walModeFileIsCheckedWithoutLeftovers() {
         seedAndSettle();
         const QString source = out(QStringLiteral("wal.db"));
-        QVERIFY(makeDatabase(source, QStringList{QStringLiteral("PRAGMA journal_mode=WAL")} << vaultStatements(2)));
+        QVERIFY(makeDatabase(source,
+                             QStringList{QStringLiteral("PRAGMA journal_mode=WAL")} << vaultStatements(2)));
         m_fakes.fileChooser.nextPick = source;
         QVERIFY(awaitTask(DB::importDatabase()));
         QCOMPARE(entries(vaultDir()), QStringList{QStringLiteral("database.db")});

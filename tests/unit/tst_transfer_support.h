@@ -65,8 +65,8 @@ inline bool writeFile(const QString& path, const QByteArray& bytes) {
 inline bool makeDatabase(const QString& path, const QStringList& statements) {
     QFile::remove(path);
     sqlite3* db = nullptr;
-    bool ok = sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
-                              nullptr) == SQLITE_OK;
+    bool ok = sqlite3_open_v2(QFile::encodeName(path).constData(), &db,
+                              SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) == SQLITE_OK;
     for (const QString& statement : statements)
         ok = ok && sqlite3_exec(db, statement.toUtf8().constData(), nullptr, nullptr, nullptr) == SQLITE_OK;
     sqlite3_close(db);
@@ -75,18 +75,20 @@ inline bool makeDatabase(const QString& path, const QStringList& statements) {
 
 // The statements of a vault of the given version with one owner.
 inline QStringList vaultStatements(int version) {
-    return {QString::fromUtf8(DbSql::createTiles), QString::fromUtf8(DbSql::createUsers),
-            QStringLiteral("INSERT INTO users (username, password) VALUES ('Imported', 'pw')"),
-            QStringLiteral("INSERT INTO tiles (category, indexNumber, iconCode, name, username, password, notes, "
-                           "favorite, selected, editing) VALUES ('C', 0, 1, 'n', 'u', 'p', 'x', 1, 0, 0)"),
-            QStringLiteral("PRAGMA user_version = %1").arg(version)};
+    return {
+        QString::fromUtf8(DbSql::createTiles), QString::fromUtf8(DbSql::createUsers),
+        QStringLiteral("INSERT INTO users (username, password) VALUES ('Imported', 'pw')"),
+        QStringLiteral("INSERT INTO tiles (category, indexNumber, iconCode, name, username, password, notes, "
+                       "favorite, selected, editing) VALUES ('C', 0, 1, 'n', 'u', 'p', 'x', 1, 0, 0)"),
+        QStringLiteral("PRAGMA user_version = %1").arg(version)};
 }
 
 // One text column of every row of `sql` on the file at `path`, read-only.
 inline QStringList query(const QString& path, const char* sql) {
     QStringList result;
     sqlite3* db = nullptr;
-    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr) ==
+        SQLITE_OK) {
         sqlite3_stmt* stmt = nullptr;
         if (sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) == SQLITE_OK)
             while (sqlite3_step(stmt) == SQLITE_ROW)
@@ -103,7 +105,9 @@ inline QCoro::Task<bool> askConnectionOpen() {
     co_return co_await answer;
 }
 
-inline bool connectionOpen() { return awaitTask(askConnectionOpen()); }
+inline bool connectionOpen() {
+    return awaitTask(askConnectionOpen());
+}
 
 // The file's permission bits (0600 expected for vault files).
 inline int mode(const QString& path) {
@@ -122,7 +126,8 @@ inline QStringList content(const QString& path) {
 
 // Every entry of a directory, hidden ones included.
 inline QStringList entries(const QString& dir) {
-    return QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+    return QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                               QDir::Name);
 }
 
 } // namespace TransferTest

@@ -1,0 +1,169 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import Tessely
+
+// The vault browser. Layout only: what to show and every control use belong to HomeState.
+Page {
+    id: page
+
+    objectName: "homePage"
+    property alias home: homeState
+
+    HomeState {
+        id: homeState
+        onFadeRequested: body.restart()
+        onDrawerCloseRequested: drawer.close()
+    }
+
+    Component.onCompleted: homeState.initState()
+
+    header: AppBar {
+        title: homeState.title
+        showMenu: true
+        onMenuClicked: drawer.open()
+
+        IconButtonTip {
+            objectName: "filterOffButton"
+            visible: homeState.filterOn
+            iconName: "filter_alt_off"
+            tooltip: "Turn off the filter "
+            onClicked: homeState.turnOffFilter()
+        }
+    }
+
+    HomeDrawer {
+        id: drawer
+        home: homeState
+    }
+
+    FadeIn {
+        id: body
+        objectName: "homeBody"
+        anchors.fill: parent
+
+        Loader {
+            id: view
+            objectName: "bodyLoader"
+            anchors.fill: parent
+            sourceComponent: {
+                switch (homeState.bodyView) {
+                case "banner":
+                    return banner;
+                case "categories":
+                    return categories;
+                case "filtered":
+                    return filteredList;
+                default:
+                    return fullList;
+                }
+            }
+        }
+    }
+
+    Row {
+        objectName: "deleteButtons"
+        visible: homeState.deleteMode
+        anchors.horizontalCenter: parent.horizontalCenter
+        anchors.bottom: parent.bottom
+        anchors.bottomMargin: 16
+        spacing: 16
+        z: 2
+
+        RoundButton {
+            objectName: "confirmButton"
+            text: "Confirm"
+            highlighted: true
+            radius: 16
+            padding: 16
+            Material.elevation: 6
+            onClicked: homeState.confirmDelete()
+        }
+        RoundButton {
+            objectName: "cancelButton"
+            text: "Cancel"
+            highlighted: true
+            radius: 16
+            padding: 16
+            Material.elevation: 6
+            onClicked: homeState.cancelDeleteMode()
+        }
+    }
+
+    Component {
+        id: banner
+        Item {
+            objectName: "emptyBanner"
+            ColumnLayout {
+                anchors.centerIn: parent
+                width: Math.min(parent.width - 32, 420)
+                spacing: 16
+                Label {
+                    objectName: "emptyText"
+                    text: "There is nothing to show. ¯_(ツ)_/¯"
+                    font.pixelSize: 18
+                    wrapMode: Text.WordWrap
+                    horizontalAlignment: Text.AlignHCenter
+                    Layout.fillWidth: true
+                }
+                Button {
+                    objectName: "bannerAddButton"
+                    text: "Add"
+                    highlighted: true
+                    Layout.alignment: Qt.AlignHCenter
+                    onClicked: homeState.bannerAdd()
+                }
+            }
+        }
+    }
+
+    Component {
+        id: categories
+        CategoriesGrid {
+            home: homeState
+        }
+    }
+
+    Component {
+        id: filteredList
+        ListView {
+            id: list
+            objectName: "filteredList"
+            model: homeState.filteredTiles
+            clip: true
+            boundsBehavior: Flickable.StopAtBounds
+            ScrollBar.vertical: ScrollBar {}
+            delegate: TileCard {
+                home: homeState
+                list: homeState.filteredTiles
+            }
+        }
+    }
+
+    Component {
+        id: fullList
+        ListView {
+            id: list
+            objectName: "cardList"
+            model: homeState.cardList
+            clip: true
+            boundsBehavior: Flickable.StopAtBounds
+            // A held card must not scroll the list under the finger.
+            interactive: !homeState.dragging
+            ScrollBar.vertical: ScrollBar {}
+            moveDisplaced: Transition {
+                NumberAnimation {
+                    properties: "y"
+                    duration: 120
+                }
+            }
+            delegate: TileCard {
+                home: homeState
+                list: homeState.cardList
+                reorderable: true
+                dragLayer: list
+            }
+        }
+    }
+}

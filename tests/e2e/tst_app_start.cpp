@@ -1,0 +1,178 @@
+#include "TestEnv.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <sqlite3.h>
+#include <sys/stat.h>
+
+#include <memory>
+
+namespace {
+
+const char* const tilesTable =
+    "CREATE TABLE tiles(\n      id INTEGER PRIMARY KEY AUTOINCREMENT,\n"
+    "      category TEXT,\n      indexNumber INTEGER,\n      iconCode INTEGER,\n"
+    "      name TEXT,\n      username TEXT,\n      password TEXT,\n      notes TEXT,\n"
+    "      favorite INTEGER NOT NULL,\n      selected INTEGER NOT NULL,\n"
+    "      editing INTEGER NOT NULL\n    )";
+const char* const usersTable = "CREATE TABLE users(\n      id INTEGER PRIMARY KEY AUTOINCREMENT,\n"
+                               "      username TEXT NOT NULL,\n      password TEXT NOT NULL\n    )";
+
+// The schema objects of a vault file, "type name: sql", sorted; the engine's own tables left out.
+struct Schema {
+    QStringList objects;
+    int userVersion = -1;
+    QString error;
+};
+
+Schema readSchema(const QString& path) {
+    Schema schema;
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        schema.error = QString::fromUtf8(sqlite3_errmsg(db));
+        sqlite3_close(db);
+        return schema;
+    }
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(
+            db,
+            "SELECT type, name, sql FROM sqlite_master WHERE name NOT LIKE 'sqlite\\_%' ESCAPE '\\' "
+            "ORDER BY name",
+            -1, &stmt, nullptr) == SQLITE_OK) {
+        while (sqlite3_step(stmt) == SQLITE_ROW)
+            schema.objects
+                << QStringLiteral("%1 %2: %3")
+                       .arg(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0))),
+                            QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 1))),
+                            QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 2))));
+    } else {
+        schema.error = QString::fromUtf8(sqlite3_errmsg(db));
+    }
+    sqlite3_finalize(stmt);
+    if (sqlite3_prepare_v2(db, "PRAGMA user_version", -1, &stmt, nullptr) == SQLITE_OK &&
+        sqlite3_step(stmt) == SQLITE_ROW)
+        schema.userVersion = sqlite3_column_int(stmt, 0);
+    sqlite3_finalize(stmt);
+    sqlite3_close(db);
+    return schema;
+}
+
+// A vault made elsewhere with an owner already registered.
+bool writeRegisteredVault(const QString& dir, const QByteArray& name, const QByteArray& password) {
+    QDir().mkpath(dir);
+    sqlite3* db = nullptr;
+    bool ok = sqlite3_open_v2((dir + QStringLiteral("/database.db")).toUtf8().constData(), &db,
+                              SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) == SQLITE_OK;
+    ok = ok && sqlite3_exec(db, tilesTable, nullptr, nullptr, nullptr) == SQLITE_OK;
+    ok = ok && sqlite3_exec(db, usersTable, nullptr, nullptr, nullptr) == SQLITE_OK;
+    ok = ok && sqlite3_exec(db, "PRAGMA user_version = 2", nullptr, nullptr, nullptr) == SQLITE_OK;
+    sqlite3_stmt* stmt = nullptr;
+    ok = ok && sqlite3_prepare_v2(db, "INSERT INTO users (username, password) VALUES (?, ?)", -1, &stmt,
+                                  nullptr) == SQLITE_OK;
+    ok = ok && sqlite3_bind_text(stmt, 1, name.constData(), -1, SQLITE_TRANSIENT) == SQLITE_OK;
+    ok = ok && sqlite3_bind_text(stmt, 2, password.constData(), -1, SQLITE_TRANSIENT) == SQLITE_OK;
+    ok = ok && sqlite3_step(stmt) == SQLITE_DONE;
+    sqlite3_finalize(stmt);
+    sqlite3_close(db);
+    return ok;
+}
+
+int modeOf(const QString& path) {
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return -1;
+    return static_cast<int>(st.st_mode & 0777);
+}
+
+} // namespace
+
+// Starts the real executable offscreen in a fresh working directory and reads what it leaves
+// behind: the vault file, its permissions and the progress lines.
+class TestAppStart : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<QProcess> m_app;
+    QByteArray m_out;
+    QByteArray m_err;
+
+    QString vaultDir() const { return m_dir->path() + QStringLiteral("/databases"); }
+    QString vaultPath() const { return vaultDir() + QStringLiteral("/database.db"); }
+
+    void launch() {
+        m_app = std::make_unique<QProcess>();
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), m_dir->path() + QStringLiteral("/config"));
+        env.insert(QStringLiteral("XDG_DATA_HOME"), m_dir->path() + QStringLiteral("/data"));
+        m_app->setProcessEnvironment(env);
+        m_app->setWorkingDirectory(m_dir->path());
+        connect(m_app.get(), &QProcess::readyReadStandardOutput, this,
+                [this] { m_out += m_app->readAllStandardOutput(); });
+        connect(m_app.get(), &QProcess::readyReadStandardError, this,
+                [this] { m_err += m_app->readAllStandardError(); });
+        m_app->start(QStringLiteral(TESSELY_EXECUTABLE), QStringList());
+        QVERIFY2(m_app->waitForStarted(10000), qPrintable(m_app->errorString()));
+    }
+
+private slots:
+    void init() {
+        m_dir = std::make_unique<QTemporaryDir>();
+        QVERIFY(m_dir->isValid());
+        m_out.clear();
+        m_err.clear();
+    }
+    void cleanup() {
+        if (m_app && m_app->state() != QProcess::NotRunning) {
+            m_app->terminate();
+            if (!m_app->waitForFinished(5000)) {
+                m_app->kill();
+                m_app->waitForFinished(5000);
+            }
+        }
+        m_app.reset();
+        m_dir.reset();
+    }
+
+    // First start: the Register screen's load creates the vault with exactly our schema.
+    void firstStartCreatesTheVault() {
+        launch();
+        QTRY_VERIFY_WITH_TIMEOUT(m_out.contains("REGISTER LOADING DEFAULT SETTINGS"), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(vaultPath()), 30000);
+        // The file is created in one transaction; read it once the tables are in.
+        Schema schema;
+        QTRY_VERIFY_WITH_TIMEOUT((schema = readSchema(vaultPath())).objects.size() >= 2, 10000);
+        QCOMPARE(schema.error, QString());
+        QCOMPARE(schema.objects, (QStringList{QStringLiteral("table tiles: ") + QLatin1String(tilesTable),
+                                              QStringLiteral("table users: ") + QLatin1String(usersTable)}));
+        QCOMPARE(schema.userVersion, 2);
+        QCOMPARE(modeOf(vaultDir()), 0700);
+        QCOMPARE(modeOf(vaultPath()), 0600);
+        QCOMPARE(m_app->state(), QProcess::Running);
+        QVERIFY2(!m_out.contains("Loading login screen"), m_out.constData());
+    }
+
+    // A registered vault routes to Login; the master password is never printed.
+    void registeredVaultGoesToLoginWithoutPrintingThePassword() {
+        const QByteArray password = "Zq8!unguessable#Pw";
+        QVERIFY(writeRegisteredVault(vaultDir(), "Alice", password));
+        launch();
+        QTRY_VERIFY_WITH_TIMEOUT(m_out.contains("Loading login screen"), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(m_out.contains("LOGIN LOADING DATA"), 30000);
+        QTest::qWait(300);
+        QCOMPARE(m_app->state(), QProcess::Running);
+        QVERIFY2(m_out.contains("REGISTER LOADING DEFAULT SETTINGS"), m_out.constData());
+        QVERIFY(!m_out.contains(password));
+        QVERIFY(!m_err.contains(password));
+        QCOMPARE(readSchema(vaultPath()).userVersion, 2);
+    }
+};
+
+TESSELY_TEST_MAIN(TestAppStart)
+#include "tst_app_start.moc"

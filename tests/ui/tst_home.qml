@@ -1,0 +1,99 @@
+import QtQuick
+import QtQuick.Controls
+import QtTest
+import Tessely
+
+// Home.qml on an empty vault: the banner, the drawer's entries, the filter-off button and the
+// delete-mode buttons.
+Item {
+    id: root
+    width: 600
+    height: 800
+
+    Component {
+        id: homeComponent
+        Home {
+            width: root.width
+            height: root.height
+        }
+    }
+
+    TestCase {
+        name: "Home"
+        when: windowShown
+
+        property var page: null
+
+        function find(name) {
+            return findChild(page, name);
+        }
+
+        function init() {
+            Navigator.setRoot("Home");
+            page = createTemporaryObject(homeComponent, root);
+            verify(page);
+            // The first reload answers from the (empty) vault.
+            tryCompare(page.home, "bodyView", "banner");
+            wait(350);
+        }
+
+        function test_banner() {
+            const text = find("emptyText");
+            verify(text);
+            compare(text.text, "There is nothing to show. ¯_(ツ)_/¯");
+            const add = find("bannerAddButton");
+            compare(add.text, "Add");
+            compare(page.home.title, "HOME");
+            mouseClick(add);
+            tryCompare(Navigator, "top", "Tiler");
+            compare(Navigator.stack, ["Home", "Tiler"]);
+        }
+
+        function test_drawerOnEmptyVault() {
+            mouseClick(find("menuButton"));
+            const drawer = find("homeDrawer");
+            tryCompare(drawer, "position", 1.0);
+            compare(find("drawerAdd").visible, true);
+            compare(find("drawerDelete").visible, false);
+            compare(find("drawerHome").visible, true);
+            compare(find("drawerCategories").visible, false);
+            compare(find("drawerSettings").visible, true);
+            compare(find("ownerName").text, "Stranger");
+            mouseClick(find("drawerSettings"));
+            tryCompare(drawer, "visible", false);
+            compare(Navigator.top, "Settings");
+        }
+
+        function test_filterOffButton() {
+            const button = find("filterOffButton");
+            compare(button.visible, false);
+            page.home.chooseCategory("MAIL");
+            compare(page.home.title, "MAIL");
+            compare(button.visible, true);
+            compare(button.tooltip, "Turn off the filter ");
+            compare(button.Accessible.name, "Turn off the filter ");
+            mouseClick(button);
+            compare(page.home.title, "HOME");
+            compare(page.home.filterOn, false);
+            compare(button.visible, false);
+        }
+
+        function test_deleteModeButtons() {
+            const buttons = find("deleteButtons");
+            compare(buttons.visible, false);
+            page.home.drawerDelete();
+            compare(buttons.visible, true);
+            const confirm = find("confirmButton");
+            const cancel = find("cancelButton");
+            compare(confirm.text, "Confirm");
+            compare(cancel.text, "Cancel");
+            const c = confirm.mapToItem(page, 0, 0);
+            const k = cancel.mapToItem(page, 0, 0);
+            compare(c.y, k.y);
+            verify(c.x < k.x);
+            mouseClick(cancel);
+            compare(page.home.deleteMode, false);
+            compare(buttons.visible, false);
+        }
+    }
+}

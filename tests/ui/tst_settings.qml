@@ -1,0 +1,290 @@
+import QtQuick
+import QtQuick.Controls
+import QtTest
+import Tessely
+
+// The real Settings screen pushed over a Home stand-in (which pushes it the way Home does), inside a
+// stack that mirrors the Navigator: the rows in order, the check boxes and the stored preferences,
+// the greyed haptic row, the link row, the change-name and delete dialogs, the reset dialog and the
+// back arrow.
+Item {
+    id: root
+    width: 600
+    height: 800
+
+    StackView {
+        id: stack
+        anchors.fill: parent
+        property var ids: []
+
+        function source(name) {
+            return name === "Home" ? homeStub : "qrc:/Tessely/screens/" + name + ".qml";
+        }
+    }
+
+    Component {
+        id: homeStub
+        Page {
+            objectName: "homeStub"
+            property alias home: homeState
+            HomeState {
+                id: homeState
+            }
+        }
+    }
+
+    Component {
+        id: freshState
+        SettingsState {}
+    }
+
+    Connections {
+        target: Navigator
+        function onScreenPushed(screen, id) {
+            stack.push(stack.source(screen), {}, StackView.Immediate);
+            stack.ids.push(id);
+        }
+        function onScreenReplaced(screen, id) {
+            stack.replace(stack.currentItem, stack.source(screen), {}, StackView.Immediate);
+            stack.ids[stack.ids.length - 1] = id;
+        }
+        function onScreenPopped(id) {
+            if (stack.ids.length === 0 || stack.ids[stack.ids.length - 1] !== id)
+                return;
+            stack.ids.pop();
+            if (stack.depth > 1)
+                stack.pop(StackView.Immediate);
+            else
+                stack.clear(StackView.Immediate);
+        }
+    }
+
+    SignalSpy {
+        id: impulses
+        target: Haptic
+        signalName: "impulse"
+    }
+
+    TestCase {
+        id: test
+        name: "Settings"
+        when: windowShown
+
+        property var page
+
+        // Home with a fresh Settings screen pushed over it, no message showing.
+        function init() {
+            Navigator.setRoot("Home");
+            tryVerify(() => stack.currentItem && stack.currentItem.objectName === "homeStub");
+            stack.currentItem.home.drawerSettings();
+            tryVerify(() => stack.currentItem && stack.currentItem.objectName === "settingsPage");
+            page = stack.currentItem;
+            compare(Navigator.stack, ["Home", "Settings"]);
+            tryCompare(findChild(page, "settingsBody"), "opacity", 1);
+            waitForRendering(page);
+            while (Messenger.showing)
+                Messenger.dismiss();
+            impulses.clear();
+        }
+
+        function row(kind, key) {
+            const item = findChild(page, "row_" + kind + "_" + key);
+            verify(item !== null, kind + " row " + key + " exists");
+            verify(item.item !== null, kind + " row " + key + " is loaded");
+            return item.item;
+        }
+        function click(item) {
+            mouseClick(item, item.width / 2, item.height / 2);
+        }
+        // Scrolls the list so that a row is in view, then clicks its middle.
+        function clickRow(item) {
+            const list = findChild(page, "settingsList");
+            const top = item.mapToItem(list.contentItem, 0, 0).y;
+            if (top < list.contentY || top + item.height > list.contentY + list.height)
+                list.contentY = Math.min(top, list.contentHeight - list.height);
+            waitForRendering(page);
+            mouseClick(item, item.width / 2, item.height / 2);
+        }
+        function typeText(text) {
+            for (let i = 0; i < text.length; ++i)
+                keyClick(text[i]);
+        }
+        // The texts of every row as the screen shows them: "title / subtitle" or "<height>" for spaces.
+        function shownRows() {
+            const rows = page.rowRepeater;
+            const shown = [];
+            for (let i = 0; i < rows.count; ++i) {
+                const item = rows.itemAt(i).item;
+                const title = findChild(item, "rowTitle");
+                const subtitle = findChild(item, "rowSubtitle");
+                if (title === null) {
+                    shown.push("<" + item.height + ">");
+                    continue;
+                }
+                verify(title.visible);
+                shown.push(subtitle.visible ? title.text + " / " + subtitle.text : title.text);
+            }
+            return shown;
+        }
+        function stored() {
+            const probe = createTemporaryObject(freshState, test);
+            let loaded = false;
+            probe.settingsChanged.connect(() => loaded = true);
+            probe.initState();
+            tryVerify(() => loaded);
+            return [probe.showTileIcon, probe.showFavoriteButton, probe.useHaptic];
+        }
+
+        function test_rows_in_order() {
+            compare(page.header.title, "SETTINGS");
+            verify(findChild(page.header, "backButton").visible);
+            compare(shownRows(), [
+                "General / List of general settings.",
+                "Tile Icons / Displays or hides the icons from the tiles.",
+                "Favorite Button / Displays or hides the favorite button.",
+                "Android App",
+                "<40>",
+                "Device / How the app interacts with your device.",
+                "Haptic Feedback / Use haptic feedback when interacting with the app.",
+                "<40>",
+                "Data / Manage your data.",
+                "Change Name",
+                "Export Database / Exports the database so you can use it at the Desktop App or do a backup.",
+                "Import Database / Make sure you import a database that is exported from this app. If not then the app will break.",
+                "Delete Data (Accounts) / Permanently delete the only accounts from the database.",
+                "Reset / Permanently DELETE everything, this action cannot be undone. Make sure you do a backup.",
+                "<50>"
+            ]);
+            // The section glyphs are as tall as the header's texts.
+            const header = row("header", "general");
+            const glyph = findChild(header, "rowGlyph");
+            compare(glyph.name, "person");
+            fuzzyCompare(glyph.height, findChild(header, "rowTitle").parent.height, 1);
+        }
+
+        function test_check_boxes_store_all_three() {
+            const icons = row("check", "showTileIcon");
+            const favorite = row("check", "showFavoriteButton");
+            const iconsBox = findChild(icons, "checkBox");
+            tryCompare(iconsBox, "checked", true);
+            clickRow(icons);
+            compare(iconsBox.checked, false);
+            compare(impulses.count, 1);
+            compare(stored(), [false, true, true]);
+            // A click on the box itself flips it once, like the row.
+            click(findChild(favorite, "checkBox"));
+            compare(findChild(favorite, "checkBox").checked, false);
+            compare(stored(), [false, false, true]);
+            clickRow(icons);
+            clickRow(favorite);
+            compare(iconsBox.checked, true);
+            compare(stored(), [true, true, true]);
+        }
+
+        function test_haptic_row_is_greyed_on_desktop() {
+            const haptic = row("check", "useHaptic");
+            verify(!haptic.enabled);
+            const box = findChild(haptic, "checkBox");
+            tryCompare(box, "checked", true);
+            clickRow(haptic);
+            click(box);
+            compare(box.checked, true);
+            compare(page.settings.useHaptic, true);
+            compare(impulses.count, 0);
+        }
+
+        function test_link_row_copies_and_tells() {
+            clickRow(row("link", "appLink"));
+            tryCompare(Messenger, "current", "Link Copied to clipboard.");
+            compare(impulses.count, 0);
+        }
+
+        function test_change_name_dialog() {
+            const dialog = page.changeNameDialog;
+            clickRow(row("action", "changeName"));
+            tryCompare(dialog, "opened", true);
+            compare(dialog.title, "Enter a new name");
+            compare(Navigator.top, "dialog:changeName");
+            const field = dialog.contentItem;
+            compare(field.objectName, "nameField");
+            compare(field.label, "Name");
+            tryVerify(() => field.field.activeFocus, 1000, "the field has the focus at once");
+            typeText("abcdefghijklmnopqrstu");
+            compare(field.text, "abcdefghijklmnop");
+            field.field.selectAll();
+            typeText("   ");
+            click(findChild(dialog.footer, "changeNameButton"));
+            compare(field.errorText, "Enter a name.");
+            compare(field.text, "");
+            compare(dialog.opened, true);
+
+            // Cancel keeps the error and the typed text for the next opening.
+            mouseClick(field.field);
+            typeText("Half");
+            click(findChild(dialog.footer, "cancelNameButton"));
+            tryCompare(dialog, "visible", false);
+            compare(Navigator.stack, ["Home", "Settings"]);
+            clickRow(row("action", "changeName"));
+            tryCompare(dialog, "opened", true);
+            compare(field.errorText, "Enter a name.");
+            compare(field.text, "Half");
+
+            mouseClick(field.field);
+            field.field.selectAll();
+            typeText("  Zed  ");
+            click(findChild(dialog.footer, "changeNameButton"));
+            tryCompare(dialog, "visible", false);
+            tryCompare(Messenger, "current", "Successfully changed name.");
+            compare(Navigator.stack, ["Home", "Settings"]);
+            clickRow(row("action", "changeName"));
+            tryCompare(dialog, "opened", true);
+            compare(field.text, "");
+            compare(field.errorText, "");
+            click(findChild(dialog.footer, "cancelNameButton"));
+            tryCompare(dialog, "visible", false);
+        }
+
+        function test_delete_accounts_dialog() {
+            const dialog = page.deleteDialog;
+            clickRow(row("action", "deleteAccounts"));
+            tryCompare(dialog, "opened", true);
+            compare(dialog.title, "Delete Accounts");
+            compare(dialog.contentItem.text, "This will permanently delete the accounts. This action cannot be undone.");
+            compare(Navigator.top, "dialog:deleteAccounts");
+            click(findChild(dialog.footer, "cancelDeleteButton"));
+            tryCompare(dialog, "visible", false);
+            compare(Navigator.stack, ["Home", "Settings"]);
+
+            clickRow(row("action", "deleteAccounts"));
+            tryCompare(dialog, "opened", true);
+            const confirm = findChild(dialog.footer, "confirmDeleteButton");
+            compare(confirm.text, "DELETE");
+            click(confirm);
+            // Home takes the dialog's place; Settings and the Home beneath stay.
+            tryCompare(Navigator, "stack", ["Home", "Settings", "Home"]);
+            tryCompare(dialog, "visible", false);
+            tryCompare(Messenger, "current", "Successfully deleted all the accounts.");
+            compare(impulses.count, 4); // row, Cancel, row, DELETE
+            compare(stack.depth, 3);
+        }
+
+        function test_reset_row_opens_the_shared_dialog() {
+            const dialog = page.resetDialog;
+            clickRow(row("action", "reset"));
+            tryCompare(dialog, "opened", true);
+            compare(dialog.title, "Reset");
+            compare(findChild(dialog.contentItem.parent, "resetBody").text,
+                    "Use this option if you broke the app or even if you forget your password. This will permanently delete everything. This action cannot be undone.");
+            compare(Navigator.top, "dialog:reset");
+            click(findChild(dialog.footer, "cancelButton"));
+            tryCompare(dialog, "visible", false);
+            compare(Navigator.stack, ["Home", "Settings"]);
+        }
+
+        function test_back_arrow_returns_home() {
+            click(findChild(page.header, "backButton"));
+            tryCompare(Navigator, "stack", ["Home"]);
+            tryCompare(stack, "depth", 1);
+        }
+    }
+}

@@ -1,0 +1,245 @@
+#include "FakeServices.h"
+#include "Navigator.h"
+#include "Preferences.h"
+#include "ProgressLog.h"
+#include "TestEnv.h"
+#include "tst_home_support.h"
+
+#include <QGuiApplication>
+#include <QQmlExtensionPlugin>
+#include <QQuickItem>
+#include <QQuickView>
+#include <QStyleHints>
+#include <QTest>
+
+#include <memory>
+
+Q_IMPORT_QML_PLUGIN(TesselyPlugin)
+
+using namespace HomeTest;
+
+// The real Home.qml over a seeded vault: what the cards show, and that taps, the heart, the drawer,
+// delete mode, the categories grid and a drag reach the state and the database.
+class TestHomeUi : public QObject {
+    Q_OBJECT
+
+    FakeServices m_fakes;
+    std::unique_ptr<QQuickView> m_view;
+    HomeState* m_state = nullptr;
+
+    QQuickItem* root() const { return m_view->rootObject(); }
+    QQuickItem* item(const QString& name) const { return root()->findChild<QQuickItem*>(name); }
+    QQuickItem* card(int index) const { return item(QStringLiteral("titleID_%1").arg(index)); }
+    static QQuickItem* child(QQuickItem* parent, const QString& name) {
+        return parent ? parent->findChild<QQuickItem*>(name) : nullptr;
+    }
+    // Items that belong to a popup (the drawer) are not children of the page.
+    QQuickItem* anywhere(const QString& name) const {
+        if (QQuickItem* found = item(name))
+            return found;
+        return m_view->contentItem()->findChild<QQuickItem*>(name);
+    }
+    static QPoint centre(QQuickItem* item) { return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint(); }
+
+    void click(QQuickItem* target) {
+        QVERIFY(target);
+        QVERIFY(target->isVisible());
+        QTest::mouseClick(m_view.get(), Qt::LeftButton, Qt::NoModifier, centre(target));
+    }
+    void show() {
+        m_view = std::make_unique<QQuickView>();
+        m_view->engine()->addImportPath(QStringLiteral("qrc:/"));
+        m_view->setResizeMode(QQuickView::SizeRootObjectToView);
+        m_view->resize(600, 800);
+        m_view->setSource(QUrl(QStringLiteral("qrc:/Tessely/screens/Home.qml")));
+        QVERIFY2(m_view->status() == QQuickView::Ready && root(), qPrintable(m_view->errors().isEmpty() ? QString() : m_view->errors().first().toString()));
+        m_view->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_view.get()));
+        m_state = root()->property("home").value<HomeState*>();
+        QVERIFY(m_state);
+        settle();
+        QTest::qWait(350); // the fade
+    }
+    void openDrawerAndChoose(const QString& entry) {
+        click(item(QStringLiteral("menuButton")));
+        QQuickItem* drawer = anywhere(QStringLiteral("drawer") + entry);
+        QVERIFY(drawer);
+        QTRY_VERIFY(drawer->mapToScene(QPointF(0, 0)).x() >= 0); // slid in
+        QTest::qWait(300);
+        click(drawer);
+        settle();
+        QTest::qWait(350);
+    }
+
+private slots:
+    void init() {
+        TestEnv::freshStart();
+        m_fakes.install();
+        Navigator::instance()->clear();
+        Navigator::instance()->setRoot(QStringLiteral("Home"));
+        ProgressLog::setSink([](const QString&) {});
+    }
+    void cleanup() {
+        m_view.reset();
+        m_state = nullptr;
+        settle();
+        Navigator::instance()->clear();
+        ProgressLog::setSink({});
+    }
+
+    void cardsShowNameAndUsernameOnly() {
+        seed({"A", "B", "C"});
+        show();
+        QTRY_VERIFY(card(2));
+        QCOMPARE(child(card(0), QStringLiteral("tileName"))->property("text").toString(), QStringLiteral("A"));
+        QCOMPARE(child(card(0), QStringLiteral("tileUsername"))->property("text").toString(),
+                 QStringLiteral("a@example.org"));
+        QVERIFY(child(card(0), QStringLiteral("tileIcon"))->isVisible());
+        QVERIFY(child(card(0), QStringLiteral("favoriteButton"))->isVisible());
+        QVERIFY(!child(card(0), QStringLiteral("selectBox"))->isVisible());
+        const auto texts = root()->findChildren<QQuickItem*>();
+        for (QQuickItem* text : texts) {
+            const QString shown = text->property("text").toString();
+            QVERIFY2(!shown.contains(QStringLiteral("secret")) && !shown.contains(QStringLiteral("notes of")),
+                     qPrintable(shown));
+        }
+    }
+
+    void preferencesHideIconAndHeart() {
+        seed({"A"});
+        Preferences* preferences = QCoro::waitFor(Preferences::getInstance());
+        preferences->setBool(Preferences::ShowTileIcon, false);
+        preferences->setBool(Preferences::ShowFavoriteButton, false);
+        show();
+        QTRY_VERIFY(card(0));
+        QVERIFY(!child(card(0), QStringLiteral("tileIcon"))->isVisible());
+        QVERIFY(!child(card(0), QStringLiteral("favoriteButton"))->isVisible());
+        QVERIFY(child(card(0), QStringLiteral("tileName"))->isVisible());
+    }
+
+    void tapOpensEditorOnTheTile() {
+        seed({"A", "B"});
+        show();
+        QTRY_VERIFY(card(1));
+        click(card(1));
+        settle();
+        QCOMPARE(Navigator::instance()->top(), QStringLiteral("Tiler"));
+        QCOMPARE(editorOpens().value_or(QString()), QStringLiteral("B"));
+        QCOMPARE(m_fakes.haptics.impulses, 1);
+    }
+
+    void heartFlipsFavorite() {
+        seed({"A", "B"});
+        show();
+        QTRY_VERIFY(card(0));
+        QQuickItem* heart = child(card(0), QStringLiteral("favoriteButton"));
+        QCOMPARE(heart->property("iconColor").value<QColor>(), QColor(0xFF9E9E9E));
+        click(heart);
+        settle();
+        QVERIFY(storedByName("A").favorite);
+        QTRY_COMPARE(heart->property("iconColor").value<QColor>(), QColor(0xFFE57373));
+        QCOMPARE(Navigator::instance()->top(), QStringLiteral("Home")); // the heart does not open the card
+    }
+
+    void dragReordersAndStores() {
+        seed({"A", "B", "C", "D"});
+        show();
+        QTRY_VERIFY(card(3));
+        QQuickItem* first = card(0);
+        const QPoint start = centre(first);
+        const int rowHeight = int(first->height());
+        QTest::mousePress(m_view.get(), Qt::LeftButton, Qt::NoModifier, start);
+        QTest::qWait(QGuiApplication::styleHints()->mousePressAndHoldInterval() + 200);
+        QVERIFY(m_state->dragging());
+        // Down past B and C, into the gap before D.
+        const int distance = rowHeight * 2 + rowHeight / 4;
+        for (int dy = 5; dy <= distance; dy += 5) {
+            QTest::mouseMove(m_view.get(), start + QPoint(0, dy));
+            QTest::qWait(20);
+        }
+        QCOMPARE(names(*m_state->cardList()), (QStringList{"B", "C", "A", "D"})); // live
+        QTest::mouseRelease(m_view.get(), Qt::LeftButton, Qt::NoModifier, start + QPoint(0, distance));
+        QVERIFY(!m_state->dragging());
+        settle();
+        QCOMPARE(names(stored()), (QStringList{"B", "C", "A", "D"}));
+        QCOMPARE(indexNumbers(stored()), (QList<qint64>{0, 1, 2, 3}));
+        QCOMPARE(Navigator::instance()->top(), QStringLiteral("Home")); // a drag is no tap
+        QCOMPARE(m_fakes.haptics.impulses, 0);
+        QTRY_COMPARE(child(card(2), QStringLiteral("tileName"))->property("text").toString(), QStringLiteral("A"));
+    }
+
+    void deleteModeThroughDrawerAndButtons() {
+        seed({"A", "B", "C"});
+        show();
+        QTRY_VERIFY(card(2));
+        QVERIFY(!item(QStringLiteral("deleteButtons"))->isVisible());
+        openDrawerAndChoose(QStringLiteral("Delete"));
+        QVERIFY(m_state->deleteMode());
+        QQuickItem* confirm = item(QStringLiteral("confirmButton"));
+        QQuickItem* cancel = item(QStringLiteral("cancelButton"));
+        QVERIFY(confirm->isVisible() && cancel->isVisible());
+        QCOMPARE(confirm->property("text").toString(), QStringLiteral("Confirm"));
+        QCOMPARE(cancel->property("text").toString(), QStringLiteral("Cancel"));
+        QCOMPARE(centre(confirm).y(), centre(cancel).y()); // side by side
+        QVERIFY(centre(confirm).x() < centre(cancel).x());
+        QVERIFY(qAbs((centre(confirm).x() + centre(cancel).x()) / 2 - 300) <= 2); // bottom centre
+        QVERIFY(centre(confirm).y() > 700);
+        QVERIFY(!child(card(0), QStringLiteral("favoriteButton"))->isVisible());
+        QVERIFY(child(card(0), QStringLiteral("selectBox"))->isVisible());
+
+        click(card(0)); // a tap marks
+        click(child(card(2), QStringLiteral("selectBox"))); // and so does the box
+        settle();
+        QTRY_VERIFY(child(card(0), QStringLiteral("selectBox"))->property("checked").toBool());
+        QTRY_VERIFY(child(card(2), QStringLiteral("selectBox"))->property("checked").toBool());
+        QVERIFY(!child(card(1), QStringLiteral("selectBox"))->property("checked").toBool());
+        const int impulses = m_fakes.haptics.impulses;
+        click(confirm);
+        settle();
+        QCOMPARE(m_fakes.haptics.impulses, impulses); // Confirm fires none
+        QCOMPARE(names(stored()), QStringList{QStringLiteral("B")});
+        QVERIFY(!m_state->deleteMode());
+        QTRY_VERIFY(!item(QStringLiteral("deleteButtons"))->isVisible());
+    }
+
+    void categoriesGridAndFilter() {
+        seed({"A", "B", "C"}, {"MAIL", "BANK", "MAIL"});
+        show();
+        openDrawerAndChoose(QStringLiteral("Categories"));
+        QCOMPARE(m_state->title(), QStringLiteral("CATEGORIES"));
+        QQuickItem* grid = item(QStringLiteral("categoriesGrid"));
+        QVERIFY(grid);
+        QTRY_VERIFY(item(QStringLiteral("categoryCell_1")));
+        QQuickItem* bank = item(QStringLiteral("categoryCell_0"));
+        QQuickItem* mail = item(QStringLiteral("categoryCell_1"));
+        QCOMPARE(child(bank, QStringLiteral("categoryText"))->property("text").toString(), QStringLiteral("BANK"));
+        QCOMPARE(bank->height(), 150.0);
+        QCOMPARE(bank->width(), grid->width() / 2);
+        QCOMPARE(mail->x(), bank->width()); // two columns that touch
+        QCOMPARE(mail->y(), bank->y());
+        QVERIFY(!item(QStringLiteral("filterOffButton"))->isVisible());
+
+        click(child(mail, QStringLiteral("categoryTap")));
+        settle();
+        QCOMPARE(m_state->title(), QStringLiteral("MAIL"));
+        QTRY_VERIFY(item(QStringLiteral("filteredList")));
+        QTRY_COMPARE(item(QStringLiteral("filteredList"))->property("count").toInt(), 2);
+        QQuickItem* filterOff = item(QStringLiteral("filterOffButton"));
+        QVERIFY(filterOff->isVisible());
+        QCOMPARE(filterOff->property("tooltip").toString(), QStringLiteral("Turn off the filter "));
+        click(filterOff);
+        QCOMPARE(m_state->title(), QStringLiteral("HOME"));
+        QTRY_VERIFY(item(QStringLiteral("cardList")));
+        QVERIFY(!filterOff->isVisible());
+    }
+
+    void drawerHeaderShowsOwner() {
+        seedOwner(QStringLiteral("Alice"));
+        show();
+        QCOMPARE(anywhere(QStringLiteral("ownerName"))->property("text").toString(), QStringLiteral("Alice"));
+        QVERIFY(item(QStringLiteral("emptyBanner")));
+    }
+};
+
+TESSELY_TEST_MAIN(TestHomeUi)
+#include "tst_home_ui.moc"
