@@ -1,9 +1,8 @@
 import QtQuick
-import QtQuick.Dialogs
 import Tessely
 
 // Shows the save and open dialogs that the desktop file chooser asks for through FileDialogBridge
-// and hands the answer back: the selected URL, or a cancel.
+// and hands the answer back: the selected URL, or a cancel. The dialogs are loaded on first use.
 Item {
     id: host
 
@@ -20,38 +19,37 @@ Item {
             FileDialogBridge.answer(id, url);
     }
 
-    FileDialog {
-        id: saveDialog
-        objectName: "saveFileDialog"
-        fileMode: FileDialog.SaveFile
-        nameFilters: ["All files (*)"]
-        onAccepted: host.finishWith(selectedFile)
-        onRejected: host.finishWith(undefined)
+    function begin(id) {
+        // A new request while one is open: the older one counts as cancelled.
+        finishWith(undefined);
+        requestId = id;
+        dialogs.active = true;
+        return dialogs.item;
     }
 
-    FileDialog {
-        id: openDialog
-        objectName: "openFileDialog"
-        fileMode: FileDialog.OpenFile
-        onAccepted: host.finishWith(selectedFile)
-        onRejected: host.finishWith(undefined)
+    Loader {
+        id: dialogs
+        active: false
+        source: Qt.resolvedUrl("FileDialogs.qml")
+    }
+
+    Connections {
+        target: dialogs.item
+        function onChosen(url) {
+            host.finishWith(url);
+        }
+        function onCancelled() {
+            host.finishWith(undefined);
+        }
     }
 
     Connections {
         target: FileDialogBridge
         function onSaveRequested(id, title, proposedName) {
-            host.finishWith(undefined);
-            host.requestId = id;
-            saveDialog.title = title;
-            saveDialog.selectedFile = saveDialog.currentFolder + "/" + proposedName;
-            saveDialog.open();
+            host.begin(id).openSave(title, proposedName);
         }
         function onOpenRequested(id, title, nameFilters) {
-            host.finishWith(undefined);
-            host.requestId = id;
-            openDialog.title = title;
-            openDialog.nameFilters = nameFilters;
-            openDialog.open();
+            host.begin(id).openPick(title, nameFilters);
         }
     }
 

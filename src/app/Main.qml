@@ -65,7 +65,7 @@ ApplicationWindow {
 
     // The platform's back action goes through the Navigator, which refuses it on Login and Register.
     Shortcut {
-        sequences: [StandardKey.Back]
+        sequences: [StandardKey.Back, "Back"]
         onActivated: Navigator.back()
     }
 

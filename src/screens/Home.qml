@@ -128,7 +128,6 @@ Page {
     Component {
         id: filteredList
         ListView {
-            id: list
             objectName: "filteredList"
             model: homeState.filteredTiles
             clip: true
@@ -144,7 +143,7 @@ Page {
     Component {
         id: fullList
         ListView {
-            id: list
+            id: cardListView
             objectName: "cardList"
             model: homeState.cardList
             clip: true
@@ -162,7 +161,7 @@ Page {
                 home: homeState
                 list: homeState.cardList
                 reorderable: true
-                dragLayer: list
+                dragLayer: cardListView
             }
         }
     }

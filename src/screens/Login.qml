@@ -36,6 +36,7 @@ Page {
         Button {
             objectName: "resetButton"
             text: "RESET"
+            font.capitalization: Font.MixedCase
             flat: true
             Material.foreground: Theme.danger
             Accessible.name: text

@@ -207,6 +207,7 @@ Page {
                     Button {
                         objectName: "saveButton"
                         text: "Save"
+                        font.capitalization: Font.MixedCase
                         flat: true
                         Layout.alignment: Qt.AlignHCenter
                         Layout.preferredWidth: 150

@@ -65,6 +65,14 @@ FocusScope {
         Accessible.name: root.label
         Accessible.description: root.errorText
 
+        // The menu from the keyboard: the Menu key or Shift+F10.
+        Keys.onPressed: event => {
+            if (event.key === Qt.Key_Menu || (event.key === Qt.Key_F10 && (event.modifiers & Qt.ShiftModifier))) {
+                contextMenu.openAt(field.cursorRectangle.x, field.cursorRectangle.y + field.cursorRectangle.height);
+                event.accepted = true;
+            }
+        }
+
         MouseArea {
             anchors.fill: parent
             acceptedButtons: Qt.RightButton

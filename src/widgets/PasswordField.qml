@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 
 // A password field: masks with "•" while `hidden`, a show/hide button with the tooltip
 // "Show/Hide password" that emits toggleHidden() (the screen's state owns `hidden`), extra trailing

@@ -37,6 +37,7 @@ AppDialog {
         Button {
             objectName: "cancelButton"
             text: "Cancel"
+            font.capitalization: Font.MixedCase
             flat: true
             enabled: !flow.busy
             Accessible.name: text
@@ -49,6 +50,7 @@ AppDialog {
         Button {
             objectName: "resetButton"
             text: "RESET"
+            font.capitalization: Font.MixedCase
             flat: true
             enabled: !flow.busy
             Material.foreground: Theme.danger

@@ -7,7 +7,7 @@ Menu {
     id: menu
 
     // The TextInput-like item the entries act on (a TextField).
-    property Item target
+    property TextInput target
     property bool masked: false
 
     // Texts of the entries offered right now, top to bottom (also what tests read).

@@ -114,6 +114,21 @@ Item {
             closeMenu(menu);
         }
 
+        function test_menu_from_keyboard_data() {
+            return [
+                { tag: "menu key", key: Qt.Key_Menu, modifiers: Qt.NoModifier },
+                { tag: "shift+f10", key: Qt.Key_F10, modifiers: Qt.ShiftModifier },
+            ];
+        }
+        function test_menu_from_keyboard(data) {
+            const field = createTemporaryObject(passwordComponent, root, { hidden: true, text: "abc" });
+            field.field.forceActiveFocus();
+            keyClick(data.key, data.modifiers);
+            tryCompare(field.menu, "opened", true);
+            compare(field.menu.entries(), ["Paste", "Select all"]);
+            closeMenu(field.menu);
+        }
+
         function test_menu_follows_hidden_state() {
             const field = createTemporaryObject(passwordComponent, root, { hidden: true, text: "abc" });
             field.hidden = false;

@@ -94,6 +94,9 @@ private slots:
         // A write goes through the journal; the file keeps its mode.
         awaitTask(DB::createTile(makeTile("a")));
         QCOMPARE(modeOf(DB::databasePath()), 0600);
+        // The default rollback journal: nothing stays beside the file once a write has committed.
+        QCOMPARE(QDir(vaultDir()).entryList(QDir::Files | QDir::Hidden), QStringList({"database.db"}));
+        QCOMPARE(RawDb(DB::databasePath()).value("PRAGMA journal_mode").toString(), QStringLiteral("delete"));
     }
 
     void otherVersionsAreOnlyRestamped_data() {

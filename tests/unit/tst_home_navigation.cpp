@@ -39,6 +39,7 @@ class TestHomeNavigation : public QObject {
 private slots:
     void init() {
         TestEnv::freshStart();
+        m_fakes.haptics.impulses = 0;
         m_fakes.install();
         Navigator::instance()->clear();
         Navigator::instance()->setRoot(QStringLiteral("Home"));

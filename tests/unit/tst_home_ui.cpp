@@ -27,17 +27,27 @@ class TestHomeUi : public QObject {
     std::unique_ptr<QQuickView> m_view;
     HomeState* m_state = nullptr;
 
-    QQuickItem* root() const { return m_view->rootObject(); }
-    QQuickItem* item(const QString& name) const { return root()->findChild<QQuickItem*>(name); }
-    QQuickItem* card(int index) const { return item(QStringLiteral("titleID_%1").arg(index)); }
+    // Searches the visual tree (delegates are visual children only) and the object tree.
     static QQuickItem* child(QQuickItem* parent, const QString& name) {
-        return parent ? parent->findChild<QQuickItem*>(name) : nullptr;
+        if (!parent)
+            return nullptr;
+        const auto items = parent->childItems();
+        for (QQuickItem* item : items)
+            if (item->objectName() == name)
+                return item;
+        for (QQuickItem* item : items)
+            if (QQuickItem* found = child(item, name))
+                return found;
+        return parent->findChild<QQuickItem*>(name);
     }
-    // Items that belong to a popup (the drawer) are not children of the page.
+    QQuickItem* root() const { return m_view->rootObject(); }
+    QQuickItem* item(const QString& name) const { return child(root(), name); }
+    QQuickItem* card(int index) const { return item(QStringLiteral("titleID_%1").arg(index)); }
+    // Items that belong to a popup (the drawer) hang below the window's overlay.
     QQuickItem* anywhere(const QString& name) const {
         if (QQuickItem* found = item(name))
             return found;
-        return m_view->contentItem()->findChild<QQuickItem*>(name);
+        return child(m_view->contentItem(), name);
     }
     static QPoint centre(QQuickItem* item) { return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint(); }
 
@@ -74,6 +84,7 @@ class TestHomeUi : public QObject {
 private slots:
     void init() {
         TestEnv::freshStart();
+        m_fakes.haptics.impulses = 0;
         m_fakes.install();
         Navigator::instance()->clear();
         Navigator::instance()->setRoot(QStringLiteral("Home"));

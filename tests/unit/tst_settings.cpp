@@ -289,42 +289,46 @@ private slots:
 
     void exportConfirmation_data() {
         QTest::addColumn<Platform::Kind>("kind");
-        QTest::addColumn<bool>("cancelOrRefuse");
+        QTest::addColumn<QString>("outcome"); // "saved", "cancelled", "refused" or "failed"
         QTest::addColumn<QString>("message"); // empty: none
-        QTest::newRow("desktop") << Platform::Kind::Linux << false << QStringLiteral("Database saved.");
-        QTest::newRow("desktop, dialog cancelled") << Platform::Kind::Linux << true << QString();
-        QTest::newRow("phone") << Platform::Kind::Android << false
+        QTest::newRow("desktop") << Platform::Kind::Linux << "saved" << QStringLiteral("Database saved.");
+        QTest::newRow("desktop, dialog cancelled") << Platform::Kind::Linux << "cancelled" << QString();
+        QTest::newRow("desktop, destination not writable") << Platform::Kind::Linux << "failed" << QString();
+        QTest::newRow("phone") << Platform::Kind::Android << "saved"
                                << QStringLiteral("Database saved in your Downloads folder.");
-        QTest::newRow("phone, permission refused") << Platform::Kind::Android << true << QString();
+        QTest::newRow("phone, permission refused") << Platform::Kind::Android << "refused" << QString();
     }
 
     void exportConfirmation() {
         QFETCH(Platform::Kind, kind);
-        QFETCH(bool, cancelOrRefuse);
+        QFETCH(QString, outcome);
         QFETCH(QString, message);
         Platform::setKind(kind);
         const QString dir = QDir::current().filePath(QStringLiteral("exports"));
         QDir(dir).removeRecursively();
         QVERIFY(QDir().mkpath(dir));
+        QVERIFY(writeFile(dir + QStringLiteral("/plain"), "a file, not a directory"));
         Services::setDownloadsFolder(dir + QLatin1Char('/'));
-        if (!cancelOrRefuse)
+        if (outcome == QLatin1String("saved"))
             m_fakes.fileChooser.nextSave = dir + QStringLiteral("/copy");
-        else
+        else if (outcome == QLatin1String("failed"))
+            m_fakes.fileChooser.nextSave = dir + QStringLiteral("/plain/copy");
+        else if (outcome == QLatin1String("refused"))
             m_fakes.permission.answers = {StoragePermission::Status::Denied,
                                           StoragePermission::Status::Denied};
         SettingsState state;
         state.activate(QStringLiteral("exportDatabase"));
         QCOMPARE(m_fakes.haptics.impulses, 1);
         if (message.isEmpty()) {
-            QTest::qWait(100);
+            // A cancelled dialog or a failed copy is a failure nobody catches; a refusal is not one.
+            QTRY_COMPARE(m_unhandled.size(), outcome == QLatin1String("refused") ? 0 : 1);
+            QTest::qWait(50);
             QVERIFY(messages().isEmpty());
-            QCOMPARE(entries(dir), QStringList());
-            // A cancelled save dialog is a failure nobody catches; a refused permission is not.
-            QCOMPARE(m_unhandled.size(), kind == Platform::Kind::Linux ? 1 : 0);
+            QCOMPARE(entries(dir), QStringList{QStringLiteral("plain")});
             m_unhandled.clear();
         } else {
             QTRY_COMPARE(messages(), QStringList{message});
-            QCOMPARE(entries(dir).size(), 1);
+            QCOMPARE(entries(dir).size(), 2);
         }
     }
 

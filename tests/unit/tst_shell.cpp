@@ -171,6 +171,33 @@ private slots:
         QCOMPARE(m_stack->property("currentItem").value<QQuickItem*>()->objectName(), screens.last());
     }
 
+    // The platform's back action closes a pushed screen, never Login or Register.
+    void platformBack_data() {
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("pushed");
+        QTest::addColumn<QStringList>("after");
+        QTest::newRow("tiler closes") << "Home"
+                                      << "Tiler" << QStringList{"Home"};
+        QTest::newRow("settings closes") << "Home"
+                                         << "Settings" << QStringList{"Home"};
+        QTest::newRow("register stays") << "Register" << QString() << QStringList{"Register"};
+        QTest::newRow("login stays") << "Login" << QString() << QStringList{"Login"};
+    }
+    void platformBack() {
+        QFETCH(QString, first);
+        QFETCH(QString, pushed);
+        QFETCH(QStringList, after);
+        startShell(first);
+        if (!pushed.isEmpty())
+            Async::fireAndForget(Navigator::instance()->push(pushed));
+        QTRY_VERIFY(!m_stack->property("busy").toBool());
+        m_window->requestActivate();
+        QTest::keyClick(m_window, Qt::Key_Back);
+        QCOMPARE(Navigator::instance()->stack(), after);
+        QTRY_VERIFY(!m_stack->property("busy").toBool());
+        QCOMPARE(stackNames(m_stack), after);
+    }
+
     // A screen that leaves is destroyed, and its fade animation with it; a new one starts fresh.
     void removedScreensAreDestroyed() {
         startShell(QStringLiteral("Home"));

@@ -1,0 +1,127 @@
+// Start-up benchmark: process start to first frame shown, and resident memory once started, of
+// the app (`tessely`) beside a bare Qt Quick Controls window built in the same tree. Runs under
+// whatever QT_QPA_PLATFORM is set (offscreen, or xcb under xvfb-run). Prints medians and ratios.
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <algorithm>
+#include <cstdio>
+#include <optional>
+#include <vector>
+
+namespace {
+
+struct Run {
+    double firstFrameMs = 0;
+    double rssMb = 0;
+};
+
+double residentMb(qint64 pid) {
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    }
+    return 0;
+}
+
+std::optional<Run> runOnce(const QString& program, const QString& workDir) {
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("TESSELY_REPORT_FIRST_FRAME"), QStringLiteral("1"));
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), workDir + QStringLiteral("/config"));
+    process.setProcessEnvironment(env);
+    process.setWorkingDirectory(workDir);
+    process.setStandardOutputFile(QProcess::nullDevice());
+
+    QElapsedTimer clock;
+    clock.start();
+    process.start(program, QStringList());
+    if (!process.waitForStarted(10000))
+        return std::nullopt;
+    QByteArray err;
+    std::optional<Run> run;
+    while (clock.elapsed() < 30000 && process.state() == QProcess::Running) {
+        process.waitForReadyRead(50);
+        err += process.readAllStandardError();
+        if (err.contains("FIRST FRAME")) {
+            run = Run{static_cast<double>(clock.nsecsElapsed()) / 1e6, 0};
+            break;
+        }
+    }
+    if (run) {
+        // Resident memory once the start-up work (vault opening, fade-in) has settled.
+        QThread::msleep(1000);
+        run->rssMb = residentMb(process.processId());
+    }
+    process.terminate();
+    if (!process.waitForFinished(5000)) {
+        process.kill();
+        process.waitForFinished(5000);
+    }
+    return run;
+}
+
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    const size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+struct Figures {
+    double frameMs = 0;
+    double rssMb = 0;
+    double minMs = 0;
+    double maxMs = 0;
+};
+
+std::optional<Figures> measure(const char* label, const QString& program, int runs) {
+    QTemporaryDir dir;
+    if (!runOnce(program, dir.path())) { // warm-up: page cache, and the app's vault is created
+        std::printf("%s: no first frame (is %s built?)\n", label, qPrintable(program));
+        return std::nullopt;
+    }
+    std::vector<double> frames, rss;
+    for (int i = 0; i < runs; ++i) {
+        const auto run = runOnce(program, dir.path());
+        if (!run) {
+            std::printf("%s: run %d showed no frame\n", label, i + 1);
+            return std::nullopt;
+        }
+        frames.push_back(run->firstFrameMs);
+        rss.push_back(run->rssMb);
+    }
+    Figures f{median(frames), median(rss), *std::min_element(frames.begin(), frames.end()),
+              *std::max_element(frames.begin(), frames.end())};
+    std::printf("%-12s first frame median %7.1f ms (min %7.1f, max %7.1f)   RSS median %6.1f MB\n", label,
+                f.frameMs, f.minMs, f.maxMs, f.rssMb);
+    std::fflush(stdout);
+    return f;
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    QCoreApplication app(argc, argv);
+    const int runs =
+        qEnvironmentVariableIntValue("BENCH_RUNS") > 0 ? qEnvironmentVariableIntValue("BENCH_RUNS") : 7;
+    const QString platform = qEnvironmentVariable("QT_QPA_PLATFORM", QStringLiteral("(default)"));
+    std::printf("Start-up to first frame, %d runs each after one warm-up, platform %s, backend %s\n", runs,
+                qPrintable(platform),
+                qPrintable(qEnvironmentVariable("QT_QUICK_BACKEND", QStringLiteral("(default)"))));
+
+    const auto bare = measure("bare window", QStringLiteral(BARE_WINDOW_EXECUTABLE), runs);
+    const auto tessely = measure("tessely", QStringLiteral(TESSELY_EXECUTABLE), runs);
+    if (!bare || !tessely)
+        return 1;
+    std::printf("ratio tessely / bare: first frame %.2fx (goal <= 1.15x), RSS %.2fx\n",
+                tessely->frameMs / bare->frameMs, tessely->rssMb / bare->rssMb);
+    return 0;
+}
