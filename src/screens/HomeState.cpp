@@ -58,6 +58,10 @@ QCoro::Task<void> HomeState::clearEditingThenRefresh() {
     // A run that ended inside the tile editor leaves its tile marked; the editor must only ever see
     // the mark Home sets itself.
     QPointer self(this);
+    auto clearing = DB::doneEditingTile();
+    co_await clearing;
+    if (!self)
+        co_return;
     co_await refresh();
 }
 

@@ -146,6 +146,28 @@ MouseArea {
         }
     }
 
+    // A held card near the top or bottom edge scrolls the list, so it can go past the rows in view.
+    Timer {
+        readonly property real edge: 32
+        interval: 16
+        repeat: true
+        running: slot.held && slot.dragLayer !== null
+                 && (content.y < edge || content.y + content.height > slot.dragLayer.height - edge)
+        onTriggered: {
+            const list = slot.dragLayer;
+            const top = list.originY;
+            const bottom = Math.max(top, list.originY + list.contentHeight - list.height);
+            const next = Math.max(top, Math.min(bottom, list.contentY + (content.y < edge ? -12 : 12)));
+            if (next === list.contentY)
+                return;
+            list.contentY = next;
+            // The card stands still while the rows pass under it: nudge it so the drag looks for
+            // the row under it again.
+            content.y += 0.5;
+            content.y -= 0.5;
+        }
+    }
+
     DropArea {
         anchors.fill: parent
         anchors.topMargin: 10

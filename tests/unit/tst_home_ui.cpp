@@ -49,7 +49,9 @@ class TestHomeUi : public QObject {
             return found;
         return child(m_view->contentItem(), name);
     }
-    static QPoint centre(QQuickItem* item) { return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint(); }
+    static QPoint centre(QQuickItem* item) {
+        return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
+    }
 
     void click(QQuickItem* target) {
         QVERIFY(target);
@@ -62,7 +64,8 @@ class TestHomeUi : public QObject {
         m_view->setResizeMode(QQuickView::SizeRootObjectToView);
         m_view->resize(600, 800);
         m_view->setSource(QUrl(QStringLiteral("qrc:/Tessely/screens/Home.qml")));
-        QVERIFY2(m_view->status() == QQuickView::Ready && root(), qPrintable(m_view->errors().isEmpty() ? QString() : m_view->errors().first().toString()));
+        QVERIFY2(m_view->status() == QQuickView::Ready && root(),
+                 qPrintable(m_view->errors().isEmpty() ? QString() : m_view->errors().first().toString()));
         m_view->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_view.get()));
         m_state = root()->property("home").value<HomeState*>();
@@ -102,7 +105,8 @@ private slots:
         seed({"A", "B", "C"});
         show();
         QTRY_VERIFY(card(2));
-        QCOMPARE(child(card(0), QStringLiteral("tileName"))->property("text").toString(), QStringLiteral("A"));
+        QCOMPARE(child(card(0), QStringLiteral("tileName"))->property("text").toString(),
+                 QStringLiteral("A"));
         QCOMPARE(child(card(0), QStringLiteral("tileUsername"))->property("text").toString(),
                  QStringLiteral("a@example.org"));
         QVERIFY(child(card(0), QStringLiteral("tileIcon"))->isVisible());
@@ -176,7 +180,34 @@ private slots:
         QCOMPARE(indexNumbers(stored()), (QList<qint64>{0, 1, 2, 3}));
         QCOMPARE(Navigator::instance()->top(), QStringLiteral("Home")); // a drag is no tap
         QCOMPARE(m_fakes.haptics.impulses, 0);
-        QTRY_COMPARE(child(card(2), QStringLiteral("tileName"))->property("text").toString(), QStringLiteral("A"));
+        QTRY_COMPARE(child(card(2), QStringLiteral("tileName"))->property("text").toString(),
+                     QStringLiteral("A"));
+    }
+
+    void heldCardScrollsTheList() {
+        QStringList many;
+        for (int i = 0; i < 40; ++i)
+            many << QStringLiteral("T%1").arg(i, 2, 10, QLatin1Char('0'));
+        seed(many);
+        show();
+        QTRY_VERIFY(card(0));
+        QQuickItem* list = item(QStringLiteral("cardList"));
+        const QPoint start = centre(card(0));
+        QTest::mousePress(m_view.get(), Qt::LeftButton, Qt::NoModifier, start);
+        QTest::qWait(QGuiApplication::styleHints()->mousePressAndHoldInterval() + 200);
+        QVERIFY(m_state->dragging());
+        const QPoint bottom = list->mapToScene(QPointF(list->width() / 2, list->height() - 20)).toPoint();
+        for (int y = start.y() + 5; y <= bottom.y(); y += 8) {
+            QTest::mouseMove(m_view.get(), QPoint(start.x(), y));
+            QTest::qWait(20);
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(list->property("contentY").toDouble() > 400, 5000);
+        QTest::mouseRelease(m_view.get(), Qt::LeftButton, Qt::NoModifier, bottom);
+        settle();
+        const int at = static_cast<int>(names(stored()).indexOf(QStringLiteral("T00")));
+        QVERIFY2(at > 15, qPrintable(QString::number(at))); // beyond the rows that were in view
+        QCOMPARE(names(*m_state->cardList()), names(stored()));
+        QCOMPARE(indexNumbers(stored()).last(), 39);
     }
 
     void deleteModeThroughDrawerAndButtons() {
@@ -198,7 +229,7 @@ private slots:
         QVERIFY(!child(card(0), QStringLiteral("favoriteButton"))->isVisible());
         QVERIFY(child(card(0), QStringLiteral("selectBox"))->isVisible());
 
-        click(card(0)); // a tap marks
+        click(card(0));                                     // a tap marks
         click(child(card(2), QStringLiteral("selectBox"))); // and so does the box
         settle();
         QTRY_VERIFY(child(card(0), QStringLiteral("selectBox"))->property("checked").toBool());
@@ -223,7 +254,8 @@ private slots:
         QTRY_VERIFY(item(QStringLiteral("categoryCell_1")));
         QQuickItem* bank = item(QStringLiteral("categoryCell_0"));
         QQuickItem* mail = item(QStringLiteral("categoryCell_1"));
-        QCOMPARE(child(bank, QStringLiteral("categoryText"))->property("text").toString(), QStringLiteral("BANK"));
+        QCOMPARE(child(bank, QStringLiteral("categoryText"))->property("text").toString(),
+                 QStringLiteral("BANK"));
         QCOMPARE(bank->height(), 150.0);
         QCOMPARE(bank->width(), grid->width() / 2);
         QCOMPARE(mail->x(), bank->width()); // two columns that touch

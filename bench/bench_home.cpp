@@ -1,0 +1,394 @@
+// Home screen figures at 10, 1,000 and 10,000 tiles: login -> Home's first frame showing cards
+// (the real Home.qml), refresh, the renumbering of a drop against one raw SQLite transaction,
+// resident memory, and frame times while scrolling the full list with the software renderer.
+//
+// Run without arguments: each size runs in a child process of its own (clean memory figures) and a
+// table is printed. `bench_home --size N` runs one size and prints "RESULT name value" lines on
+// stderr. Progress lines of the app go to the child's stdout (discarded).
+
+#include "DB.h"
+#include "HomeState.h"
+#include "Preferences.h"
+#include "TileListModel.h"
+
+#include <QCoro/QCoroTask>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QGuiApplication>
+#include <QProcess>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQmlExtensionPlugin>
+#include <QQuickItem>
+#include <QQuickStyle>
+#include <QQuickView>
+#include <QTemporaryDir>
+#include <QTextStream>
+#include <QTimer>
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <map>
+
+Q_IMPORT_QML_PLUGIN(TesselyPlugin)
+
+namespace {
+
+double elapsedMs(const QElapsedTimer& timer) {
+    return double(timer.nsecsElapsed()) / 1e6;
+}
+
+qint64 statusKb(const char* key) {
+    QFile file(QStringLiteral("/proc/self/status"));
+    if (!file.open(QIODevice::ReadOnly))
+        return -1;
+    const QList<QByteArray> lines = file.readAll().split('\n');
+    for (const QByteArray& line : lines)
+        if (line.startsWith(key))
+            return line.mid(qstrlen(key)).trimmed().split(' ').value(0).toLongLong();
+    return -1;
+}
+
+void result(const char* name, double value) {
+    std::fprintf(stderr, "RESULT %s %.3f\n", name, value);
+    std::fflush(stderr);
+}
+
+double median(QList<double> values) {
+    std::sort(values.begin(), values.end());
+    return values.isEmpty() ? 0 : values[values.size() / 2];
+}
+
+double percentile(QList<double> values, double p) {
+    std::sort(values.begin(), values.end());
+    return values.isEmpty() ? 0
+                            : values[std::min<qsizetype>(values.size() - 1, qsizetype(values.size() * p))];
+}
+
+void check(int rc, sqlite3* db) {
+    if (rc != SQLITE_OK && rc != SQLITE_DONE && rc != SQLITE_ROW) {
+        std::fprintf(stderr, "sqlite: %s\n", sqlite3_errmsg(db));
+        std::exit(2);
+    }
+}
+
+// Fills the vault with n tiles in one transaction (DB::createTile one at a time would take minutes).
+void seed(int n) {
+    sqlite3* db = nullptr;
+    check(sqlite3_open(QFile::encodeName(DB::databasePath()).constData(), &db), db);
+    check(sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr), db);
+    check(sqlite3_exec(db, "INSERT INTO users (username, password) VALUES ('Bench', 'master')", nullptr,
+                       nullptr, nullptr),
+          db);
+    sqlite3_stmt* insert = nullptr;
+    check(sqlite3_prepare_v2(
+              db,
+              "INSERT INTO tiles (category, indexNumber, iconCode, name, username, password, notes, "
+              "favorite, selected, editing) VALUES (?, ?, 58513, ?, ?, 'pw', 'notes', ?, 0, 0)",
+              -1, &insert, nullptr),
+          db);
+    const char* categories[] = {"MAIL", "BANK", "WORK", "GAMES", "SHOPPING", "SOCIAL", "TRAVEL", ""};
+    for (int i = 0; i < n; ++i) {
+        const QByteArray name = QStringLiteral("Account %1").arg(i).toUtf8();
+        const QByteArray user = QStringLiteral("user%1@example.org").arg(i).toUtf8();
+        sqlite3_bind_text(insert, 1, categories[i % 8], -1, SQLITE_STATIC);
+        sqlite3_bind_int64(insert, 2, i + 1);
+        sqlite3_bind_text(insert, 3, name.constData(), int(name.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_text(insert, 4, user.constData(), int(user.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_int(insert, 5, i % 5 == 0 ? 1 : 0);
+        check(sqlite3_step(insert), db);
+        sqlite3_reset(insert);
+    }
+    sqlite3_finalize(insert);
+    check(sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr), db);
+    sqlite3_close(db);
+}
+
+// The baseline of a renumbering: one raw transaction updating n rows with a prepared statement.
+double rawRenumber(const QList<qint64>& ids) {
+    sqlite3* db = nullptr;
+    check(sqlite3_open(QFile::encodeName(DB::databasePath()).constData(), &db), db);
+    sqlite3_stmt* update = nullptr;
+    check(sqlite3_prepare_v2(db, "UPDATE tiles SET indexNumber = ?, editing = 0 WHERE id = ?", -1, &update,
+                             nullptr),
+          db);
+    QElapsedTimer timer;
+    timer.start();
+    check(sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr), db);
+    for (qsizetype i = 0; i < ids.size(); ++i) {
+        sqlite3_bind_int64(update, 1, i);
+        sqlite3_bind_int64(update, 2, ids[i]);
+        check(sqlite3_step(update), db);
+        sqlite3_reset(update);
+    }
+    check(sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr), db);
+    const double ms = elapsedMs(timer);
+    sqlite3_finalize(update);
+    sqlite3_close(db);
+    return ms;
+}
+
+QQuickItem* findItem(QQuickItem* parent, const QString& name) {
+    if (!parent)
+        return nullptr;
+    const auto children = parent->childItems();
+    for (QQuickItem* child : children) {
+        if (child->objectName() == name)
+            return child;
+        if (QQuickItem* found = findItem(child, name))
+            return found;
+    }
+    return nullptr;
+}
+
+// Runs an event loop until `done` holds and then one more frame has been swapped. A real loop (not
+// processEvents) so deferred deletions of released delegates run as they do in the app.
+bool untilFrameAfter(QQuickWindow* window, const std::function<bool()>& done, int timeoutMs = 60000) {
+    QEventLoop loop;
+    bool ready = false;
+    bool swapped = false;
+    const auto connection = QObject::connect(window, &QQuickWindow::frameSwapped, &loop, [&] {
+        if (ready) {
+            swapped = true;
+            loop.quit();
+        }
+    });
+    QTimer poll;
+    poll.setInterval(1);
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        if (!ready && done()) {
+            ready = true;
+            window->contentItem()->update();
+        }
+    });
+    QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
+    poll.start();
+    if (done()) {
+        ready = true;
+        window->contentItem()->update();
+    }
+    loop.exec();
+    QObject::disconnect(connection);
+    return swapped;
+}
+
+void drain() {
+    for (int i = 0; i < 8; ++i) {
+        QCoro::waitFor(DB::getTilesLength());
+        QCoreApplication::processEvents();
+    }
+}
+
+int runSize(int n) {
+    QTemporaryDir dir;
+    QDir::setCurrent(dir.path());
+    qputenv("XDG_CONFIG_HOME", dir.filePath(QStringLiteral("config")).toLocal8Bit());
+    int argc = 1;
+    char name[] = "bench_home";
+    char* argv[] = {name, nullptr};
+    QGuiApplication app(argc, argv);
+    app.setOrganizationName(QStringLiteral("TesselyBench"));
+    app.setApplicationName(QStringLiteral("TesselyBench"));
+    QQuickStyle::setStyle(QStringLiteral("Material"));
+
+    QCoro::waitFor(DB::initDB());
+    DB::shutdown();
+    seed(n);
+
+    // What the login screen leaves behind: the connection open, the owner read, the preferences
+    // loaded, Qt Quick Controls up and a frame on screen.
+    QCoro::waitFor(DB::loadUser());
+    QCoro::waitFor(Preferences::getInstance());
+    QQuickView view;
+    view.engine()->addImportPath(QStringLiteral("qrc:/"));
+    view.resize(600, 800);
+    QQmlComponent login(view.engine());
+    login.setData("import QtQuick\nimport QtQuick.Controls\nPage { anchors.fill: parent\n"
+                  "header: ToolBar { Label { text: 'LOGIN' } }\n"
+                  "Column { TextField { placeholderText: 'Password' } Button { text: 'RESET' } } }",
+                  QUrl(QStringLiteral("qrc:/bench/Login.qml")));
+    view.show();
+    QObject* loginPage = login.create();
+    if (!loginPage) {
+        std::fprintf(stderr, "%s\n", qPrintable(login.errorString()));
+        return 2;
+    }
+    qobject_cast<QQuickItem*>(loginPage)->setParentItem(view.contentItem());
+    untilFrameAfter(&view, [] { return true; });
+    result("rss_login_kb", double(statusKb("VmRSS:")));
+
+    // Login replaces itself with Home: from here to the first frame that shows cards.
+    QElapsedTimer timer;
+    timer.start();
+    delete loginPage;
+    QQmlComponent homeComponent(view.engine(), QUrl(QStringLiteral("qrc:/Tessely/screens/Home.qml")));
+    double loadedAt = -1; // when the first reload has filled the card list
+    auto showHome = [&]() -> QQuickItem* {
+        auto* page = qobject_cast<QQuickItem*>(homeComponent.create());
+        if (!page) {
+            std::fprintf(stderr, "%s\n", qPrintable(homeComponent.errorString()));
+            std::exit(2);
+        }
+        page->setParentItem(view.contentItem());
+        page->setSize(QSizeF(600, 800));
+        auto* home = page->property("home").value<HomeState*>();
+        QObject::connect(home->cardList(), &TileListModel::countChanged, page, [&] {
+            if (loadedAt < 0)
+                loadedAt = elapsedMs(timer);
+        });
+        const bool shown =
+            untilFrameAfter(&view, [&] { return findItem(page, QStringLiteral("titleID_0")) != nullptr; });
+        if (!shown) {
+            std::fprintf(stderr, "no card shown\n");
+            std::exit(2);
+        }
+        return page;
+    };
+    QQuickItem* page = showHome();
+    result("home_first_frame_ms", elapsedMs(timer));
+    result("home_cards_loaded_ms", loadedAt);
+    auto* state = page->property("home").value<HomeState*>();
+    drain();
+    if (state->tilesLength() != n || state->cardList()->count() != n) {
+        std::fprintf(stderr, "expected %d tiles, have %lld\n", n,
+                     static_cast<long long>(state->tilesLength()));
+        return 2;
+    }
+    untilFrameAfter(&view, [] { return true; });
+    result("rss_home_kb", double(statusKb("VmRSS:")));
+
+    // Home shown again (compiled QML, warm caches), as when a new Home replaces a dialog.
+    delete page;
+    drain();
+    timer.restart();
+    loadedAt = -1;
+    page = showHome();
+    result("home_again_ms", elapsedMs(timer));
+    result("home_again_loaded_ms", loadedAt);
+    state = page->property("home").value<HomeState*>();
+    drain();
+
+    // refresh: load, count, categories (its printed lines included).
+    QList<double> refreshes;
+    for (int i = 0; i < 5; ++i) {
+        timer.restart();
+        QCoro::waitFor(state->refresh());
+        refreshes << elapsedMs(timer);
+    }
+    result("refresh_ms", median(refreshes));
+
+    // A drop: the new order on screen at once, then the renumbering stored.
+    timer.restart();
+    state->reorderCardList(0, n);
+    result("drop_shown_ms", elapsedMs(timer));
+    QCoro::waitFor(DB::getTilesLength()); // queued behind the renumbering
+    result("drop_persisted_ms", elapsedMs(timer));
+    drain();
+
+    QList<qint64> ids = state->cardList()->ids();
+    QList<double> stores, raws;
+    for (int i = 0; i < 3; ++i) {
+        std::reverse(ids.begin(), ids.end());
+        timer.restart();
+        QCoro::waitFor(DB::storeOrder(ids));
+        stores << elapsedMs(timer);
+        std::reverse(ids.begin(), ids.end());
+        raws << rawRenumber(ids);
+    }
+    result("store_order_ms", median(stores));
+    result("raw_transaction_ms", median(raws));
+    drain();
+
+    // Scrolling the full list: the time from moving the list to the frame that shows it.
+    untilFrameAfter(&view, [] { return true; });
+    QQuickItem* list = findItem(page, QStringLiteral("cardList"));
+    const double maxY = list->property("contentHeight").toDouble() - list->height();
+    QList<double> frames;
+    double y = 0;
+    for (int i = 0; i < 600 && maxY > 0; ++i) {
+        y = std::min(maxY, y + (i < 300 ? 36.0 : 240.0)); // a slow scroll, then a fast one
+        timer.restart();
+        list->setProperty("contentY", y);
+        if (!untilFrameAfter(
+                &view, [] { return true; }, 5000))
+            break;
+        frames << elapsedMs(timer);
+    }
+    result("scroll_frames", double(frames.size()));
+    result("scroll_frame_median_ms", median(frames));
+    result("scroll_frame_p95_ms", percentile(frames, 0.95));
+    result("scroll_frame_max_ms", frames.isEmpty() ? 0 : *std::max_element(frames.begin(), frames.end()));
+    result("rss_after_scroll_kb", double(statusKb("VmRSS:")));
+    result("rss_peak_kb", double(statusKb("VmHWM:")));
+    delete page;
+    DB::shutdown();
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc == 3 && qstrcmp(argv[1], "--size") == 0)
+        return runSize(QByteArray(argv[2]).toInt());
+
+    QCoreApplication app(argc, argv);
+    const QList<int> sizes{10, 1000, 10000};
+    std::map<int, std::map<QString, double>> figures;
+    for (int n : sizes) {
+        QProcess child;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        if (!env.contains(QStringLiteral("QT_QPA_PLATFORM")))
+            env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        if (!env.contains(QStringLiteral("QT_QUICK_BACKEND")))
+            env.insert(QStringLiteral("QT_QUICK_BACKEND"), QStringLiteral("software"));
+        child.setProcessEnvironment(env);
+        child.setStandardOutputFile(QProcess::nullDevice());
+        child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--size"), QString::number(n)});
+        child.waitForFinished(600000);
+        const QString err = QString::fromLocal8Bit(child.readAllStandardError());
+        for (const QString& line : err.split(QLatin1Char('\n'))) {
+            const QStringList parts = line.split(QLatin1Char(' '));
+            if (parts.size() == 3 && parts[0] == QLatin1String("RESULT"))
+                figures[n][parts[1]] = parts[2].toDouble();
+            else if (!line.trimmed().isEmpty() && !line.startsWith(QLatin1String("QStandardPaths")))
+                std::fprintf(stderr, "[%d] %s\n", n, qPrintable(line));
+        }
+        if (child.exitCode() != 0)
+            std::fprintf(stderr, "size %d failed (exit %d)\n", n, child.exitCode());
+    }
+
+    QTextStream out(stdout);
+    const QStringList rows{"home_cards_loaded_ms", "home_first_frame_ms", "home_again_loaded_ms",
+                           "home_again_ms",        "refresh_ms",          "drop_shown_ms",
+                           "drop_persisted_ms",    "store_order_ms",      "raw_transaction_ms",
+                           "rss_login_kb",         "rss_home_kb",         "rss_after_scroll_kb",
+                           "rss_peak_kb",          "scroll_frames",       "scroll_frame_median_ms",
+                           "scroll_frame_p95_ms",  "scroll_frame_max_ms"};
+    out << QStringLiteral("%1").arg(QStringLiteral("figure"), -24);
+    for (int n : sizes)
+        out << QStringLiteral("%1").arg(QStringLiteral("%1 tiles").arg(n), 14);
+    out << "\n";
+    for (const QString& row : rows) {
+        out << QStringLiteral("%1").arg(row, -24);
+        for (int n : sizes)
+            out << QStringLiteral("%1").arg(figures[n][row], 14, 'f',
+                                            row.endsWith(QLatin1String("_kb")) ? 0 : 2);
+        out << "\n";
+    }
+    auto ratio = [&](const QString& a, int na, const QString& b, int nb) {
+        const double den = figures[nb][b];
+        return den > 0 ? figures[na][a] / den : 0.0;
+    };
+    const double homeRatio = ratio("home_first_frame_ms", 10000, "home_first_frame_ms", 10);
+    const double storeRatio = ratio("store_order_ms", 10000, "raw_transaction_ms", 10000);
+    const double rssRatio = ratio("rss_home_kb", 10000, "rss_home_kb", 10);
+    out << "\n";
+    out << QStringLiteral("Home first frame, 10,000 / 10 tiles: %1 (goal < 1.5)\n").arg(homeRatio, 0, 'f', 2);
+    out << QStringLiteral("Renumbering 10,000 / raw transaction: %1 (goal < 5)\n").arg(storeRatio, 0, 'f', 2);
+    out << QStringLiteral("RSS at Home, 10,000 / 10 tiles: %1 (goal < 1.2)\n").arg(rssRatio, 0, 'f', 2);
+    return 0;
+}
