@@ -228,18 +228,19 @@ int runSize(int n) {
     QQmlComponent homeComponent(view.engine(), QUrl(QStringLiteral("qrc:/Tessely/screens/Home.qml")));
     double loadedAt = -1; // when the first reload has filled the card list
     auto showHome = [&]() -> QQuickItem* {
-        auto* page = qobject_cast<QQuickItem*>(homeComponent.create());
+        auto* page = qobject_cast<QQuickItem*>(homeComponent.beginCreate(view.engine()->rootContext()));
         if (!page) {
             std::fprintf(stderr, "%s\n", qPrintable(homeComponent.errorString()));
             std::exit(2);
         }
-        page->setParentItem(view.contentItem());
-        page->setSize(QSizeF(600, 800));
         auto* home = page->property("home").value<HomeState*>();
         QObject::connect(home->cardList(), &TileListModel::countChanged, page, [&] {
             if (loadedAt < 0)
                 loadedAt = elapsedMs(timer);
         });
+        homeComponent.completeCreate();
+        page->setParentItem(view.contentItem());
+        page->setSize(QSizeF(600, 800));
         const bool shown =
             untilFrameAfter(&view, [&] { return findItem(page, QStringLiteral("titleID_0")) != nullptr; });
         if (!shown) {
@@ -337,29 +338,38 @@ int main(int argc, char** argv) {
 
     QCoreApplication app(argc, argv);
     const QList<int> sizes{10, 1000, 10000};
-    std::map<int, std::map<QString, double>> figures;
-    for (int n : sizes) {
-        QProcess child;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        if (!env.contains(QStringLiteral("QT_QPA_PLATFORM")))
-            env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        if (!env.contains(QStringLiteral("QT_QUICK_BACKEND")))
-            env.insert(QStringLiteral("QT_QUICK_BACKEND"), QStringLiteral("software"));
-        child.setProcessEnvironment(env);
-        child.setStandardOutputFile(QProcess::nullDevice());
-        child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--size"), QString::number(n)});
-        child.waitForFinished(600000);
-        const QString err = QString::fromLocal8Bit(child.readAllStandardError());
-        for (const QString& line : err.split(QLatin1Char('\n'))) {
-            const QStringList parts = line.split(QLatin1Char(' '));
-            if (parts.size() == 3 && parts[0] == QLatin1String("RESULT"))
-                figures[n][parts[1]] = parts[2].toDouble();
-            else if (!line.trimmed().isEmpty() && !line.startsWith(QLatin1String("QStandardPaths")))
-                std::fprintf(stderr, "[%d] %s\n", n, qPrintable(line));
+    // Each size runs three times, interleaved, in fresh processes; the table shows medians.
+    const int rounds = 3;
+    std::map<int, std::map<QString, QList<double>>> samples;
+    for (int round = 0; round < rounds; ++round) {
+        for (int n : sizes) {
+            QProcess child;
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            if (!env.contains(QStringLiteral("QT_QPA_PLATFORM")))
+                env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+            if (!env.contains(QStringLiteral("QT_QUICK_BACKEND")))
+                env.insert(QStringLiteral("QT_QUICK_BACKEND"), QStringLiteral("software"));
+            child.setProcessEnvironment(env);
+            child.setStandardOutputFile(QProcess::nullDevice());
+            child.start(QCoreApplication::applicationFilePath(),
+                        {QStringLiteral("--size"), QString::number(n)});
+            child.waitForFinished(600000);
+            const QString err = QString::fromLocal8Bit(child.readAllStandardError());
+            for (const QString& line : err.split(QLatin1Char('\n'))) {
+                const QStringList parts = line.split(QLatin1Char(' '));
+                if (parts.size() == 3 && parts[0] == QLatin1String("RESULT"))
+                    samples[n][parts[1]] << parts[2].toDouble();
+                else if (!line.trimmed().isEmpty() && !line.startsWith(QLatin1String("QStandardPaths")))
+                    std::fprintf(stderr, "[%d] %s\n", n, qPrintable(line));
+            }
+            if (child.exitCode() != 0)
+                std::fprintf(stderr, "size %d failed (exit %d)\n", n, child.exitCode());
         }
-        if (child.exitCode() != 0)
-            std::fprintf(stderr, "size %d failed (exit %d)\n", n, child.exitCode());
     }
+    std::map<int, std::map<QString, double>> figures;
+    for (const auto& [n, byName] : samples)
+        for (const auto& [name, values] : byName)
+            figures[n][name] = median(values);
 
     QTextStream out(stdout);
     const QStringList rows{"home_cards_loaded_ms", "home_first_frame_ms", "home_again_loaded_ms",
@@ -368,6 +378,10 @@ int main(int argc, char** argv) {
                            "rss_login_kb",         "rss_home_kb",         "rss_after_scroll_kb",
                            "rss_peak_kb",          "scroll_frames",       "scroll_frame_median_ms",
                            "scroll_frame_p95_ms",  "scroll_frame_max_ms"};
+    out << QStringLiteral("Medians of %1 runs per size; QT_QPA_PLATFORM=%2, QT_QUICK_BACKEND=%3\n\n")
+               .arg(rounds)
+               .arg(qEnvironmentVariable("QT_QPA_PLATFORM", QStringLiteral("offscreen")),
+                    qEnvironmentVariable("QT_QUICK_BACKEND", QStringLiteral("software")));
     out << QStringLiteral("%1").arg(QStringLiteral("figure"), -24);
     for (int n : sizes)
         out << QStringLiteral("%1").arg(QStringLiteral("%1 tiles").arg(n), 14);

@@ -2,7 +2,10 @@
 
 #include <QDebug>
 
+#include <cxxabi.h>
+
 #include <cstdio>
+#include <cstdlib>
 #include <stdexcept>
 #include <typeinfo>
 
@@ -12,6 +15,14 @@ namespace {
 Handler& handler() {
     static Handler h;
     return h;
+}
+
+QString typeName(const std::type_info& type) {
+    int status = 0;
+    char* readable = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
+    const QString name = QString::fromLatin1(status == 0 && readable ? readable : type.name());
+    std::free(readable);
+    return name;
 }
 
 QCoro::Task<void> guarded(QCoro::Task<void> task) {
@@ -33,7 +44,7 @@ QString describe(std::exception_ptr error) {
     try {
         std::rethrow_exception(error);
     } catch (const std::exception& e) {
-        return QStringLiteral("%1: %2").arg(QString::fromLatin1(typeid(e).name()), QString::fromUtf8(e.what()));
+        return QStringLiteral("%1: %2").arg(typeName(typeid(e)), QString::fromUtf8(e.what()));
     } catch (...) {
         return QStringLiteral("unknown error");
     }
@@ -49,6 +60,8 @@ void reportUnhandled(std::exception_ptr error) {
     std::fflush(stderr);
 }
 
-void setUnhandledHandler(Handler h) { handler() = std::move(h); }
+void setUnhandledHandler(Handler h) {
+    handler() = std::move(h);
+}
 
 } // namespace Async

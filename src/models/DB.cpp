@@ -212,7 +212,13 @@ QCoro::Task<void> DB::deleteAccounts() {
 
 QCoro::Task<void> DB::deleteDatabase() {
     auto future = DbWorker::post<void>([](DbConnection& c) {
-        const QString path = c.open(databasePath());
+        // A reset must also work on a vault that no longer opens (damaged, or not SQLite at all): a
+        // failed open only means there is no connection to close before the file goes.
+        QString path = databasePath();
+        try {
+            path = c.open(path);
+        } catch (const DbError&) {
+        }
         c.close();
         // A journal left beside the file would otherwise be played into the next, new file.
         QFile::remove(path + QStringLiteral("-journal"));

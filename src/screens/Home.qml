@@ -17,7 +17,7 @@ Page {
         onDrawerCloseRequested: drawer.close()
     }
 
-    Component.onCompleted: homeState.initState()
+    // HomeState starts itself (initState) the moment it is created.
 
     header: AppBar {
         title: homeState.title

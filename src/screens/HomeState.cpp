@@ -120,18 +120,21 @@ QCoro::Task<void> HomeState::loadFilteredTiles(QString category) {
 }
 
 void HomeState::loadCategories() {
-    ProgressLog::printLine(QStringLiteral("---"));
-    ProgressLog::printLine(QStringLiteral("Printing the default list."));
+    // The printed block goes out in one write: with 10,000 tiles a flush per line costs more than
+    // everything else here. The bytes are the same lines.
+    QStringList lines{QStringLiteral("---"), QStringLiteral("Printing the default list.")};
+    lines.reserve(m_cardList.count() + 3);
     QStringList categories;
     for (const Tile& tile : m_cardList.tiles()) {
         if (tile.category && !tile.category->isEmpty())
             categories << tile.category->toUpper();
-        ProgressLog::printLine(tile.category ? *tile.category : QStringLiteral("null"));
+        lines << (tile.category ? *tile.category : QStringLiteral("null"));
     }
     categories.removeDuplicates();
     // QString's operator< compares UTF-16 code units.
     std::sort(categories.begin(), categories.end());
-    ProgressLog::printLine(QLatin1Char('[') + categories.join(QStringLiteral(", ")) + QLatin1Char(']'));
+    lines << QLatin1Char('[') + categories.join(QStringLiteral(", ")) + QLatin1Char(']');
+    ProgressLog::printLine(lines.join(QLatin1Char('\n')));
     if (categories == m_categoryList)
         return;
     const QStringList oldEntries = drawerEntries();

@@ -6,6 +6,7 @@
 #include <QCoro/QCoroTask>
 #include <QObject>
 #include <QQmlEngine>
+#include <QQmlParserStatus>
 #include <QString>
 #include <QStringList>
 
@@ -14,8 +15,9 @@
 // The Home screen: the vault's tiles as cards (the full, drag-reorderable list or the list of one
 // category), the categories grid, the favorite marks, delete mode, and the ways to the tile editor
 // and to Settings. Home.qml binds to it and forwards every control use to one of its methods.
-class HomeState : public QObject {
+class HomeState : public QObject, public QQmlParserStatus {
     Q_OBJECT
+    Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
     Q_PROPERTY(QString ownerName READ ownerName NOTIFY ownerNameChanged)
     Q_PROPERTY(TileListModel* cardList READ cardList CONSTANT)
@@ -66,6 +68,10 @@ public:
     // Screen creation: clears an editing mark left by an earlier run, then starts refresh,
     // loadSettings and the first fade.
     Q_INVOKABLE void initState();
+    // Created from QML, the state starts itself as soon as it exists, so the first reload runs
+    // while the rest of the page is still being built.
+    void classBegin() override { initState(); }
+    void componentComplete() override {}
 
     // The operations of the screen. Each one runs to its end unless an awaited step throws.
     QCoro::Task<void> refresh();

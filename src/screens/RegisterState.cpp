@@ -3,6 +3,7 @@
 #include "Async.h"
 #include "DB.h"
 #include "Haptic.h"
+#include "ImportFlow.h"
 #include "Navigator.h"
 #include "PasswordGenerator.h"
 #include "Preferences.h"
@@ -132,7 +133,8 @@ QCoro::Task<void> RegisterState::saveData() {
 
 QCoro::Task<void> RegisterState::import() {
     QPointer<RegisterState> self(this);
-    auto replaceVault = DB::importDatabase();
+    // A refused file shows its message and leaves the vault as it was; the owner is read either way.
+    auto replaceVault = ImportFlow::run();
     co_await replaceVault;
     if (!self)
         co_return;

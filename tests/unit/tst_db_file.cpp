@@ -229,14 +229,21 @@ private slots:
         QCOMPARE(modeOf(DB::databasePath()), 0600);
     }
 
+    void deleteDatabaseRemovesAFileThatIsNotADatabase() {
+        writeFile(DB::databasePath(), QByteArray("this is not a vault\n").repeated(300));
+        QVERIFY_THROWS_EXCEPTION(DbError, awaitTask(DB::loadUser()));
+        awaitTask(DB::deleteDatabase());
+        QVERIFY(!QFileInfo::exists(DB::databasePath()));
+        QVERIFY(awaitTask(DB::loadUser()).isEmpty());
+    }
+
     void deleteDatabaseReportsFileSystemError() {
-        if (::geteuid() == 0)
-            QSKIP("permissions do not bind the super-user");
-        awaitTask(DB::initDB());
-        QFile::setPermissions(vaultDir(), QFile::ReadOwner | QFile::ExeOwner);
+        // A path that cannot be removed as a file, even by the super-user: a non-empty directory.
+        DB::shutdown();
+        QDir().mkpath(DB::databasePath() + QStringLiteral("/inside"));
         QVERIFY_THROWS_EXCEPTION(DbError, awaitTask(DB::deleteDatabase()));
-        QFile::setPermissions(vaultDir(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         QCOMPARE(descriptorsOnVault(), 0);
+        QVERIFY(QDir(DB::databasePath()).removeRecursively());
         QVERIFY(awaitTask(DB::loadUser()).isEmpty());
     }
 

@@ -48,7 +48,8 @@ private slots:
         Navigator::instance()->clear();
         Navigator::instance()->setRoot(QStringLiteral("Home"));
         m_lines.clear();
-        ProgressLog::setSink([this](const QString& line) { m_lines << line; });
+        // A printed block may come as one text of several lines.
+        ProgressLog::setSink([this](const QString& text) { m_lines << text.split(QLatin1Char('\n')); });
     }
     void cleanup() {
         settle();

@@ -201,11 +201,11 @@ private slots:
             QTest::mouseMove(m_view.get(), QPoint(start.x(), y));
             QTest::qWait(20);
         }
-        QTRY_VERIFY_WITH_TIMEOUT(list->property("contentY").toDouble() > 400, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(list->property("contentY").toDouble() > 1000, 8000);
         QTest::mouseRelease(m_view.get(), Qt::LeftButton, Qt::NoModifier, bottom);
         settle();
         const int at = static_cast<int>(names(stored()).indexOf(QStringLiteral("T00")));
-        QVERIFY2(at > 15, qPrintable(QString::number(at))); // beyond the rows that were in view
+        QVERIFY2(at > 20, qPrintable(QString::number(at))); // beyond the rows that were in view
         QCOMPARE(names(*m_state->cardList()), names(stored()));
         QCOMPARE(indexNumbers(stored()).last(), 39);
     }

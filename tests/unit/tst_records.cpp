@@ -37,7 +37,6 @@ RowMap asRow(const QVariantMap& map) {
 
 } // namespace
 
-
 class TestRecords : public QObject {
     Q_OBJECT
 
