@@ -18,6 +18,8 @@ ApplicationWindow {
     Material.background: Theme.surface
     Material.foreground: Theme.bodyText
     font.family: Theme.fontFamily
+    // Buttons show their texts exactly as written (the Material style would capitalise them).
+    font.capitalization: Font.MixedCase
     color: Theme.surface
 
     // Where the screen files are (tests point it at screens of their own).

@@ -73,6 +73,7 @@ Page {
 
         RoundButton {
             objectName: "confirmButton"
+            font.capitalization: Font.MixedCase
             text: "Confirm"
             highlighted: true
             radius: 16
@@ -82,6 +83,7 @@ Page {
         }
         RoundButton {
             objectName: "cancelButton"
+            font.capitalization: Font.MixedCase
             text: "Cancel"
             highlighted: true
             radius: 16
@@ -109,6 +111,7 @@ Page {
                 }
                 Button {
                     objectName: "bannerAddButton"
+                    font.capitalization: Font.MixedCase
                     text: "Add"
                     highlighted: true
                     Layout.alignment: Qt.AlignHCenter
