@@ -49,20 +49,13 @@ int HomeState::checkBoxGap() const {
 }
 
 void HomeState::initState() {
-    Async::fireAndForget(clearEditingThenRefresh());
+    // A run that ended inside the tile editor leaves its tile marked; the editor must only ever see
+    // the mark Home sets itself. The database runs its jobs in the order issued, so the marks are
+    // cleared before the first reload reads the tiles, without a round trip in between.
+    Async::fireAndForget(DB::doneEditingTile());
+    Async::fireAndForget(refresh());
     Async::fireAndForget(loadSettings());
     fadeAnimation();
-}
-
-QCoro::Task<void> HomeState::clearEditingThenRefresh() {
-    // A run that ended inside the tile editor leaves its tile marked; the editor must only ever see
-    // the mark Home sets itself.
-    QPointer self(this);
-    auto clearing = DB::doneEditingTile();
-    co_await clearing;
-    if (!self)
-        co_return;
-    co_await refresh();
 }
 
 QCoro::Task<void> HomeState::refresh() {

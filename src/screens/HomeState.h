@@ -134,7 +134,6 @@ private:
     void setDeleteMode(bool on);
     void setTilesLength(qint64 length);
     void emitDerivedChanges(const QString& oldBody, const QStringList& oldEntries);
-    QCoro::Task<void> clearEditingThenRefresh();
 
     TileListModel m_cardList;
     TileListModel m_filteredTiles;
