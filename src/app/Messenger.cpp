@@ -34,9 +34,13 @@ void Messenger::dismiss() {
     emit currentChanged();
 }
 
-QString Messenger::current() const { return m_showing ? m_current : QString(); }
+QString Messenger::current() const {
+    return m_showing ? m_current : QString();
+}
 
-bool Messenger::showing() const { return m_showing; }
+bool Messenger::showing() const {
+    return m_showing;
+}
 
 void Messenger::clear() {
     m_queue.clear();

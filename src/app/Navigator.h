@@ -4,8 +4,8 @@
 #include <QFuture>
 #include <QHash>
 #include <QList>
-#include <QPromise>
 #include <QObject>
+#include <QPromise>
 #include <QQmlEngine>
 #include <QString>
 #include <QStringList>

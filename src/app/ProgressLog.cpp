@@ -21,6 +21,8 @@ void printLine(const QString& line) {
     std::fflush(stdout);
 }
 
-void setSink(Sink s) { sink() = std::move(s); }
+void setSink(Sink s) {
+    sink() = std::move(s);
+}
 
 } // namespace ProgressLog

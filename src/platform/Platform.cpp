@@ -21,8 +21,14 @@ constexpr Platform::Kind detected() {
 }
 } // namespace
 
-Platform::Kind Platform::kind() { return overridden().value_or(detected()); }
+Platform::Kind Platform::kind() {
+    return overridden().value_or(detected());
+}
 
-void Platform::setKind(Kind kind) { overridden() = kind; }
+void Platform::setKind(Kind kind) {
+    overridden() = kind;
+}
 
-void Platform::resetKind() { overridden().reset(); }
+void Platform::resetKind() {
+    overridden().reset();
+}

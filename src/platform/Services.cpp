@@ -28,23 +28,43 @@ Installed& installed() {
 }
 } // namespace
 
-Haptics& Services::haptics() { return *installed().haptics; }
-Clipboard& Services::clipboard() { return *installed().clipboard; }
-FileChooser& Services::fileChooser() { return *installed().fileChooser; }
-StoragePermission& Services::storagePermission() { return *installed().permission; }
-Biometrics& Services::biometrics() { return *installed().biometrics; }
-QString Services::downloadsFolder() { return installed().downloads; }
+Haptics& Services::haptics() {
+    return *installed().haptics;
+}
+Clipboard& Services::clipboard() {
+    return *installed().clipboard;
+}
+FileChooser& Services::fileChooser() {
+    return *installed().fileChooser;
+}
+StoragePermission& Services::storagePermission() {
+    return *installed().permission;
+}
+Biometrics& Services::biometrics() {
+    return *installed().biometrics;
+}
+QString Services::downloadsFolder() {
+    return installed().downloads;
+}
 
-void Services::setHaptics(Haptics* h) { installed().haptics = h ? h : &installed().desktopHaptics; }
-void Services::setClipboard(Clipboard* c) { installed().clipboard = c ? c : &installed().systemClipboard; }
+void Services::setHaptics(Haptics* h) {
+    installed().haptics = h ? h : &installed().desktopHaptics;
+}
+void Services::setClipboard(Clipboard* c) {
+    installed().clipboard = c ? c : &installed().systemClipboard;
+}
 void Services::setFileChooser(FileChooser* f) {
     installed().fileChooser = f ? f : &installed().desktopFileChooser;
 }
 void Services::setStoragePermission(StoragePermission* p) {
     installed().permission = p ? p : &installed().desktopPermission;
 }
-void Services::setBiometrics(Biometrics* b) { installed().biometrics = b ? b : &installed().noBiometrics; }
-void Services::setDownloadsFolder(const QString& folder) { installed().downloads = folder; }
+void Services::setBiometrics(Biometrics* b) {
+    installed().biometrics = b ? b : &installed().noBiometrics;
+}
+void Services::setDownloadsFolder(const QString& folder) {
+    installed().downloads = folder;
+}
 
 void Services::reset() {
     Installed& s = installed();

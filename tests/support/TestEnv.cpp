@@ -26,7 +26,9 @@ void TestEnv::prepareProcess() {
     QDir::setCurrent(path);
 }
 
-QString TestEnv::root() { return tempDir() ? tempDir()->path() : QString(); }
+QString TestEnv::root() {
+    return tempDir() ? tempDir()->path() : QString();
+}
 
 void TestEnv::freshStart() {
     DB::shutdown();

@@ -24,8 +24,8 @@ public:
     int main(int argc, char** argv) {                                                                        \
         TestEnv::prepareProcess();                                                                           \
         QGuiApplication app(argc, argv);                                                                     \
-        app.setOrganizationName(QStringLiteral("Tessely"));                                                 \
-        app.setApplicationName(QStringLiteral("Tessely"));                                                  \
+        app.setOrganizationName(QStringLiteral("Tessely"));                                                  \
+        app.setApplicationName(QStringLiteral("Tessely"));                                                   \
         TestObject tc;                                                                                       \
         QTEST_SET_MAIN_SOURCE_PATH                                                                           \
         return QTest::qExec(&tc, argc, argv);                                                                \

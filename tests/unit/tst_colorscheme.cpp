@@ -50,7 +50,8 @@ void TestColorScheme::publishedReferenceValues_data() {
     QTest::addColumn<QString>("role");
     QTest::addColumn<uint>("expected");
     auto row = [](bool dark, const char* role, uint expected) {
-        QTest::addRow("%s %s", dark ? "dark" : "light", role) << dark << QString::fromLatin1(role) << expected;
+        QTest::addRow("%s %s", dark ? "dark" : "light", role)
+            << dark << QString::fromLatin1(role) << expected;
     };
     row(false, "primary", 0xFF555992);
     row(false, "primaryContainer", 0xFFE0E0FF);
@@ -117,9 +118,8 @@ void TestColorScheme::solverFindsEverySrgbColourAgain() {
                     const Hct hct = Hct::fromArgb(argb);
                     const QRgb back = Hct::from(hct.hue(), hct.chroma(), hct.tone()).toArgb();
                     if (back != argb)
-                        QFAIL(qPrintable(QStringLiteral("%1 came back as %2")
-                                             .arg(argb, 8, 16)
-                                             .arg(back, 8, 16)));
+                        QFAIL(qPrintable(
+                            QStringLiteral("%1 came back as %2").arg(argb, 8, 16).arg(back, 8, 16)));
                     ++checked;
                 }
             }
@@ -218,7 +218,8 @@ void TestColorScheme::palettesFollowTheSeedHue() {
         const Hct tertiary = Hct::fromArgb(s.tertiary);
         const Hct error = Hct::fromArgb(s.error);
         QVERIFY2(hueDistance(primary.hue(), seedHue) < 3.0, qPrintable(QString::number(primary.hue())));
-        QVERIFY2(hueDistance(tertiary.hue(), seedHue + 60.0) < 3.0, qPrintable(QString::number(tertiary.hue())));
+        QVERIFY2(hueDistance(tertiary.hue(), seedHue + 60.0) < 3.0,
+                 qPrintable(QString::number(tertiary.hue())));
         QVERIFY2(hueDistance(error.hue(), 25.0) < 3.0, qPrintable(QString::number(error.hue())));
         QVERIFY(std::abs(primary.chroma() - 36.0) < 2.0);
         QVERIFY(Hct::fromArgb(s.surface).chroma() < 8.0);

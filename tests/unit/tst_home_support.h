@@ -58,7 +58,9 @@ inline QCoro::Task<std::optional<QString>> editingTileName() {
         co_return std::nullopt;
     }
 }
-inline std::optional<QString> editorOpens() { return QCoro::waitFor(editingTileName()); }
+inline std::optional<QString> editorOpens() {
+    return QCoro::waitFor(editingTileName());
+}
 
 inline QList<Tile> stored() {
     return QCoro::waitFor(DB::loadTiles());

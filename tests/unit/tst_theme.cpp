@@ -185,7 +185,8 @@ void TestTheme::qmlSeesTheOneInstanceAndFollows() {
 
     m_fake->set(true);
     QCOMPARE(probe->property("dark").toBool(), true);
-    QCOMPARE(probe->property("primary").value<QColor>().rgba(), ColorScheme::fromSeed(0xFF7C2EC5, true).primary);
+    QCOMPARE(probe->property("primary").value<QColor>().rgba(),
+             ColorScheme::fromSeed(0xFF7C2EC5, true).primary);
     QCOMPARE(probe->property("text").value<QColor>(), QColor(Qt::white));
 
     // The engine going away leaves the singleton alive.
@@ -212,11 +213,15 @@ void TestTheme::portalPreferenceParsing_data() {
     QTest::addColumn<int>("expected");
     const auto wrap = [](const QVariant& v) { return QVariant::fromValue(QDBusVariant(v)); };
     QTest::newRow("plain dark") << QVariant::fromValue(1u) << int(PortalColorScheme::PreferDark);
-    QTest::newRow("once wrapped light") << wrap(QVariant::fromValue(2u)) << int(PortalColorScheme::PreferLight);
-    QTest::newRow("twice wrapped dark") << wrap(wrap(QVariant::fromValue(1u))) << int(PortalColorScheme::PreferDark);
-    QTest::newRow("twice wrapped none") << wrap(wrap(QVariant::fromValue(0u))) << int(PortalColorScheme::NoPreference);
+    QTest::newRow("once wrapped light")
+        << wrap(QVariant::fromValue(2u)) << int(PortalColorScheme::PreferLight);
+    QTest::newRow("twice wrapped dark")
+        << wrap(wrap(QVariant::fromValue(1u))) << int(PortalColorScheme::PreferDark);
+    QTest::newRow("twice wrapped none")
+        << wrap(wrap(QVariant::fromValue(0u))) << int(PortalColorScheme::NoPreference);
     QTest::newRow("out of range") << wrap(QVariant::fromValue(7u)) << int(PortalColorScheme::Unknown);
-    QTest::newRow("not a number") << wrap(QVariant(QStringLiteral("dark"))) << int(PortalColorScheme::Unknown);
+    QTest::newRow("not a number") << wrap(QVariant(QStringLiteral("dark")))
+                                  << int(PortalColorScheme::Unknown);
     QTest::newRow("empty") << QVariant() << int(PortalColorScheme::Unknown);
 }
 
@@ -257,7 +262,8 @@ void TestTheme::followsThePortalOnAPrivateBus() {
     if (daemon.isEmpty())
         QSKIP("dbus-daemon is not installed");
     QProcess bus;
-    bus.start(daemon, {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address")});
+    bus.start(daemon,
+              {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address")});
     QVERIFY(bus.waitForStarted());
     QTRY_VERIFY_WITH_TIMEOUT(bus.canReadLine(), 10000);
     const QString address = QString::fromUtf8(bus.readLine()).trimmed();
