@@ -18,7 +18,9 @@ GridView {
     cellHeight: 150 + 10
     clip: true
     boundsBehavior: Flickable.StopAtBounds
-    ScrollBar.vertical: ScrollBar {}
+    ScrollBar.vertical: ScrollBar {
+        Accessible.name: grid.home.title
+    }
 
     delegate: Item {
         id: cell
@@ -30,6 +32,15 @@ GridView {
         width: grid.cellWidth
         height: 150
 
+        // Tab follows the order of the items in the grid's content, which is the order the view
+        // made them in: keep them in list order (reading order, row by row).
+        function keepTabOrder() {
+            FocusOrder.keepInListOrder(cell, grid.itemAtIndex(index - 1), grid.itemAtIndex(index + 1));
+        }
+        Component.onCompleted: keepTabOrder()
+        onParentChanged: keepTabOrder()
+        onIndexChanged: keepTabOrder()
+
         Rectangle {
             id: card
             anchors.fill: parent
@@ -39,6 +50,9 @@ GridView {
             anchors.bottomMargin: 5
             radius: 12
             color: Theme.surfaceContainerHigh
+            // The keyboard focus frame.
+            border.width: tap.activeFocus ? 2 : 0
+            border.color: Theme.primary
 
             RowLayout {
                 anchors.fill: parent
@@ -65,10 +79,25 @@ GridView {
             }
 
             MouseArea {
+                id: tap
                 objectName: "categoryTap"
                 anchors.fill: parent
+                // Keyboard: Tab reaches the cell; Enter/Return or Space chooses it.
+                activeFocusOnTab: true
+                Keys.onPressed: event => {
+                    if (event.key !== Qt.Key_Return && event.key !== Qt.Key_Enter && event.key !== Qt.Key_Space)
+                        return;
+                    event.accepted = true;
+                    if (!event.isAutoRepeat)
+                        grid.home.chooseCategory(cell.modelData);
+                }
+                onActiveFocusChanged: {
+                    if (activeFocus)
+                        grid.positionViewAtIndex(cell.index, GridView.Contain);
+                }
                 Accessible.role: Accessible.Button
                 Accessible.name: cell.modelData
+                Accessible.onPressAction: grid.home.chooseCategory(cell.modelData)
                 onClicked: grid.home.chooseCategory(cell.modelData)
             }
         }

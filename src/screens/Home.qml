@@ -9,6 +9,8 @@ Page {
     id: page
 
     objectName: "homePage"
+    // Screen readers name the screen by its title.
+    Accessible.name: homeState.title
     property alias home: homeState
 
     HomeState {
@@ -18,6 +20,17 @@ Page {
     }
 
     // HomeState starts itself (initState) the moment it is created.
+
+    // Home's keys act only while Home is the top screen and nothing covers it.
+    readonly property bool onTop: visible && Navigator.top === "Home" && !drawer.visible
+
+    // Ctrl+N does what the drawer's "Add" does.
+    Shortcut {
+        objectName: "addShortcut"
+        sequence: StandardKey.New
+        enabled: page.onTop
+        onActivated: homeState.drawerAdd()
+    }
 
     header: AppBar {
         title: homeState.title
@@ -75,21 +88,37 @@ Page {
             objectName: "confirmButton"
             font.capitalization: Font.MixedCase
             text: "Confirm"
+            Accessible.name: text
             highlighted: true
             radius: 16
             padding: 16
             Material.elevation: 6
             onClicked: homeState.confirmDelete()
+            Keys.onPressed: event => {
+                if (event.key !== Qt.Key_Return && event.key !== Qt.Key_Enter)
+                    return;
+                event.accepted = true;
+                if (!event.isAutoRepeat)
+                    clicked();
+            }
         }
         RoundButton {
             objectName: "cancelButton"
             font.capitalization: Font.MixedCase
             text: "Cancel"
+            Accessible.name: text
             highlighted: true
             radius: 16
             padding: 16
             Material.elevation: 6
             onClicked: homeState.cancelDeleteMode()
+            Keys.onPressed: event => {
+                if (event.key !== Qt.Key_Return && event.key !== Qt.Key_Enter)
+                    return;
+                event.accepted = true;
+                if (!event.isAutoRepeat)
+                    clicked();
+            }
         }
     }
 
@@ -109,8 +138,9 @@ Page {
                     horizontalAlignment: Text.AlignHCenter
                     Layout.fillWidth: true
                 }
-                Button {
+                AppButton {
                     objectName: "bannerAddButton"
+                    Accessible.name: text
                     font.capitalization: Font.MixedCase
                     text: "Add"
                     highlighted: true
@@ -135,7 +165,9 @@ Page {
             model: homeState.filteredTiles
             clip: true
             boundsBehavior: Flickable.StopAtBounds
-            ScrollBar.vertical: ScrollBar {}
+            ScrollBar.vertical: ScrollBar {
+                Accessible.name: homeState.title
+            }
             delegate: TileCard {
                 home: homeState
                 list: homeState.filteredTiles
@@ -153,7 +185,9 @@ Page {
             boundsBehavior: Flickable.StopAtBounds
             // A held card must not scroll the list under the finger.
             interactive: !homeState.dragging
-            ScrollBar.vertical: ScrollBar {}
+            ScrollBar.vertical: ScrollBar {
+                Accessible.name: homeState.title
+            }
             moveDisplaced: Transition {
                 NumberAnimation {
                     properties: "y"

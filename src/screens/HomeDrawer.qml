@@ -27,7 +27,17 @@ Drawer {
         text: entryName
         visible: drawer.home.drawerEntries.indexOf(entryName) >= 0
         width: parent ? parent.width : 0
+        // Reached by Tab (a click does not take the focus); Space or Enter chooses it.
+        focusPolicy: Qt.TabFocus
         Accessible.name: entryName
+        Accessible.onPressAction: entry.clicked()
+        Keys.onPressed: event => {
+            if (event.key !== Qt.Key_Return && event.key !== Qt.Key_Enter)
+                return;
+            event.accepted = true;
+            if (!event.isAutoRepeat)
+                entry.clicked();
+        }
         contentItem: RowLayout {
             spacing: 24
             MaterialIcon {
@@ -43,9 +53,14 @@ Drawer {
     }
 
     Flickable {
+        id: flick
         anchors.fill: parent
         contentHeight: column.implicitHeight
         boundsBehavior: Flickable.StopAtBounds
+
+        KeepFocusVisible {
+            flickable: flick
+        }
 
         Column {
             id: column

@@ -10,6 +10,8 @@ Page {
     id: page
 
     objectName: "loginPage"
+    // Screen readers name the screen by its title.
+    Accessible.name: "LOGIN"
     property alias loginState: screenState
     readonly property alias resetDialog: resetDialog
 
@@ -33,7 +35,7 @@ Page {
     header: AppBar {
         title: "LOGIN"
 
-        Button {
+        AppButton {
             objectName: "resetButton"
             text: "RESET"
             font.capitalization: Font.MixedCase
@@ -56,7 +58,13 @@ Page {
             contentHeight: column.implicitHeight + 32
             boundsBehavior: Flickable.StopAtBounds
             clip: true
-            ScrollBar.vertical: ScrollBar {}
+            ScrollBar.vertical: ScrollBar {
+                Accessible.name: "LOGIN"
+            }
+
+            KeepFocusVisible {
+                flickable: flick
+            }
 
             // Under the controls: a tap on an empty part of the body.
             MouseArea {

@@ -11,6 +11,8 @@ Page {
     id: page
 
     objectName: "registerPage"
+    // Screen readers name the screen by its title.
+    Accessible.name: "REGISTER"
     property alias registerState: screenState
     readonly property alias resetDialog: resetDialog
     readonly property alias overflowMenu: overflowMenu
@@ -76,7 +78,13 @@ Page {
             contentHeight: column.implicitHeight + 32
             boundsBehavior: Flickable.StopAtBounds
             clip: true
-            ScrollBar.vertical: ScrollBar {}
+            ScrollBar.vertical: ScrollBar {
+                Accessible.name: "REGISTER"
+            }
+
+            KeepFocusVisible {
+                flickable: flick
+            }
 
             // Under the controls: a tap on an empty part of the body.
             MouseArea {
@@ -204,7 +212,7 @@ Page {
                         onGenerateClicked: screenState.generatePassword()
                     }
 
-                    Button {
+                    AppButton {
                         objectName: "saveButton"
                         text: "Save"
                         font.capitalization: Font.MixedCase

@@ -10,6 +10,8 @@ Page {
     id: page
 
     objectName: "settingsPage"
+    // Screen readers name the screen by its title.
+    Accessible.name: "SETTINGS"
     property alias settings: screenState
     readonly property alias rowRepeater: rows
     readonly property alias changeNameDialog: changeNameDialog
@@ -32,6 +34,14 @@ Page {
 
     Component.onCompleted: screenState.initState()
 
+    // Escape is the back arrow while Settings is the top screen (no dialog open over it).
+    Shortcut {
+        objectName: "backShortcut"
+        sequence: "Esc"
+        enabled: page.visible && Navigator.top === "Settings"
+        onActivated: Navigator.back()
+    }
+
     header: AppBar {
         title: "SETTINGS"
         showBack: true
@@ -50,7 +60,13 @@ Page {
             contentHeight: column.implicitHeight
             boundsBehavior: Flickable.StopAtBounds
             clip: true
-            ScrollBar.vertical: ScrollBar {}
+            ScrollBar.vertical: ScrollBar {
+                Accessible.name: "SETTINGS"
+            }
+
+            KeepFocusVisible {
+                flickable: flick
+            }
 
             Column {
                 id: column
@@ -141,11 +157,22 @@ Page {
 
             width: parent ? parent.width : 0
             enabled: row.enabled
+            // The row is the check box for the keyboard: Tab reaches it (a click does not take the
+            // focus), Space or Enter flips it.
+            focusPolicy: Qt.TabFocus
             onClicked: screenState.activate(row.key)
+            Keys.onPressed: event => {
+                if (event.key !== Qt.Key_Return && event.key !== Qt.Key_Enter)
+                    return;
+                event.accepted = true;
+                if (!event.isAutoRepeat)
+                    item.clicked();
+            }
             Accessible.role: Accessible.CheckBox
             Accessible.name: title
             Accessible.checkable: true
             Accessible.checked: boxChecked
+            Accessible.onPressAction: item.clicked()
 
             contentItem: RowLayout {
                 spacing: 16
@@ -158,10 +185,15 @@ Page {
                 }
                 AppCheckBox {
                     objectName: "checkBox"
-                    checkable: false
                     checked: item.boxChecked
+                    // The state decides; the box never flips itself. (A box that is not checkable
+                    // would reach screen readers as a plain button.)
+                    nextCheckState: function () {
+                        return checkState;
+                    }
                     enabled: item.enabled
                     opacity: enabled ? 1 : 0.5
+                    focusPolicy: Qt.NoFocus
                     Accessible.name: item.title
                     onClicked: screenState.activate(item.row.key)
                 }
@@ -181,10 +213,20 @@ Page {
             readonly property string subtitle: row.subtitle
 
             width: parent ? parent.width : 0
+            // Reached by Tab (a click does not take the focus); Space or Enter chooses it.
+            focusPolicy: Qt.TabFocus
             onClicked: screenState.activate(row.key)
+            Keys.onPressed: event => {
+                if (event.key !== Qt.Key_Return && event.key !== Qt.Key_Enter)
+                    return;
+                event.accepted = true;
+                if (!event.isAutoRepeat)
+                    item.clicked();
+            }
             Accessible.role: Accessible.Button
             Accessible.name: title
             Accessible.description: subtitle
+            Accessible.onPressAction: item.clicked()
 
             contentItem: RowTexts {
                 title: item.title
@@ -228,7 +270,7 @@ Page {
 
         footer: DialogButtonBox {
             alignment: Qt.AlignRight
-            Button {
+            AppButton {
                 objectName: "cancelNameButton"
                 text: "Cancel"
                 flat: true
@@ -236,7 +278,7 @@ Page {
                 DialogButtonBox.buttonRole: DialogButtonBox.InvalidRole
                 onClicked: screenState.cancelChangeName()
             }
-            Button {
+            AppButton {
                 objectName: "changeNameButton"
                 text: "Change"
                 flat: true
@@ -263,7 +305,7 @@ Page {
 
         footer: DialogButtonBox {
             alignment: Qt.AlignRight
-            Button {
+            AppButton {
                 objectName: "cancelDeleteButton"
                 text: "Cancel"
                 flat: true
@@ -271,7 +313,7 @@ Page {
                 DialogButtonBox.buttonRole: DialogButtonBox.InvalidRole
                 onClicked: screenState.cancelDeleteAccounts()
             }
-            Button {
+            AppButton {
                 objectName: "confirmDeleteButton"
                 text: "DELETE"
                 flat: true

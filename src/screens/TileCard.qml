@@ -34,11 +34,63 @@ MouseArea {
     height: 72
     drag.target: held ? content : undefined
     drag.axis: Drag.YAxis
+    // Keyboard: Tab reaches the card (then its heart or check box); Enter/Return or Space taps it.
+    activeFocusOnTab: true
 
     Accessible.role: Accessible.ListItem
     Accessible.name: name
+    Accessible.onPressAction: home.tapCard(list, index)
 
     onClicked: home.tapCard(list, index)
+    Keys.onPressed: event => {
+        if (event.key !== Qt.Key_Return && event.key !== Qt.Key_Enter && event.key !== Qt.Key_Space)
+            return;
+        event.accepted = true;
+        if (!event.isAutoRepeat)
+            home.tapCard(list, index);
+    }
+    onActiveFocusChanged: {
+        if (activeFocus)
+            reveal();
+    }
+
+    // Scrolls the list so that this card, which has the keyboard focus, is in view with the cards
+    // next to it, so those are made and Tab and Shift+Tab can go on to them.
+    function reveal() {
+        const view = ListView.view;
+        if (!view)
+            return;
+        if (index > 0)
+            view.positionViewAtIndex(index - 1, ListView.Contain);
+        if (index + 1 < view.count)
+            view.positionViewAtIndex(index + 1, ListView.Contain);
+        view.positionViewAtIndex(index, ListView.Contain);
+        // The neighbours go right before and after this card among the view's items, whenever the
+        // view made them.
+        const before = view.itemAtIndex(index - 1);
+        const after = view.itemAtIndex(index + 1);
+        if (before)
+            FocusOrder.keepInListOrder(before, null, slot);
+        if (after)
+            FocusOrder.keepInListOrder(after, slot, null);
+    }
+
+    // Tab follows the order of the items in the list's content, which is the order the view made
+    // them in (scrolling up makes cards above the others after them): keep them in list order.
+    function keepTabOrder() {
+        // While the view is still placing a new card, only the card's parent (the view's content)
+        // is set, not ListView.view.
+        const content = slot.parent;
+        const view = ListView.view ? ListView.view
+                   : content && content.parent && typeof content.parent.itemAtIndex === "function" ? content.parent
+                   : null;
+        if (view)
+            FocusOrder.keepInListOrder(slot, view.itemAtIndex(index - 1), view.itemAtIndex(index + 1));
+    }
+    // The view sets the parent after the card is complete when it makes cards while scrolling.
+    Component.onCompleted: keepTabOrder()
+    onParentChanged: keepTabOrder()
+    onIndexChanged: keepTabOrder()
     onPressAndHold: {
         if (!reorderable)
             return;
@@ -130,6 +182,10 @@ MouseArea {
                 Accessible.name: slot.favorite ? "Favorite, on" : "Favorite, off"
                 Layout.rightMargin: slot.home.heartGap
                 onClicked: slot.home.tapFavorite(slot.list, slot.index)
+                onActiveFocusChanged: {
+                    if (activeFocus)
+                        slot.reveal();
+                }
             }
             AppCheckBox {
                 objectName: "selectBox"
@@ -142,8 +198,24 @@ MouseArea {
                 Accessible.name: slot.name
                 Layout.rightMargin: slot.home.checkBoxGap
                 onClicked: slot.home.tapCheckBox(slot.list, slot.index)
+                onActiveFocusChanged: {
+                    if (activeFocus)
+                        slot.reveal();
+                }
             }
         }
+    }
+
+    // The keyboard focus frame.
+    Rectangle {
+        objectName: "focusFrame"
+        anchors.fill: parent
+        anchors.margins: 2
+        visible: slot.activeFocus
+        color: "transparent"
+        border.width: 2
+        border.color: Theme.primary
+        radius: 8
     }
 
     // A held card near the top or bottom edge scrolls the list, so it can go past the rows in view.

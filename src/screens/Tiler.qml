@@ -9,6 +9,8 @@ Page {
     id: page
 
     objectName: "tilerPage"
+    // Screen readers name the screen by its title.
+    Accessible.name: tiler.title
     property alias editor: tiler
 
     function clearFocus() {
@@ -21,6 +23,24 @@ Page {
     }
 
     Component.onCompleted: tiler.initState()
+
+    // The editor's keys act only while it is the top screen (no dialog open over it).
+    readonly property bool onTop: visible && Navigator.top === "Tiler"
+
+    // Ctrl+S presses Add / Save.
+    Shortcut {
+        objectName: "saveShortcut"
+        sequence: StandardKey.Save
+        enabled: page.onTop
+        onActivated: tiler.confirm()
+    }
+    // Escape is the back arrow.
+    Shortcut {
+        objectName: "backShortcut"
+        sequence: "Esc"
+        enabled: page.onTop
+        onActivated: Navigator.back()
+    }
 
     header: AppBar {
         title: tiler.title
@@ -60,7 +80,13 @@ Page {
             contentHeight: column.implicitHeight
             boundsBehavior: Flickable.StopAtBounds
             clip: true
-            ScrollBar.vertical: ScrollBar {}
+            ScrollBar.vertical: ScrollBar {
+                Accessible.name: tiler.title
+            }
+
+            KeepFocusVisible {
+                flickable: flick
+            }
 
             // A tap on an empty part of the body takes the keyboard focus away.
             MouseArea {

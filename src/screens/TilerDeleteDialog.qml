@@ -47,7 +47,7 @@ AppDialog {
 
     footer: DialogButtonBox {
         alignment: Qt.AlignRight
-        Button {
+        AppButton {
             objectName: "noButton"
             text: "No"
             flat: true
@@ -55,7 +55,7 @@ AppDialog {
             Accessible.name: text
             onClicked: dialog.editor.declineDelete()
         }
-        Button {
+        AppButton {
             objectName: "yesButton"
             text: "Yes"
             flat: true

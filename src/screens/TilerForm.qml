@@ -19,8 +19,17 @@ ColumnLayout {
         Layout.fillWidth: true
         Accessible.name: "Icon"
         Accessible.description: "Make it yours"
-        focusPolicy: Qt.NoFocus
+        Accessible.onPressAction: iconRow.clicked()
+        // Reached by Tab (a click does not take the focus); Space or Enter opens the picker.
+        focusPolicy: Qt.TabFocus
         onClicked: form.editor.openIconPicker()
+        Keys.onPressed: event => {
+            if (event.key !== Qt.Key_Return && event.key !== Qt.Key_Enter)
+                return;
+            event.accepted = true;
+            if (!event.isAutoRepeat)
+                iconRow.clicked();
+        }
 
         contentItem: RowLayout {
             spacing: 16

@@ -61,6 +61,8 @@ Item {
         anchors.right: parent.right
         height: root.lines * metrics.lineSpacing + area.topPadding + area.bottomPadding
         ScrollBar.horizontal.policy: ScrollBar.AlwaysOff
+        // The style's own scroll bar, named after the field it scrolls.
+        Component.onCompleted: ScrollBar.vertical.Accessible.name = Qt.binding(() => root.label)
 
         TextArea {
             id: area
@@ -77,6 +79,18 @@ Item {
             selectionColor: Material.accent
             inputMethodHints: Qt.ImhMultiLine
             onTextChanged: root.refuseOverflow()
+            // Tab and Shift+Tab move the keyboard focus on (a text area would type a tab and keep it).
+            Keys.onPressed: event => {
+                const backward = event.key === Qt.Key_Backtab
+                                 || (event.key === Qt.Key_Tab && (event.modifiers & Qt.ShiftModifier));
+                const forward = event.key === Qt.Key_Tab && !backward;
+                if (!forward && !backward)
+                    return;
+                event.accepted = true;
+                const next = area.nextItemInFocusChain(forward);
+                if (next && next !== area)
+                    next.forceActiveFocus(forward ? Qt.TabFocusReason : Qt.BacktabFocusReason);
+            }
             Accessible.name: root.label
 
             background: Rectangle {

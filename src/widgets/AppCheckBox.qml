@@ -14,6 +14,20 @@ CheckBox {
     Material.accent: fillColor
     Accessible.name: text
 
+    // Enter/Return act like Space: the box takes its next state (when it is checkable) and reports
+    // the click.
+    Keys.onPressed: event => {
+        if (event.key !== Qt.Key_Return && event.key !== Qt.Key_Enter)
+            return;
+        event.accepted = true;
+        if (event.isAutoRepeat)
+            return;
+        if (control.checkable)
+            control.checkState = typeof control.nextCheckState === "function" ? control.nextCheckState()
+                                 : control.checked ? Qt.Unchecked : Qt.Checked;
+        control.clicked();
+    }
+
     indicator: Rectangle {
         x: control.text ? control.leftPadding : control.leftPadding + (control.availableWidth - width) / 2
         y: control.topPadding + (control.availableHeight - height) / 2

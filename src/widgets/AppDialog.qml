@@ -23,6 +23,9 @@ Dialog {
     property bool escaping: false
     property bool outsideClose: false
     property bool dismissedByNavigator: false
+    // The control that had the keyboard focus by keyboard when the dialog opened; it gets the focus
+    // back when the dialog closes, so Tab goes on from where it was.
+    property Item keyboardOpener: null
 
     modal: true
     dim: true
@@ -32,6 +35,12 @@ Dialog {
     onAboutToShow: {
         outsideClose = false;
         dismissedByNavigator = false;
+        const focused = dialog.parent ? dialog.parent.Window.activeFocusItem : null;
+        keyboardOpener = focused && focused.visualFocus === true ? focused : null;
+        // Tab goes through the content first, then the buttons under it (the dialog places its
+        // footer before the content among its children).
+        if (footer && contentItem)
+            FocusOrder.keepInListOrder(footer, contentItem, null);
         if (navigatorId < 0)
             navigatorId = Navigator.openDialog(name);
     }
@@ -45,6 +54,10 @@ Dialog {
             Navigator.closeDialog(id);
     }
     onClosed: {
+        const opener = keyboardOpener;
+        keyboardOpener = null;
+        if (opener && opener.visible && opener.enabled && !dismissedByNavigator)
+            opener.forceActiveFocus(Qt.TabFocusReason);
         if (outsideClose) {
             outsideClose = false;
             dismissedOutside();
@@ -64,9 +77,11 @@ Dialog {
         }
     }
 
+    // Escape closes it like a tap outside (also while it is still opening), and not while nothing may
+    // close it (NoAutoClose).
     Shortcut {
         sequence: "Esc"
-        enabled: dialog.opened
+        enabled: dialog.visible && dialog.navigatorId >= 0 && dialog.closePolicy !== Popup.NoAutoClose
         onActivated: {
             dialog.escaping = true;
             dialog.reject();

@@ -15,6 +15,14 @@ ToolButton {
     implicitHeight: 40
     padding: 8
     focusPolicy: Qt.TabFocus
+    // Enter/Return press it like Space (Qt's buttons take only Space).
+    Keys.onPressed: event => {
+        if (event.key !== Qt.Key_Return && event.key !== Qt.Key_Enter)
+            return;
+        event.accepted = true;
+        if (!event.isAutoRepeat)
+            button.clicked();
+    }
     contentItem: MaterialIcon {
         name: button.iconName
         size: button.iconSize

@@ -60,6 +60,7 @@ AppDialog {
             model: IconPicker.entries
             ScrollBar.vertical: ScrollBar {
                 parent: box
+                Accessible.name: dialog.title
                 x: box.width - width
                 y: 0
                 height: box.height
@@ -72,12 +73,45 @@ AppDialog {
                 width: grid.cellSize
                 height: grid.cellSize
 
+                // Tab follows the order of the items in the grid's content, which is the order the
+                // view made them in: keep them in list order (reading order, row by row).
+                function keepTabOrder() {
+                    FocusOrder.keepInListOrder(cell, grid.itemAtIndex(index - 1), grid.itemAtIndex(index + 1));
+                }
+                Component.onCompleted: keepTabOrder()
+                onParentChanged: keepTabOrder()
+
+                // The keyboard focus frame.
+                Rectangle {
+                    objectName: "focusFrame"
+                    anchors.fill: parent
+                    anchors.margins: 4
+                    visible: iconButton.activeFocus
+                    color: "transparent"
+                    border.width: 2
+                    border.color: Theme.primary
+                    radius: 8
+                }
+
                 ToolButton {
+                    id: iconButton
                     objectName: "iconCell" + cell.index
                     anchors.fill: parent
                     anchors.margins: 10
                     padding: 0
-                    focusPolicy: Qt.NoFocus
+                    // Reached by Tab (a click does not take the focus); Space or Enter picks it.
+                    focusPolicy: Qt.TabFocus
+                    Keys.onPressed: event => {
+                        if (event.key !== Qt.Key_Return && event.key !== Qt.Key_Enter)
+                            return;
+                        event.accepted = true;
+                        if (!event.isAutoRepeat)
+                            iconButton.clicked();
+                    }
+                    onActiveFocusChanged: {
+                        if (activeFocus)
+                            grid.positionViewAtIndex(cell.index, GridView.Contain);
+                    }
                     Accessible.name: cell.modelData.name
                     contentItem: Text {
                         text: cell.modelData.glyph
@@ -101,7 +135,7 @@ AppDialog {
         implicitWidth: 320
         implicitHeight: closeButton.height + 40
 
-        Button {
+        AppButton {
             id: closeButton
             objectName: "closeButton"
             anchors.centerIn: parent

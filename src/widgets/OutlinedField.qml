@@ -64,6 +64,14 @@ FocusScope {
 
         Accessible.name: root.label
         Accessible.description: root.errorText
+        // Qt 6.4 reads an empty name from a field whose attached passwordEdit flag is set, which
+        // TextField sets while masked. The item still reports itself as a password field (from its
+        // echo mode), so the flag is kept off and the label stays the name.
+        Accessible.passwordEdit: false
+        Accessible.onPasswordEditChanged: {
+            if (field.Accessible.passwordEdit)
+                field.Accessible.passwordEdit = false;
+        }
 
         // The menu from the keyboard: the Menu key or Shift+F10.
         Keys.onPressed: event => {

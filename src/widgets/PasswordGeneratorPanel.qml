@@ -31,13 +31,22 @@ ColumnLayout {
 
         Layout.fillWidth: true
         text: title
-        focusPolicy: Qt.NoFocus
+        // Reached by Tab (a click does not take the focus); Space or Enter flips it.
+        focusPolicy: Qt.TabFocus
         Accessible.role: Accessible.CheckBox
         Accessible.name: title
         Accessible.description: subtitle
         Accessible.checkable: true
         Accessible.checked: on
+        Accessible.onPressAction: row.clicked()
         onClicked: row.flip()
+        Keys.onPressed: event => {
+            if (event.key !== Qt.Key_Return && event.key !== Qt.Key_Enter)
+                return;
+            event.accepted = true;
+            if (!event.isAutoRepeat)
+                row.clicked();
+        }
 
         contentItem: RowLayout {
             spacing: 16
@@ -60,8 +69,12 @@ ColumnLayout {
             }
             AppCheckBox {
                 objectName: "checkBox"
-                checkable: false
                 checked: row.on
+                // The generator decides; the box never flips itself. (A box that is not checkable
+                // would reach screen readers as a plain button.)
+                nextCheckState: function () {
+                    return checkState;
+                }
                 focusPolicy: Qt.NoFocus
                 Accessible.name: row.title
                 onClicked: row.flip()
@@ -126,7 +139,7 @@ ColumnLayout {
         }
     }
 
-    Button {
+    AppButton {
         objectName: "generateButton"
         Layout.alignment: Qt.AlignHCenter
         Layout.preferredWidth: 150

@@ -34,7 +34,7 @@ AppDialog {
 
     footer: DialogButtonBox {
         alignment: Qt.AlignRight
-        Button {
+        AppButton {
             objectName: "cancelButton"
             text: "Cancel"
             font.capitalization: Font.MixedCase
@@ -47,7 +47,7 @@ AppDialog {
                 dialog.close();
             }
         }
-        Button {
+        AppButton {
             objectName: "resetButton"
             text: "RESET"
             font.capitalization: Font.MixedCase

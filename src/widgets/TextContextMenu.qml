@@ -6,8 +6,8 @@ import QtQuick.Controls
 Menu {
     id: menu
 
-    // The TextInput-like item the entries act on (a TextField).
-    property TextInput target
+    // The text item the entries act on (a TextField or a TextArea).
+    property Item target
     property bool masked: false
 
     // Texts of the entries offered right now, top to bottom (also what tests read).
@@ -34,6 +34,7 @@ Menu {
 
     MenuItem {
         text: "Copy"
+        Accessible.name: text
         visible: !menu.masked
         height: visible ? implicitHeight : 0
         enabled: !!menu.target && menu.target.selectedText.length > 0
@@ -41,6 +42,7 @@ Menu {
     }
     MenuItem {
         text: "Cut"
+        Accessible.name: text
         visible: !menu.masked
         height: visible ? implicitHeight : 0
         enabled: !!menu.target && !menu.target.readOnly && menu.target.selectedText.length > 0
@@ -48,11 +50,13 @@ Menu {
     }
     MenuItem {
         text: "Paste"
+        Accessible.name: text
         enabled: !!menu.target && !menu.target.readOnly && menu.target.canPaste
         onTriggered: menu.act(() => menu.target.paste())
     }
     MenuItem {
         text: "Select all"
+        Accessible.name: text
         enabled: !!menu.target && menu.target.length > 0
         onTriggered: menu.act(() => menu.target.selectAll())
     }

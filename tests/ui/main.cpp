@@ -1,3 +1,4 @@
+#include "DatabaseGate.h"
 #include "Fonts.h"
 #include "TestEnv.h"
 
@@ -20,7 +21,11 @@ public slots:
         Fonts::load();
     }
     // The module's qmldir (and so its QML types) lives in the resources at :/Tessely.
-    void qmlEngineAvailable(QQmlEngine* engine) { engine->addImportPath(QStringLiteral("qrc:/")); }
+    void qmlEngineAvailable(QQmlEngine* engine) {
+        engine->addImportPath(QStringLiteral("qrc:/"));
+        // Test helpers (import TesselyTest).
+        qmlRegisterType<DatabaseGate>("TesselyTest", 1, 0, "DatabaseGate");
+    }
 };
 
 int main(int argc, char** argv) {

@@ -1,0 +1,138 @@
+#include "AccessibilityAudit.h"
+
+#include <QMetaEnum>
+#include <QQuickItem>
+#include <QSet>
+#include <QWindow>
+
+namespace {
+
+// Roles a screen reader treats as something to operate, whatever actions they list.
+bool isControlRole(QAccessible::Role role) {
+    switch (role) {
+    case QAccessible::Button:
+    case QAccessible::CheckBox:
+    case QAccessible::RadioButton:
+    case QAccessible::EditableText:
+    case QAccessible::MenuItem:
+    case QAccessible::ComboBox:
+    case QAccessible::Slider:
+    case QAccessible::SpinBox:
+    case QAccessible::Dial:
+    case QAccessible::PageTab:
+    case QAccessible::Link:
+    case QAccessible::ButtonMenu:
+    case QAccessible::ButtonDropDown:
+    case QAccessible::ButtonDropGrid:
+        return true;
+    default:
+        return false;
+    }
+}
+
+struct Walker {
+    QList<AccessibleNode> nodes;
+    QSet<QAccessibleInterface*> seen;
+
+    void visit(QAccessibleInterface* iface, const QString& parentPath, bool parentShown, int depth) {
+        if (!iface || !iface->isValid() || depth > 200 || seen.contains(iface))
+            return;
+        seen.insert(iface);
+
+        AccessibleNode node;
+        node.object = iface->object();
+        node.role = iface->role();
+        node.name = iface->text(QAccessible::Name);
+        node.description = iface->text(QAccessible::Description);
+        const QAccessible::State state = iface->state();
+        node.passwordEdit = state.passwordEdit;
+        bool shown = parentShown && !state.invisible;
+        if (auto* item = qobject_cast<QQuickItem*>(iface->object()))
+            shown = shown && item->isVisible();
+        node.shown = shown;
+        if (QAccessibleActionInterface* actions = iface->actionInterface())
+            node.actions = actions->actionNames();
+        QString step = AccessibilityAudit::roleName(node.role);
+        if (!node.name.isEmpty())
+            step += QStringLiteral(" \"%1\"").arg(node.name);
+        if (node.object && !node.object->objectName().isEmpty())
+            step += QStringLiteral(" #") + node.object->objectName();
+        node.path = parentPath.isEmpty() ? step : parentPath + QStringLiteral(" > ") + step;
+        nodes << node;
+
+        const int count = iface->childCount();
+        for (int i = 0; i < count; ++i)
+            visit(iface->child(i), node.path, shown, depth + 1);
+    }
+};
+
+} // namespace
+
+void AccessibilityAudit::activate() {
+    // Without a platform bridge (the offscreen platform) QAccessible::isActive() stays false, so
+    // items created from now on never publish their names by themselves; announcing the layer again
+    // reaches every item that exists, as a screen reader starting up would.
+    QAccessible::setActive(true);
+}
+
+QList<AccessibleNode> AccessibilityAudit::walk(QWindow* window) {
+    activate();
+    Walker walker;
+    walker.visit(QAccessible::queryAccessibleInterface(window), QString(), window && window->isVisible(), 0);
+    return walker.nodes;
+}
+
+bool AccessibilityAudit::isControl(const AccessibleNode& node) {
+    if (isControlRole(node.role))
+        return true;
+    // Anything else that can be pressed, toggled or moved; being able to take the focus alone does
+    // not make a container a control.
+    for (const QString& action : node.actions)
+        if (action != QAccessibleActionInterface::setFocusAction())
+            return true;
+    return false;
+}
+
+QStringList AccessibilityAudit::faults(const QList<AccessibleNode>& nodes, const QStringList& secrets) {
+    QStringList found;
+    // The secrets themselves stay out of the messages.
+    const auto masked = [&secrets](QString text) {
+        for (const QString& secret : secrets)
+            if (!secret.isEmpty())
+                text.replace(secret, QStringLiteral("<password>"));
+        return text;
+    };
+    for (const AccessibleNode& node : nodes) {
+        if (node.shown && isControl(node) && node.name.trimmed().isEmpty())
+            found << QStringLiteral("unnamed control: ") + masked(describe(node));
+        for (const QString& secret : secrets) {
+            if (secret.isEmpty())
+                continue;
+            if (node.name.contains(secret))
+                found << QStringLiteral("a password in the name of: ") + masked(describe(node));
+            if (node.description.contains(secret))
+                found << QStringLiteral("a password in the description of: ") + masked(describe(node));
+        }
+    }
+    return found;
+}
+
+QList<AccessibleNode> AccessibilityAudit::named(const QList<AccessibleNode>& nodes, const QString& name) {
+    QList<AccessibleNode> result;
+    for (const AccessibleNode& node : nodes)
+        if (node.shown && node.name == name)
+            result << node;
+    return result;
+}
+
+QString AccessibilityAudit::roleName(QAccessible::Role role) {
+    const char* key = QMetaEnum::fromType<QAccessible::Role>().valueToKey(role);
+    return key ? QString::fromLatin1(key) : QStringLiteral("Role(%1)").arg(int(role));
+}
+
+QString AccessibilityAudit::describe(const AccessibleNode& node) {
+    QString text = node.path;
+    if (!node.actions.isEmpty())
+        text += QStringLiteral(" [") + node.actions.join(QStringLiteral(", ")) + QLatin1Char(']');
+    return text;
+}

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QAccessible>
+#include <QList>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+
+class QWindow;
+
+// One node of the accessibility tree as a screen reader meets it.
+struct AccessibleNode {
+    QString path; // roles and names from the window down, for messages
+    QAccessible::Role role = QAccessible::NoRole;
+    QString name;
+    QString description;
+    QStringList actions;
+    bool shown = false; // the node and every item above it are visible
+    bool passwordEdit = false;
+    QPointer<QObject> object;
+};
+
+// Walks the accessibility tree of a window through QAccessible (the way an assistive technology
+// reads it) and finds what a screen reader could not use: controls without a name, and secrets in
+// names or descriptions.
+class AccessibilityAudit {
+public:
+    AccessibilityAudit() = delete;
+
+    // Tells every item that the accessibility layer is on (controls publish their roles and names
+    // only then). walk() does it first.
+    static void activate();
+    // Every node below the window, depth first.
+    static QList<AccessibleNode> walk(QWindow* window);
+    // A control: something a screen reader can press, toggle, type into or move.
+    static bool isControl(const AccessibleNode& node);
+    // A control that is shown and has no name, or any node whose name or description holds one of
+    // the secrets. One line per fault; empty when there is none.
+    static QStringList faults(const QList<AccessibleNode>& nodes, const QStringList& secrets);
+    // The shown nodes with exactly this name.
+    static QList<AccessibleNode> named(const QList<AccessibleNode>& nodes, const QString& name);
+    static QString roleName(QAccessible::Role role);
+    static QString describe(const AccessibleNode& node);
+};

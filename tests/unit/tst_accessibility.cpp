@@ -1,0 +1,479 @@
+#include "AccessibilityAudit.h"
+#include "AppShell.h"
+#include "FakeServices.h"
+#include "Fonts.h"
+#include "HomeState.h"
+#include "LoginState.h"
+#include "Messenger.h"
+#include "Navigator.h"
+#include "ProgressLog.h"
+#include "RegisterState.h"
+#include "SettingsState.h"
+#include "TestEnv.h"
+#include "TilerState.h"
+#include "tst_home_support.h"
+
+#include <QGuiApplication>
+#include <QQmlApplicationEngine>
+#include <QQmlComponent>
+#include <QQmlExtensionPlugin>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+
+#include <memory>
+
+Q_IMPORT_QML_PLUGIN(TesselyPlugin)
+
+using namespace HomeTest;
+
+// Runs one step that may fail and leaves the calling function when it did.
+#define STEP(...)                                                                                            \
+    do {                                                                                                     \
+        __VA_ARGS__;                                                                                         \
+        if (QTest::currentTestFailed())                                                                      \
+            return;                                                                                          \
+    } while (false)
+
+namespace {
+const QString masterPassword = QStringLiteral("Mast3r-Phrase-71");
+const QStringList ownerTiles{QStringLiteral("Alpha"), QStringLiteral("Beta"), QStringLiteral("Gamma")};
+const QStringList ownerCategories{QStringLiteral("MAIL"), QStringLiteral("BANK"), QStringLiteral("MAIL")};
+
+// Every password the walks may meet: the master password and each tile's (see makeTile).
+QStringList secrets() {
+    QStringList all{masterPassword};
+    for (const QString& name : ownerTiles)
+        all << makeTile(name).password;
+    return all;
+}
+} // namespace
+
+// The real shell and screens, brought up one after another with the accessibility layer on: every
+// shown control must carry a name a screen reader can say, and no name or description may hold a
+// password.
+class TestAccessibility : public QObject {
+    Q_OBJECT
+
+    FakeServices m_fakes;
+    std::unique_ptr<QQmlApplicationEngine> m_engine;
+    QQuickWindow* m_window = nullptr;
+    QList<AccessibleNode> m_nodes;
+
+    QQuickItem* screen() const {
+        auto* stack = m_window ? m_window->findChild<QQuickItem*>(QStringLiteral("screenStack")) : nullptr;
+        return stack ? stack->property("currentItem").value<QQuickItem*>() : nullptr;
+    }
+    bool settled(const QString& page) const {
+        auto* stack = m_window->findChild<QQuickItem*>(QStringLiteral("screenStack"));
+        QQuickItem* top = screen();
+        return top && top->objectName() == page && !stack->property("busy").toBool();
+    }
+    // Searches the item tree of the window (popups hang below its overlay).
+    QQuickItem* item(const QString& name, QQuickItem* from = nullptr) const {
+        QQuickItem* root = from ? from : m_window->contentItem();
+        const auto children = root->childItems();
+        for (QQuickItem* child : children) {
+            if (child->objectName() == name)
+                return child;
+            if (QQuickItem* found = item(name, child))
+                return found;
+        }
+        return nullptr;
+    }
+    template <typename State> State* state(const char* property) const {
+        return screen() ? screen()->property(property).value<State*>() : nullptr;
+    }
+    QObject* popup(const char* property) const {
+        return screen() ? screen()->property(property).value<QObject*>() : nullptr;
+    }
+
+    void waitFor(const QString& page) {
+        QTRY_VERIFY2_WITH_TIMEOUT(settled(page), qPrintable(page), 10000);
+        settle();
+        QTest::qWait(400); // the fade and the transitions
+    }
+    void waitOpen(QObject* popupObject) {
+        QVERIFY(popupObject);
+        QTRY_VERIFY(popupObject->property("opened").toBool());
+        QTest::qWait(100);
+    }
+    void waitClosed(QObject* popupObject) {
+        QVERIFY(popupObject);
+        QTRY_VERIFY(!popupObject->property("visible").toBool());
+    }
+    void setText(const QString& field, const QString& text) {
+        QQuickItem* found = item(field, screen());
+        QVERIFY2(found, qPrintable(field));
+        QVERIFY(found->setProperty("text", text));
+    }
+
+    // Walks the whole window: no unnamed control, no password in a name or description, and the
+    // names that prove the walk reached what is on screen.
+    void audit(const QString& what, const QStringList& expected) {
+        m_nodes = AccessibilityAudit::walk(m_window);
+        QVERIFY2(m_nodes.size() > 10, qPrintable(what));
+        const QStringList faults = AccessibilityAudit::faults(m_nodes, secrets());
+        QVERIFY2(faults.isEmpty(),
+                 qPrintable(what + QStringLiteral(":\n  ") + faults.join(QStringLiteral("\n  "))));
+        for (const QString& name : expected)
+            QVERIFY2(!AccessibilityAudit::named(m_nodes, name).isEmpty(),
+                     qPrintable(what + QStringLiteral(": nothing named \"") + name + QLatin1Char('"')));
+    }
+    // A shown node with this name has this role (and, for a control, offers an action).
+    void expectRole(const QString& name, QAccessible::Role role) {
+        const auto nodes = AccessibilityAudit::named(m_nodes, name);
+        for (const AccessibleNode& node : nodes)
+            if (node.role == role)
+                return;
+        QStringList seen;
+        for (const AccessibleNode& node : nodes)
+            seen << AccessibilityAudit::describe(node);
+        QFAIL(
+            qPrintable(QStringLiteral("\"%1\" is no %2; seen: %3")
+                           .arg(name, AccessibilityAudit::roleName(role), seen.join(QStringLiteral("; ")))));
+    }
+    void expectAction(const QString& name, const QString& action) {
+        const auto nodes = AccessibilityAudit::named(m_nodes, name);
+        for (const AccessibleNode& node : nodes)
+            if (node.actions.contains(action))
+                return;
+        QFAIL(qPrintable(QStringLiteral("\"%1\" offers no %2").arg(name, action)));
+    }
+
+    // Operates a control the way a screen reader does: its press action.
+    void press(const QString& name) {
+        const auto nodes = AccessibilityAudit::named(m_nodes, name);
+        for (const AccessibleNode& node : nodes) {
+            if (!node.object || !node.actions.contains(QAccessibleActionInterface::pressAction()))
+                continue;
+            QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(node.object);
+            QVERIFY(iface && iface->actionInterface());
+            iface->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+            return;
+        }
+        QFAIL(qPrintable(QStringLiteral("nothing named \"%1\" to press").arg(name)));
+    }
+
+    void startApp() {
+        m_engine = std::make_unique<QQmlApplicationEngine>();
+        QVERIFY(AppShell::start(*m_engine));
+        m_window = AppShell::window(*m_engine);
+        QVERIFY(m_window);
+        QVERIFY(QTest::qWaitForWindowExposed(m_window));
+        STEP(waitFor(QStringLiteral("registerPage")));
+    }
+    void registerOwner() {
+        auto* registerState = state<RegisterState>("registerState");
+        QVERIFY(registerState);
+        STEP(setText(QStringLiteral("nameField"), QStringLiteral("Alice")));
+        STEP(setText(QStringLiteral("passwordField"), masterPassword));
+        STEP(setText(QStringLiteral("confirmField"), masterPassword));
+        registerState->submit();
+        STEP(waitFor(QStringLiteral("loginPage")));
+    }
+    void logIn() {
+        STEP(setText(QStringLiteral("passwordField"), masterPassword));
+        STEP(waitFor(QStringLiteral("homePage")));
+    }
+    // Registers, stores the owner's tiles and opens Home.
+    void openHome(bool withTiles = true) {
+        STEP(startApp());
+        STEP(registerOwner());
+        if (withTiles)
+            seed(ownerTiles, ownerCategories);
+        STEP(logIn());
+    }
+    HomeState* home() const { return state<HomeState>("home"); }
+
+private slots:
+    void initTestCase() {
+        AppShell::prepare(*qGuiApp);
+        Fonts::load();
+    }
+    void init() {
+        TestEnv::freshStart();
+        m_fakes.install();
+        Navigator::instance()->clear();
+        Messenger::instance()->clear();
+        ProgressLog::setSink([](const QString&) {});
+    }
+    void cleanup() {
+        m_nodes.clear();
+        m_engine.reset();
+        m_window = nullptr;
+        settle();
+        Navigator::instance()->clear();
+        ProgressLog::setSink({});
+    }
+
+    // The audit itself finds an unnamed icon button, an unnamed custom pressable item and a
+    // password that leaks into a description, and passes the same items once they are named.
+    void auditFindsFaults_data() {
+        QTest::addColumn<QString>("body");
+        QTest::addColumn<QString>("fault");
+        QTest::addRow("icon button") << "ToolButton { icon.name: \"menu\" }"
+                                     << "unnamed control: Window > Button";
+        QTest::addRow("pressable item")
+            << "Rectangle { width: 40; height: 40; Accessible.role: Accessible.ListItem;"
+               " Accessible.onPressAction: {} }"
+            << "unnamed control: Window > ListItem";
+        // Qt 6.4 reads no name from a masked TextField unless its passwordEdit flag is kept off.
+        QTest::addRow("masked field")
+            << "TextField { echoMode: TextInput.Password; Accessible.name: \"Password\" }"
+            << "unnamed control: Window > EditableText";
+        QTest::addRow("password as a hint")
+            << "TextField { placeholderText: \"" + masterPassword + "\"; Accessible.name: \"Password\" }"
+            << "a password in the description of: Window > EditableText \"Password\"";
+        QTest::addRow("password in a name")
+            << "Button { text: \"show " + masterPassword + "\"; Accessible.name: text }"
+            << "a password in the name of: Window > Button \"show <password>\"";
+    }
+    void auditFindsFaults() {
+        QFETCH(QString, body);
+        QFETCH(QString, fault);
+        QQmlEngine engine;
+        QQmlComponent component(&engine);
+        component.setData(
+            ("import QtQuick\nimport QtQuick.Controls\nApplicationWindow { visible: true; width: 200;"
+             " height: 200\n Column { Label { text: \"A label needs no name\" }\n " +
+             body + "\n Button { text: \"Named\"; Accessible.name: text } } }")
+                .toUtf8(),
+            QUrl());
+        std::unique_ptr<QObject> root(component.create());
+        QVERIFY2(root, qPrintable(component.errorString()));
+        auto* window = qobject_cast<QQuickWindow*>(root.get());
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        const auto nodes = AccessibilityAudit::walk(window);
+        QVERIFY(!AccessibilityAudit::named(nodes, QStringLiteral("Named")).isEmpty());
+        const QStringList faults = AccessibilityAudit::faults(nodes, secrets());
+        QCOMPARE(faults.size(), 1);
+        QVERIFY2(faults.first().startsWith(fault), qPrintable(faults.first()));
+        QVERIFY(!faults.first().contains(masterPassword));
+    }
+
+    void registerScreen() {
+        STEP(startApp());
+        // Typed texts are in the fields, so a field that names itself by its text is caught.
+        STEP(setText(QStringLiteral("nameField"), QStringLiteral("Alice")));
+        STEP(setText(QStringLiteral("passwordField"), masterPassword));
+        STEP(setText(QStringLiteral("confirmField"), masterPassword));
+        STEP(audit(QStringLiteral("Register"),
+                   {"REGISTER", "Show menu", "First Name / Nickname", "Password", "Confirm Password",
+                    "Show/Hide password", "Password generator", "Save"}));
+        STEP(expectRole(QStringLiteral("Password"), QAccessible::EditableText));
+        STEP(expectRole(QStringLiteral("Show/Hide password"), QAccessible::Button));
+        STEP(expectAction(QStringLiteral("Show/Hide password"), QAccessibleActionInterface::pressAction()));
+
+        auto* registerState = state<RegisterState>("registerState");
+        registerState->toggleGenerator();
+        QTest::qWait(100);
+        const QString lengthName =
+            QStringLiteral("Length: %1").arg(qRound(registerState->generator()->passwordLength()));
+        STEP(audit(QStringLiteral("Register with the generator"),
+                   {"Uppercase", "Numbers", "Symbols", "Generate", lengthName}));
+        STEP(expectRole(QStringLiteral("Uppercase"), QAccessible::CheckBox));
+        STEP(expectRole(lengthName, QAccessible::Slider));
+
+        // The right-click menu of the masked password field: only Paste and Select all.
+        QObject* fieldMenu =
+            item(QStringLiteral("passwordField"), screen())->property("menu").value<QObject*>();
+        QVERIFY(fieldMenu);
+        QVERIFY(QMetaObject::invokeMethod(fieldMenu, "openAt", Q_ARG(QVariant, 10), Q_ARG(QVariant, 10)));
+        STEP(waitOpen(fieldMenu));
+        STEP(audit(QStringLiteral("the password field's menu"), {"Paste", "Select all"}));
+        STEP(expectRole(QStringLiteral("Paste"), QAccessible::MenuItem));
+        QVERIFY(AccessibilityAudit::named(m_nodes, QStringLiteral("Copy")).isEmpty());
+        QVERIFY(QMetaObject::invokeMethod(fieldMenu, "close"));
+        STEP(waitClosed(fieldMenu));
+
+        QObject* menu = popup("overflowMenu");
+        QVERIFY(QMetaObject::invokeMethod(menu, "open"));
+        STEP(waitOpen(menu));
+        STEP(audit(QStringLiteral("Register's menu"), {"Import", "RESET"}));
+        STEP(expectRole(QStringLiteral("Import"), QAccessible::MenuItem));
+        QVERIFY(QMetaObject::invokeMethod(menu, "close"));
+        STEP(waitClosed(menu));
+
+        registerState->chooseReset();
+        STEP(waitOpen(popup("resetDialog")));
+        STEP(audit(QStringLiteral("Register's reset dialog"), {"Reset", "Cancel", "RESET"}));
+        STEP(expectRole(QStringLiteral("Cancel"), QAccessible::Button));
+    }
+
+    void loginScreen() {
+        STEP(startApp());
+        STEP(registerOwner());
+        // Almost the master password: it stays in the field without logging in.
+        STEP(setText(QStringLiteral("passwordField"), masterPassword + QStringLiteral("x")));
+        settle();
+        STEP(audit(QStringLiteral("Login"), {"LOGIN", "RESET", "Password", "Show/Hide password"}));
+        STEP(expectRole(QStringLiteral("Password"), QAccessible::EditableText));
+
+        state<LoginState>("loginState")->chooseReset();
+        STEP(waitOpen(popup("resetDialog")));
+        STEP(audit(QStringLiteral("Login's reset dialog"), {"Reset", "Cancel", "RESET"}));
+    }
+
+    void homeScreen() {
+        STEP(openHome());
+        QTRY_VERIFY(item(QStringLiteral("titleID_2")));
+        QTest::qWait(200);
+        STEP(audit(QStringLiteral("Home"), {"HOME", "Open navigation menu", "Alpha", "Beta", "Gamma"}));
+        STEP(expectRole(QStringLiteral("Alpha"), QAccessible::ListItem));
+        STEP(expectAction(QStringLiteral("Alpha"), QAccessibleActionInterface::pressAction()));
+        STEP(expectRole(QStringLiteral("Open navigation menu"), QAccessible::Button));
+
+        QTest::mouseClick(m_window, Qt::LeftButton, Qt::NoModifier,
+                          item(QStringLiteral("menuButton"))->mapToScene(QPointF(20, 20)).toPoint());
+        QQuickItem* drawerEntry = item(QStringLiteral("drawerSettings"));
+        QVERIFY(drawerEntry);
+        QTRY_VERIFY(drawerEntry->mapToScene(QPointF(0, 0)).x() >= 0);
+        QTest::qWait(300);
+        STEP(audit(QStringLiteral("Home's drawer"),
+                   {"Alice", "Add", "Delete", "Home", "Categories", "Settings"}));
+        STEP(expectRole(QStringLiteral("Categories"), QAccessible::ListItem));
+        STEP(expectAction(QStringLiteral("Categories"), QAccessibleActionInterface::pressAction()));
+
+        STEP(press(QStringLiteral("Delete")));
+        QTRY_VERIFY(home()->deleteMode());
+        QTRY_VERIFY(item(QStringLiteral("deleteButtons"))->isVisible());
+        QTest::qWait(400);
+        STEP(audit(QStringLiteral("Home in delete mode"), {"Confirm", "Cancel", "Alpha", "Beta", "Gamma"}));
+        STEP(expectRole(QStringLiteral("Beta"), QAccessible::CheckBox));
+        home()->cancelDeleteMode();
+        settle();
+
+        home()->drawerCategories();
+        QTRY_VERIFY(item(QStringLiteral("categoryCell_1")));
+        QTest::qWait(400);
+        STEP(audit(QStringLiteral("Home's categories"), {"CATEGORIES", "BANK", "MAIL"}));
+        STEP(expectRole(QStringLiteral("MAIL"), QAccessible::Button));
+        STEP(expectAction(QStringLiteral("MAIL"), QAccessibleActionInterface::pressAction()));
+
+        STEP(press(QStringLiteral("MAIL")));
+        QTRY_COMPARE(home()->title(), QStringLiteral("MAIL"));
+        QTRY_VERIFY(item(QStringLiteral("filteredList")));
+        settle();
+        QTest::qWait(400);
+        STEP(audit(QStringLiteral("Home filtered"), {"Turn off the filter ", "Alpha", "Gamma"}));
+        QVERIFY(AccessibilityAudit::named(m_nodes, QStringLiteral("Beta")).isEmpty());
+    }
+
+    void homeEmptyState() {
+        STEP(openHome(false));
+        QTRY_VERIFY(item(QStringLiteral("emptyBanner")));
+        QTest::qWait(400);
+        STEP(audit(QStringLiteral("Home without tiles"), {"Add", "There is nothing to show. ¯_(ツ)_/¯"}));
+        STEP(expectRole(QStringLiteral("Add"), QAccessible::Button));
+    }
+
+    void tilerCreate() {
+        STEP(openHome());
+        home()->drawerAdd();
+        STEP(waitFor(QStringLiteral("tilerPage")));
+        auto* editor = state<TilerState>("editor");
+        QVERIFY(editor);
+        STEP(setText(QStringLiteral("passwordField"), masterPassword));
+        STEP(audit(QStringLiteral("Tiler creating"),
+                   {"Back", "Add", "Icon", "Name", "Username", "Password", "Category", "Notes",
+                    "Show/Hide password", "Password generator"}));
+        STEP(expectRole(QStringLiteral("Notes"), QAccessible::EditableText));
+        STEP(expectRole(QStringLiteral("Icon"), QAccessible::ListItem));
+        STEP(expectAction(QStringLiteral("Icon"), QAccessibleActionInterface::pressAction()));
+        QVERIFY(AccessibilityAudit::named(m_nodes, QStringLiteral("Delete")).isEmpty());
+
+        editor->toggleGenerator();
+        QTest::qWait(100);
+        STEP(audit(QStringLiteral("Tiler with the generator"),
+                   {"Close", "Uppercase", "Numbers", "Symbols", "Generate"}));
+        editor->generatePassword();
+        settle();
+        const QString drawn = editor->passwordText();
+        QVERIFY(!drawn.isEmpty());
+        m_nodes = AccessibilityAudit::walk(m_window);
+        QCOMPARE(AccessibilityAudit::faults(m_nodes, {drawn}), QStringList());
+
+        editor->openIconPicker();
+        QObject* picker = m_window->findChild<QObject*>(QStringLiteral("iconPickerDialog"));
+        STEP(waitOpen(picker));
+        STEP(audit(QStringLiteral("icon picker"), {"Pick an Icon", "Close"}));
+        int cells = 0;
+        for (const AccessibleNode& node : std::as_const(m_nodes))
+            if (node.shown && node.object && node.object->objectName().startsWith(QStringLiteral("iconCell")))
+                ++cells;
+        QVERIFY2(cells > 10, qPrintable(QString::number(cells)));
+        QVERIFY(QMetaObject::invokeMethod(picker, "close"));
+        STEP(waitClosed(picker));
+    }
+
+    void tilerEdit() {
+        STEP(openHome());
+        QTRY_VERIFY(item(QStringLiteral("titleID_2")));
+        m_nodes = AccessibilityAudit::walk(m_window);
+        STEP(press(QStringLiteral("Beta")));
+        STEP(waitFor(QStringLiteral("tilerPage")));
+        auto* editor = state<TilerState>("editor");
+        QVERIFY(editor);
+        QTRY_COMPARE(editor->passwordText(), makeTile(QStringLiteral("Beta")).password);
+        STEP(audit(QStringLiteral("Tiler editing (masked)"),
+                   {"Back", "Save", "Delete", "Password", "Show/Hide password"}));
+        editor->toggleHidden();
+        STEP(audit(QStringLiteral("Tiler editing (shown)"), {"Password"}));
+
+        editor->requestDelete();
+        QObject* dialog = m_window->findChild<QObject*>(QStringLiteral("deleteDialog"));
+        STEP(waitOpen(dialog));
+        STEP(audit(QStringLiteral("delete dialog"), {"Delete Account", "No", "Yes"}));
+        STEP(expectRole(QStringLiteral("Yes"), QAccessible::Button));
+        editor->declineDelete();
+        STEP(waitClosed(dialog));
+    }
+
+    void settingsScreen() {
+        STEP(openHome());
+        home()->drawerSettings();
+        STEP(waitFor(QStringLiteral("settingsPage")));
+        STEP(audit(QStringLiteral("Settings"),
+                   {"SETTINGS", "Back", "General", "Tile Icons", "Favorite Button", "Android App",
+                    "Haptic Feedback", "Change Name", "Export Database", "Import Database",
+                    "Delete Data (Accounts)", "Reset"}));
+        STEP(expectRole(QStringLiteral("Tile Icons"), QAccessible::CheckBox));
+        STEP(expectRole(QStringLiteral("Change Name"), QAccessible::ListItem));
+        STEP(expectAction(QStringLiteral("Change Name"), QAccessibleActionInterface::pressAction()));
+
+        auto* settings = state<SettingsState>("settings");
+        QVERIFY(settings);
+        const struct {
+            void (SettingsState::*open)();
+            void (SettingsState::*cancel)();
+            const char* property;
+            QStringList names;
+        } dialogs[] = {
+            {&SettingsState::openChangeName,
+             &SettingsState::cancelChangeName,
+             "changeNameDialog",
+             {"Enter a new name", "Name", "Cancel", "Change"}},
+            {&SettingsState::openDeleteAccounts,
+             &SettingsState::cancelDeleteAccounts,
+             "deleteDialog",
+             {"Delete Accounts", "Cancel", "DELETE"}},
+        };
+        for (const auto& dialog : dialogs) {
+            (settings->*dialog.open)();
+            STEP(waitOpen(popup(dialog.property)));
+            STEP(audit(QString::fromLatin1(dialog.property), dialog.names));
+            if (dialog.names.contains(QStringLiteral("Name")))
+                STEP(expectRole(QStringLiteral("Name"), QAccessible::EditableText));
+            (settings->*dialog.cancel)();
+            STEP(waitClosed(popup(dialog.property)));
+        }
+
+        settings->openReset();
+        STEP(waitOpen(popup("resetDialog")));
+        STEP(audit(QStringLiteral("Settings' reset dialog"), {"Reset", "Cancel", "RESET"}));
+    }
+};
+
+TESSELY_TEST_MAIN(TestAccessibility)
+#include "tst_accessibility.moc"
