@@ -3,6 +3,7 @@
 #include <QFont>
 #include <QFontDatabase>
 #include <QGuiApplication>
+#include <QResource>
 
 namespace {
 struct LoadedFonts {
@@ -18,9 +19,16 @@ LoadedFonts& loaded() {
     return fonts;
 }
 
-// The family of one embedded file; empty when it did not register.
+// The family of one embedded file; empty when it did not register. The files are stored
+// uncompressed, so the font database reads them in place instead of from a decompressed copy.
 QString addFont(const QString& path) {
-    const int id = QFontDatabase::addApplicationFont(path);
+    const QResource resource(path);
+    int id = -1;
+    if (resource.isValid() && resource.compressionAlgorithm() == QResource::NoCompression)
+        id = QFontDatabase::addApplicationFontFromData(QByteArray::fromRawData(
+            reinterpret_cast<const char*>(resource.data()), static_cast<qsizetype>(resource.size())));
+    else
+        id = QFontDatabase::addApplicationFont(path);
     if (id < 0)
         return {};
     const QStringList families = QFontDatabase::applicationFontFamilies(id);

@@ -13,7 +13,7 @@ Page {
     // Screen readers name the screen by its title.
     Accessible.name: "LOGIN"
     property alias loginState: screenState
-    readonly property alias resetDialog: resetDialog
+    readonly property alias resetDialog: resetPopup.item
 
     function clearFocus() {
         focusSink.forceActiveFocus();
@@ -27,7 +27,7 @@ Page {
 
     LoginState {
         id: screenState
-        onResetRequested: resetDialog.open()
+        onResetRequested: resetPopup.open()
     }
 
     Component.onCompleted: screenState.initState()
@@ -153,10 +153,15 @@ Page {
         }
     }
 
-    ResetDialog {
-        id: resetDialog
-        objectName: "resetDialog"
-        wording: "login"
-        hapticEnabled: screenState.useHaptic
+    // Built the first time it opens.
+    LazyPopup {
+        id: resetPopup
+        parentItem: page
+        source: "qrc:/Tessely/widgets/ResetDialog.qml"
+        properties: ({
+                objectName: "resetDialog",
+                wording: "login",
+                hapticEnabled: Qt.binding(() => screenState.useHaptic)
+            })
     }
 }

@@ -14,7 +14,7 @@ Page {
     // Screen readers name the screen by its title.
     Accessible.name: "REGISTER"
     property alias registerState: screenState
-    readonly property alias resetDialog: resetDialog
+    readonly property alias resetDialog: resetPopup.item
     readonly property alias overflowMenu: overflowMenu
 
     // Keyboard focus leaves the fields (a tap on an empty part of the body, the generator toggle).
@@ -30,7 +30,7 @@ Page {
 
     RegisterState {
         id: screenState
-        onResetRequested: resetDialog.open()
+        onResetRequested: resetPopup.open()
     }
 
     Component.onCompleted: screenState.initState()
@@ -202,14 +202,20 @@ Page {
                         onTextChanged: screenState.confirmText = text
                     }
 
-                    PasswordGeneratorPanel {
+                    // Built while it is shown.
+                    Loader {
                         objectName: "generatorPanel"
-                        visible: screenState.generatorVisible
+                        active: screenState.generatorVisible
+                        visible: active
                         Layout.fillWidth: true
-                        generator: screenState.generator
-                        hapticEnabled: screenState.useHaptic
-                        showDivider: true
-                        onGenerateClicked: screenState.generatePassword()
+                        Component.onCompleted: setSource("qrc:/Tessely/widgets/PasswordGeneratorPanel.qml", {
+                                generator: screenState.generator,
+                                showDivider: true
+                            })
+                        onLoaded: {
+                            item.hapticEnabled = Qt.binding(() => screenState.useHaptic);
+                            item.generateClicked.connect(screenState.generatePassword);
+                        }
                     }
 
                     AppButton {
@@ -228,10 +234,15 @@ Page {
         }
     }
 
-    ResetDialog {
-        id: resetDialog
-        objectName: "resetDialog"
-        wording: "register"
-        hapticEnabled: screenState.useHaptic
+    // Built the first time it opens.
+    LazyPopup {
+        id: resetPopup
+        parentItem: page
+        source: "qrc:/Tessely/widgets/ResetDialog.qml"
+        properties: ({
+                objectName: "resetDialog",
+                wording: "register",
+                hapticEnabled: Qt.binding(() => screenState.useHaptic)
+            })
     }
 }

@@ -18,7 +18,8 @@ FocusScope {
     property alias inputMethodHints: field.inputMethodHints
     property alias echoMode: field.echoMode
     property alias field: field
-    property alias menu: contextMenu
+    // Our right-click menu; null until it is first opened.
+    readonly property alias menu: contextMenu.item
     // Entries of the right-click menu: only Paste and Select all while masked.
     property bool masked: false
     property alias trailingItems: trailing.data
@@ -27,6 +28,10 @@ FocusScope {
     signal textEdited
 
     readonly property bool hasError: errorText.length > 0
+    // Opens the right-click menu at a point of the text field.
+    function openMenu(x, y) {
+        contextMenu.get().openAt(x, y);
+    }
     readonly property bool raised: field.activeFocus || field.length > 0 || field.preeditText.length > 0
 
     implicitWidth: 280
@@ -76,7 +81,7 @@ FocusScope {
         // The menu from the keyboard: the Menu key or Shift+F10.
         Keys.onPressed: event => {
             if (event.key === Qt.Key_Menu || (event.key === Qt.Key_F10 && (event.modifiers & Qt.ShiftModifier))) {
-                contextMenu.openAt(field.cursorRectangle.x, field.cursorRectangle.y + field.cursorRectangle.height);
+                root.openMenu(field.cursorRectangle.x, field.cursorRectangle.y + field.cursorRectangle.height);
                 event.accepted = true;
             }
         }
@@ -87,7 +92,7 @@ FocusScope {
             cursorShape: Qt.IBeamCursor
             onPressed: mouse => {
                 field.forceActiveFocus();
-                contextMenu.openAt(mouse.x, mouse.y);
+                root.openMenu(mouse.x, mouse.y);
             }
         }
     }
@@ -157,9 +162,13 @@ FocusScope {
         color: Theme.error
     }
 
-    TextContextMenu {
+    LazyPopup {
         id: contextMenu
-        target: field
-        masked: root.masked
+        parentItem: root
+        source: "qrc:/Tessely/widgets/TextContextMenu.qml"
+        properties: ({
+                target: field,
+                masked: Qt.binding(() => root.masked)
+            })
     }
 }

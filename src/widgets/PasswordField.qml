@@ -1,8 +1,8 @@
 import QtQuick
 
 // A password field: masks with "•" while `hidden`, a show/hide button with the tooltip
-// "Show/Hide password" that emits toggleHidden() (the screen's state owns `hidden`), extra trailing
-// icon buttons given as children, and a context menu that offers only Paste and Select all while
+// "Show/Hide password" that emits toggleHidden() (the screen's state owns `hidden`), then the extra
+// trailing icon buttons given as children, and a context menu that offers only Paste and Select all while
 // the text is masked.
 OutlinedField {
     id: root
@@ -17,14 +17,14 @@ OutlinedField {
     inputMethodHints: Qt.ImhSensitiveData | Qt.ImhNoPredictiveText | Qt.ImhNoAutoUppercase
 
     trailingItems: [
-        Row {
-            id: extras
-        },
         IconButtonTip {
             objectName: "showHideButton"
             iconName: root.hidden ? "visibility" : "visibility_off"
             tooltip: "Show/Hide password"
             onClicked: root.toggleHidden()
+        },
+        Row {
+            id: extras
         }
     ]
 }

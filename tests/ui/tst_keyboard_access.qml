@@ -89,7 +89,7 @@ Item {
         function test_registerByKeyboard() {
             freshVault();
             // Reading order, then round again.
-            const order = ["overflowButton", "nameField", "passwordField", "generatorButton", "showHideButton",
+            const order = ["overflowButton", "nameField", "passwordField", "showHideButton", "generatorButton",
                            "confirmField", "saveButton"];
             const seen = [];
             for (let i = 0; i < order.length + 1; ++i)
@@ -99,7 +99,7 @@ Item {
             const back = [];
             for (let i = 0; i < order.length; ++i)
                 back.push(tab(true));
-            compare(back, ["saveButton", "confirmField", "showHideButton", "generatorButton", "passwordField",
+            compare(back, ["saveButton", "confirmField", "generatorButton", "showHideButton", "passwordField",
                            "nameField", "overflowButton"]);
 
             compare(tab(false), "nameField");

@@ -182,10 +182,11 @@ Item {
             const opener = focused();
             const shown = page();
             const stackBefore = Navigator.stack;
-            const dialog = child(data.dialog);
             const tilesBefore = home ? home.tilesLength : 0;
             keyClick(Qt.Key_Return);
             tryCompare(Navigator, "top", "dialog:" + data.entry);
+            // Dialogs are built the first time they open.
+            const dialog = child(data.dialog);
             tryCompare(dialog, "opened", true);
             if (data.entry === "changeName")
                 typeText("Zed");
@@ -352,8 +353,8 @@ Item {
             const seen = [];
             for (let i = 0; i < 15; ++i)
                 seen.push(tab(false));
-            compare(seen, ["backButton", "confirmButton", "iconRow", "nameField", "usernameField", "passwordField", "generatorToggle",
-                           "showHideButton", "uppercaseRow", "numbersRow", "symbolsRow", "lengthSlider",
+            compare(seen, ["backButton", "confirmButton", "iconRow", "nameField", "usernameField", "passwordField", "showHideButton",
+                           "generatorToggle", "uppercaseRow", "numbersRow", "symbolsRow", "lengthSlider",
                            "generateButton", "categoryField", "notesField"]);
             const generator = editor.generator;
             tabTo(item => item.objectName === "numbersRow");

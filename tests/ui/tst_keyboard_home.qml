@@ -128,7 +128,7 @@ Item {
             settle();
             // The editor's Tab order, top to bottom, left to right, then round again.
             const order = ["backButton", "confirmButton", "iconRow", "nameField", "usernameField", "passwordField",
-                           "generatorToggle", "showHideButton", "categoryField", "notesField"];
+                           "showHideButton", "generatorToggle", "categoryField", "notesField"];
             const seen = [];
             for (let i = 0; i < order.length + 1; ++i) {
                 seen.push(tab(false));

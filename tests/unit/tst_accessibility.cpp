@@ -276,10 +276,11 @@ private slots:
         STEP(expectRole(lengthName, QAccessible::Slider));
 
         // The right-click menu of the masked password field: only Paste and Select all.
-        QObject* fieldMenu =
-            item(QStringLiteral("passwordField"), screen())->property("menu").value<QObject*>();
-        QVERIFY(fieldMenu);
-        QVERIFY(QMetaObject::invokeMethod(fieldMenu, "openAt", Q_ARG(QVariant, 10), Q_ARG(QVariant, 10)));
+        QQuickItem* passwordField = item(QStringLiteral("passwordField"), screen());
+        QVERIFY(passwordField);
+        QVERIFY(
+            QMetaObject::invokeMethod(passwordField, "openMenu", Q_ARG(QVariant, 10), Q_ARG(QVariant, 10)));
+        QObject* fieldMenu = passwordField->property("menu").value<QObject*>();
         STEP(waitOpen(fieldMenu));
         STEP(audit(QStringLiteral("the password field's menu"), {"Paste", "Select all"}));
         STEP(expectRole(QStringLiteral("Paste"), QAccessible::MenuItem));
