@@ -40,6 +40,8 @@ std::optional<Run> runOnce(const QString& program, const QString& workDir) {
     process.setProcessEnvironment(env);
     process.setWorkingDirectory(workDir);
     process.setStandardOutputFile(QProcess::nullDevice());
+    // The first-frame line comes on stderr: wait on that channel, or each wait runs to its timeout.
+    process.setReadChannel(QProcess::StandardError);
 
     QElapsedTimer clock;
     clock.start();
