@@ -77,36 +77,32 @@ double median(std::vector<double> values) {
     return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
-struct Figures {
-    double frameMs = 0;
-    double rssMb = 0;
-    double minMs = 0;
-    double maxMs = 0;
-};
-
-std::optional<Figures> measure(const char* label, const QString& program, int runs) {
+// One program's runs. The two programs are run in turns, so a change of the machine's load during
+// the benchmark weighs on both alike.
+struct Series {
+    const char* label;
+    QString program;
     QTemporaryDir dir;
-    if (!runOnce(program, dir.path())) { // warm-up: page cache, and the app's vault is created
-        std::printf("%s: no first frame (is %s built?)\n", label, qPrintable(program));
-        return std::nullopt;
-    }
-    std::vector<double> frames, rss;
-    for (int i = 0; i < runs; ++i) {
+    std::vector<double> frames;
+    std::vector<double> rss;
+
+    bool measureOnce() {
         const auto run = runOnce(program, dir.path());
         if (!run) {
-            std::printf("%s: run %d showed no frame\n", label, i + 1);
-            return std::nullopt;
+            std::printf("%s: no first frame (is %s built?)\n", label, qPrintable(program));
+            return false;
         }
         frames.push_back(run->firstFrameMs);
         rss.push_back(run->rssMb);
+        return true;
     }
-    Figures f{median(frames), median(rss), *std::min_element(frames.begin(), frames.end()),
-              *std::max_element(frames.begin(), frames.end())};
-    std::printf("%-12s first frame median %7.1f ms (min %7.1f, max %7.1f)   RSS median %6.1f MB\n", label,
-                f.frameMs, f.minMs, f.maxMs, f.rssMb);
-    std::fflush(stdout);
-    return f;
-}
+
+    void print() const {
+        std::printf("%-12s first frame median %7.1f ms (min %7.1f, max %7.1f)   RSS median %6.1f MB\n", label,
+                    median(frames), *std::min_element(frames.begin(), frames.end()),
+                    *std::max_element(frames.begin(), frames.end()), median(rss));
+    }
+};
 
 } // namespace
 
@@ -115,15 +111,23 @@ int main(int argc, char* argv[]) {
     const int runs =
         qEnvironmentVariableIntValue("BENCH_RUNS") > 0 ? qEnvironmentVariableIntValue("BENCH_RUNS") : 7;
     const QString platform = qEnvironmentVariable("QT_QPA_PLATFORM", QStringLiteral("(default)"));
-    std::printf("Start-up to first frame, %d runs each after one warm-up, platform %s, backend %s\n", runs,
-                qPrintable(platform),
+    std::printf("Start-up to first frame, %d runs each in turns after one warm-up, platform %s, backend %s\n",
+                runs, qPrintable(platform),
                 qPrintable(qEnvironmentVariable("QT_QUICK_BACKEND", QStringLiteral("(default)"))));
 
-    const auto bare = measure("bare window", QStringLiteral(BARE_WINDOW_EXECUTABLE), runs);
-    const auto tessely = measure("tessely", QStringLiteral(TESSELY_EXECUTABLE), runs);
-    if (!bare || !tessely)
+    Series bare{"bare window", QStringLiteral(BARE_WINDOW_EXECUTABLE), {}, {}, {}};
+    Series tessely{"tessely", QStringLiteral(TESSELY_EXECUTABLE), {}, {}, {}};
+    // Warm-up (page cache; the app's vault is created), then the measured runs in turns.
+    if (!bare.measureOnce() || !tessely.measureOnce())
         return 1;
+    bare.frames.clear(), bare.rss.clear(), tessely.frames.clear(), tessely.rss.clear();
+    for (int i = 0; i < runs; ++i) {
+        if (!bare.measureOnce() || !tessely.measureOnce())
+            return 1;
+    }
+    bare.print();
+    tessely.print();
     std::printf("ratio tessely / bare: first frame %.2fx (goal <= 1.15x), RSS %.2fx\n",
-                tessely->frameMs / bare->frameMs, tessely->rssMb / bare->rssMb);
+                median(tessely.frames) / median(bare.frames), median(tessely.rss) / median(bare.rss));
     return 0;
 }
