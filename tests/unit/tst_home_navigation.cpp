@@ -38,11 +38,7 @@ class TestHomeNavigation : public QObject {
 
 private slots:
     void init() {
-        TestEnv::freshStart();
-        m_fakes.haptics.impulses = 0;
-        m_fakes.install();
-        Navigator::instance()->clear();
-        Navigator::instance()->setRoot(QStringLiteral("Home"));
+        HomeTest::startAtHome(m_fakes);
         m_lines.clear();
         ProgressLog::setSink([this](const QString& line) { m_lines << line; });
     }

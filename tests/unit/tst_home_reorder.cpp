@@ -35,11 +35,7 @@ class TestHomeReorder : public QObject {
 
 private slots:
     void init() {
-        TestEnv::freshStart();
-        m_fakes.haptics.impulses = 0;
-        m_fakes.install();
-        Navigator::instance()->clear();
-        Navigator::instance()->setRoot(QStringLiteral("Home"));
+        HomeTest::startAtHome(m_fakes);
         ProgressLog::setSink([](const QString&) {});
     }
     void cleanup() {

@@ -3,7 +3,10 @@
 // Helpers shared by the Home tests: seeding the vault and letting detached work finish.
 
 #include "DB.h"
+#include "FakeServices.h"
 #include "HomeState.h"
+#include "Navigator.h"
+#include "TestEnv.h"
 #include "Tile.h"
 #include "TileListModel.h"
 #include "User.h"
@@ -17,6 +20,15 @@
 #include <stdexcept>
 
 namespace HomeTest {
+
+// Every Home test starts from no vault, no preferences, the fakes in place and Home as the only screen.
+inline void startAtHome(FakeServices& fakes) {
+    TestEnv::freshStart();
+    fakes.haptics.impulses = 0;
+    fakes.install();
+    Navigator::instance()->clear();
+    Navigator::instance()->setRoot(QStringLiteral("Home"));
+}
 
 inline Tile makeTile(const QString& name, std::optional<QString> category = QString(),
                      qint64 indexNumber = 0) {

@@ -86,11 +86,7 @@ class TestHomeUi : public QObject {
 
 private slots:
     void init() {
-        TestEnv::freshStart();
-        m_fakes.haptics.impulses = 0;
-        m_fakes.install();
-        Navigator::instance()->clear();
-        Navigator::instance()->setRoot(QStringLiteral("Home"));
+        HomeTest::startAtHome(m_fakes);
         ProgressLog::setSink([](const QString&) {});
     }
     void cleanup() {
