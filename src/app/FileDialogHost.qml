@@ -8,7 +8,7 @@ Item {
 
     property int requestId: -1
 
-    function finishWith(url) {
+    function finishWith(url, folder) {
         const id = requestId;
         requestId = -1;
         if (id < 0)
@@ -16,7 +16,7 @@ Item {
         if (url === undefined)
             FileDialogBridge.cancel(id);
         else
-            FileDialogBridge.answer(id, url);
+            FileDialogBridge.answer(id, url, folder);
     }
 
     function begin(id) {
@@ -35,8 +35,8 @@ Item {
 
     Connections {
         target: dialogs.item
-        function onChosen(url) {
-            host.finishWith(url);
+        function onChosen(url, folder) {
+            host.finishWith(url, folder);
         }
         function onCancelled() {
             host.finishWith(undefined);

@@ -6,8 +6,8 @@ import QtQuick.Dialogs
 Item {
     id: dialogs
 
-    // The owner chose `url` (an empty url when cancelled).
-    signal chosen(url url)
+    // The owner chose `url` while the dialog showed `folder`.
+    signal chosen(url url, url folder)
     signal cancelled
 
     function openSave(title, proposedName) {
@@ -26,8 +26,9 @@ Item {
         id: saveDialog
         objectName: "saveFileDialog"
         fileMode: FileDialog.SaveFile
+        acceptLabel: "Save"
         nameFilters: ["All files (*)"]
-        onAccepted: dialogs.chosen(selectedFile)
+        onAccepted: dialogs.chosen(selectedFile, currentFolder)
         onRejected: dialogs.cancelled()
     }
 
@@ -35,7 +36,7 @@ Item {
         id: openDialog
         objectName: "openFileDialog"
         fileMode: FileDialog.OpenFile
-        onAccepted: dialogs.chosen(selectedFile)
+        onAccepted: dialogs.chosen(selectedFile, currentFolder)
         onRejected: dialogs.cancelled()
     }
 }

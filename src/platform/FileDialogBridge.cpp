@@ -59,8 +59,8 @@ QCoro::Task<std::optional<QString>> FileDialogBridge::requestOpen(QString title,
     co_return path;
 }
 
-void FileDialogBridge::answer(int id, const QUrl& url) {
-    const QString path = toLocalPath(url);
+void FileDialogBridge::answer(int id, const QUrl& url, const QUrl& folder) {
+    const QString path = toLocalPath(url, folder);
     finish(id, path.isEmpty() ? std::nullopt : std::optional<QString>(path));
 }
 
@@ -89,14 +89,30 @@ QStringList FileDialogBridge::nameFilters(const QStringList& extensions) {
     return {QStringLiteral("%1 (%2)").arg(kind, patterns.join(QLatin1Char(' ')))};
 }
 
-QString FileDialogBridge::toLocalPath(const QUrl& url) {
+namespace {
+// The path of a local or scheme-less URL, untidied; empty for anything else.
+QString rawLocalPath(const QUrl& url) {
+    if (url.isLocalFile())
+        return url.toLocalFile();
+    if (url.scheme().isEmpty())
+        return url.path(QUrl::FullyDecoded);
+    return QString();
+}
+} // namespace
+
+QString FileDialogBridge::toLocalPath(const QUrl& url, const QUrl& folder) {
     if (url.isEmpty())
         return QString();
-    if (url.isLocalFile())
-        return QDir::cleanPath(url.toLocalFile());
-    if (url.scheme().isEmpty()) {
-        const QString path = url.path(QUrl::FullyDecoded);
-        return path.isEmpty() ? QString() : QDir::cleanPath(path);
+    QString path = rawLocalPath(url);
+    if (path.isEmpty())
+        return QString();
+    QString shown = rawLocalPath(folder);
+    if (!shown.isEmpty()) {
+        if (!shown.endsWith(QLatin1Char('/')))
+            shown += QLatin1Char('/');
+        // The shown folder, then the typed text: an absolute one starts with a slash of its own.
+        if (path.size() > shown.size() && path.startsWith(shown) && path.at(shown.size()) == QLatin1Char('/'))
+            path = path.mid(shown.size());
     }
-    return QString();
+    return QDir::cleanPath(path);
 }

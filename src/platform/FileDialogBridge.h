@@ -30,7 +30,8 @@ public:
     QCoro::Task<std::optional<QString>> requestSave(QString title, QString proposedName);
     QCoro::Task<std::optional<QString>> requestOpen(QString title, QStringList extensions);
 
-    Q_INVOKABLE void answer(int id, const QUrl& url);
+    // `folder` is the folder the dialog showed when the owner accepted, when known.
+    Q_INVOKABLE void answer(int id, const QUrl& url, const QUrl& folder = QUrl());
     Q_INVOKABLE void cancel(int id);
     // The host registers itself when it is created and leaves when destroyed.
     Q_INVOKABLE void setHostReady(bool ready);
@@ -39,8 +40,10 @@ public:
     // "Vault files (*.db)" for {"db"}; "All files (*)" when no extension is given.
     static QStringList nameFilters(const QStringList& extensions);
     // The local path of a dialog's answer: file:// URLs and the scheme-less paths a SaveFile dialog
-    // may give. Empty when the URL names nothing local.
-    static QString toLocalPath(const QUrl& url);
+    // may give. Empty when the URL names nothing local. A path typed into the name field of Qt's own
+    // dialog comes back as the shown folder, a slash and the typed text: an absolute path typed
+    // there (".../folder//abs/path") is taken as the owner typed it.
+    static QString toLocalPath(const QUrl& url, const QUrl& folder = QUrl());
 
 signals:
     void saveRequested(int id, const QString& title, const QString& proposedName);

@@ -1,6 +1,7 @@
 #include "LoginState.h"
 
 #include "Async.h"
+#include "Characters.h"
 #include "DB.h"
 #include "Haptic.h"
 #include "Messenger.h"
@@ -12,6 +13,8 @@
 #include "Services.h"
 
 #include <QPointer>
+
+#include <algorithm>
 
 namespace {
 // Asks the biometric service to drop any authentication still pending.
@@ -58,6 +61,10 @@ QCoro::Task<void> LoginState::load() {
         m_useHaptic = useHaptic;
         emit useHapticChanged();
     }
+}
+
+int LoginState::passwordMaximumLength() const {
+    return std::max(typedPasswordLimit(), Characters::count(m_storedPassword));
 }
 
 void LoginState::fastLogin(const QString& text) {

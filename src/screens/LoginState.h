@@ -17,12 +17,15 @@ class LoginState : public QObject {
     Q_PROPERTY(bool useHaptic READ useHaptic NOTIFY useHapticChanged)
     // The fingerprint button exists only on phone builds.
     Q_PROPERTY(bool fingerprintAvailable READ fingerprintAvailable CONSTANT)
-    Q_PROPERTY(int passwordMaximumLength READ passwordMaximumLength CONSTANT)
+    // Characters the password field takes: 32, or the whole master password when a vault made
+    // elsewhere holds a longer one (so it can still be typed).
+    Q_PROPERTY(int passwordMaximumLength READ passwordMaximumLength NOTIFY loadedChanged)
 
 public:
     explicit LoginState(QObject* parent = nullptr);
 
-    static constexpr int passwordMaximumLength() { return 32; }
+    static constexpr int typedPasswordLimit() { return 32; }
+    int passwordMaximumLength() const;
 
     bool loaded() const { return m_loaded; }
     bool passwordHidden() const { return m_passwordHidden; }

@@ -1,6 +1,7 @@
 #include "RegisterState.h"
 
 #include "Async.h"
+#include "Characters.h"
 #include "DB.h"
 #include "Haptic.h"
 #include "ImportFlow.h"
@@ -23,24 +24,18 @@ bool registered(const QList<User>& users) {
 RegisterState::RegisterState(QObject* parent) : QObject(parent), m_generator(new PasswordGenerator(this)) {}
 
 void RegisterState::setNameText(const QString& text) {
-    if (text == m_nameText)
-        return;
-    m_nameText = text;
-    emit nameTextChanged();
+    if (Characters::applyEdit(m_nameText, text, nameMaximumLength()))
+        emit nameTextChanged();
 }
 
 void RegisterState::setPasswordText(const QString& text) {
-    if (text == m_passwordText)
-        return;
-    m_passwordText = text;
-    emit passwordTextChanged();
+    if (Characters::applyEdit(m_passwordText, text, passwordMaximumLength()))
+        emit passwordTextChanged();
 }
 
 void RegisterState::setConfirmText(const QString& text) {
-    if (text == m_confirmText)
-        return;
-    m_confirmText = text;
-    emit confirmTextChanged();
+    if (Characters::applyEdit(m_confirmText, text, passwordMaximumLength()))
+        emit confirmTextChanged();
 }
 
 QString RegisterState::nameErrorText() const {
@@ -97,7 +92,7 @@ void RegisterState::validate() {
     if (m_passwordText.isEmpty()) {
         m_passwordValid = false;
         m_passwordError = QStringLiteral("Enter a password.");
-    } else if (m_passwordText.size() < 3) {
+    } else if (Characters::count(m_passwordText) < 3) {
         m_passwordValid = false;
         m_passwordError = QStringLiteral("Use 3 characters or more for your password.");
     } else if (m_passwordText == m_confirmText.trimmed()) {

@@ -1,6 +1,7 @@
 #include "SettingsState.h"
 
 #include "Async.h"
+#include "Characters.h"
 #include "DB.h"
 #include "Haptic.h"
 #include "ImportFlow.h"
@@ -67,10 +68,8 @@ QVariantList SettingsState::buildRows() {
 }
 
 void SettingsState::setNameText(const QString& text) {
-    if (text == m_nameText)
-        return;
-    m_nameText = text;
-    emit nameTextChanged();
+    if (Characters::applyEdit(m_nameText, text, nameMaximumLength()))
+        emit nameTextChanged();
 }
 
 QString SettingsState::nameErrorText() const {

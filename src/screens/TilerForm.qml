@@ -136,7 +136,7 @@ ColumnLayout {
             maximumLength: form.editor.notesMaxLength
             lines: form.editor.notesLines
             text: form.editor.notesText
-            onTextChanged: form.editor.notesText = text
+            onEdited: text => form.editor.notesText = text
         }
     }
 

@@ -4,49 +4,46 @@ import QtQuick.Controls.Material
 import Tessely
 
 // The editor's multi-line notes field: outlined, a leading icon, a floating label, `lines` visible
-// lines (scrolling beyond), Enter inserts a line break, the full right-click menu. Input beyond
-// maximumLength is refused like a TextField's (TextArea has no maximumLength of its own).
+// lines (scrolling beyond), Enter inserts a line break, the full right-click menu. Typing or pasting
+// beyond maximumLength characters (as the owner sees them) is refused, as in the one-line fields;
+// a longer text given through `text`, such as notes read from the vault, is shown whole.
 Item {
     id: root
 
     property string label
     property string iconName
+    // In characters as the owner sees them.
     property int maximumLength: 32767
     property int lines: 6
-    property alias text: area.text
+    // The notes as the owner's state holds them; every edit is announced through edited().
+    property string text
     property alias area: area
     property alias menu: contextMenu
 
+    // The owner changed the text to `text` (already fitted to the limit).
+    signal edited(string text)
+
     readonly property bool raised: area.activeFocus || area.length > 0 || area.preeditText.length > 0
-    // The text as last accepted, to tell what an edit inserted.
-    property string previousText: ""
 
     implicitWidth: 280
     implicitHeight: scroller.height
 
-    // Keeps what was inserted only as far as it fits, as TextInput does with its maximumLength.
-    function refuseOverflow() {
-        const now = area.text;
-        const before = previousText;
-        if (now.length <= maximumLength) {
-            previousText = now;
+    onTextChanged: {
+        if (area.text !== text)
+            area.text = text;
+    }
+    Component.onCompleted: area.text = text
+
+    // An edit of the area: what it inserted is kept only as far as the limit allows.
+    function takeEdit() {
+        if (area.text === root.text)
             return;
+        const fitted = TextLimit.fit(root.text, area.text, root.maximumLength);
+        if (fitted.refused) {
+            area.text = fitted.text;
+            area.cursorPosition = fitted.cursor;
         }
-        let prefix = 0;
-        const shorter = Math.min(now.length, before.length);
-        while (prefix < shorter && now[prefix] === before[prefix])
-            ++prefix;
-        let suffix = 0;
-        while (suffix < shorter - prefix && now[now.length - 1 - suffix] === before[before.length - 1 - suffix])
-            ++suffix;
-        const insertedEnd = now.length - suffix;
-        let keep = Math.max(0, maximumLength - (now.length - (insertedEnd - prefix)));
-        // Never keep half of a surrogate pair.
-        const last = now.charCodeAt(prefix + keep - 1);
-        if (keep > 0 && last >= 0xD800 && last <= 0xDBFF)
-            --keep;
-        area.remove(prefix + keep, insertedEnd);
-        area.cursorPosition = prefix + keep;
+        root.edited(area.text);
     }
 
     FontMetrics {
@@ -78,7 +75,7 @@ Item {
             color: Material.foreground
             selectionColor: Material.accent
             inputMethodHints: Qt.ImhMultiLine
-            onTextChanged: root.refuseOverflow()
+            onTextChanged: root.takeEdit()
             // Tab and Shift+Tab move the keyboard focus on (a text area would type a tab and keep it).
             Keys.onPressed: event => {
                 const backward = event.key === Qt.Key_Backtab

@@ -1,6 +1,7 @@
 #include "TilerState.h"
 
 #include "Async.h"
+#include "Characters.h"
 #include "DB.h"
 #include "Haptic.h"
 #include "IconPicker.h"
@@ -46,38 +47,28 @@ QString TilerState::selectedIcon() const {
 }
 
 void TilerState::setNameText(const QString& text) {
-    if (text == m_nameText)
-        return;
-    m_nameText = text;
-    emit nameTextChanged();
+    if (Characters::applyEdit(m_nameText, text, nameMaxLength()))
+        emit nameTextChanged();
 }
 
 void TilerState::setUsernameText(const QString& text) {
-    if (text == m_usernameText)
-        return;
-    m_usernameText = text;
-    emit usernameTextChanged();
+    if (Characters::applyEdit(m_usernameText, text, usernameMaxLength()))
+        emit usernameTextChanged();
 }
 
 void TilerState::setPasswordText(const QString& text) {
-    if (text == m_passwordText)
-        return;
-    m_passwordText = text;
-    emit passwordTextChanged();
+    if (Characters::applyEdit(m_passwordText, text, passwordMaxLength()))
+        emit passwordTextChanged();
 }
 
 void TilerState::setCategoryText(const QString& text) {
-    if (text == m_categoryText)
-        return;
-    m_categoryText = text;
-    emit categoryTextChanged();
+    if (Characters::applyEdit(m_categoryText, text, categoryMaxLength()))
+        emit categoryTextChanged();
 }
 
 void TilerState::setNotesText(const QString& text) {
-    if (text == m_notesText)
-        return;
-    m_notesText = text;
-    emit notesTextChanged();
+    if (Characters::applyEdit(m_notesText, text, notesMaxLength()))
+        emit notesTextChanged();
 }
 
 QString TilerState::title() const {
@@ -119,22 +110,31 @@ QCoro::Task<void> TilerState::loadEditingTile() {
     m_editMode = true;
     m_tileId = tile->id;
     m_iconCode = tile->iconCode;
-    setCategoryText(tile->category.value_or(QString()));
-    setNameText(tile->name);
-    setUsernameText(tile->username);
-    setPasswordText(tile->password);
-    setNotesText(tile->notes);
+    // Loaded values are shown whole, however long: the limits only refuse typing.
+    m_loaded = tile;
+    m_categoryText = tile->category.value_or(QString());
+    m_nameText = tile->name;
+    m_usernameText = tile->username;
+    m_passwordText = tile->password;
+    m_notesText = tile->notes;
+    emit categoryTextChanged();
+    emit nameTextChanged();
+    emit usernameTextChanged();
+    emit passwordTextChanged();
+    emit notesTextChanged();
     emit iconCodeChanged();
     emit editModeChanged();
 }
 
 void TilerState::validate() {
-    setNameText(m_nameText.trimmed());
-    m_nameValid = !m_nameText.isEmpty();
+    // A name left as it was loaded is kept as stored; a typed one is trimmed and written back.
+    if (!m_loaded || m_nameText != m_loaded->name)
+        setNameText(m_nameText.trimmed());
+    m_nameValid = !m_nameText.trimmed().isEmpty();
     m_nameError = m_nameValid ? QString() : QStringLiteral("Enter a name.");
 
-    // The user name counts as typed, spaces included.
-    const qsizetype length = m_usernameText.length();
+    // The user name counts as typed, spaces included, in characters as the owner sees them.
+    const int length = Characters::count(m_usernameText);
     m_usernameValid = length >= 3;
     if (length == 0)
         m_usernameError = QStringLiteral("This field is required.");
@@ -161,7 +161,7 @@ QCoro::Task<void> TilerState::submit() {
     QPointer<TilerState> self(this);
     BusyScope busy(this, &TilerState::setBusy);
     Tile tile;
-    tile.category = m_categoryText.toUpper();
+    tile.category = storedCategory();
     tile.iconCode = m_iconCode;
     tile.name = m_nameText;
     tile.username = m_usernameText;
@@ -186,6 +186,14 @@ QCoro::Task<void> TilerState::submit() {
     closeEditor();
     auto done = DB::doneEditingTile();
     co_await done;
+}
+
+std::optional<QString> TilerState::storedCategory() const {
+    // A category left as it was loaded is stored as it was, also in lower case or absent; a typed
+    // one in upper case (which may make it longer, as "ß" becomes "SS").
+    if (m_loaded && m_categoryText == m_loaded->category.value_or(QString()))
+        return m_loaded->category;
+    return m_categoryText.toUpper();
 }
 
 QCoro::Task<void> TilerState::chooseIcon() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "PasswordGenerator.h"
+#include "Tile.h"
 
 #include <QCoro/QCoroTask>
 #include <QObject>
@@ -104,7 +105,8 @@ public:
     // stays in create mode. Other failures propagate.
     QCoro::Task<void> loadEditingTile();
 
-    // Trims the name (written back) and checks name and user name.
+    // Trims a typed name (written back) and checks name and user name; limits and minimums count
+    // characters as the owner sees them.
     Q_INVOKABLE void validate();
     static QCoro::Task<qint64> getTilesLength();
     // Validates, then stores the tile (create or edit) and closes the editor.
@@ -150,9 +152,13 @@ private:
     void fireHaptic();
     // Pops the editor when it is still the top screen.
     void closeEditor();
+    // The category to store: as loaded when the field still shows it, otherwise upper-cased.
+    std::optional<QString> storedCategory() const;
 
     bool m_editMode = false;
     std::optional<qint64> m_tileId;
+    // The tile as read in edit mode: fields left as loaded are stored unchanged.
+    std::optional<Tile> m_loaded;
     qint64 m_iconCode;
     QString m_nameText;
     QString m_usernameText;

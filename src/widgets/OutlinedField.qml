@@ -5,14 +5,17 @@ import Tessely
 
 // The outlined text field that AppTextField and PasswordField are made of: a floating label on
 // the outline, an optional leading icon, trailing buttons, an error text under the field and our
-// own right-click menu. Input beyond maximumLength is refused; there is no character counter.
+// own right-click menu. Typing or pasting beyond maximumLength characters (as the owner sees them)
+// is refused; a longer text set from outside, such as a value read from the vault, is kept whole.
+// There is no character counter.
 FocusScope {
     id: root
 
     property string label
     property string iconName
     property string errorText
-    property alias maximumLength: field.maximumLength
+    // In characters as the owner sees them; negative for no limit.
+    property int maximumLength: -1
     property alias text: field.text
     property alias readOnly: field.readOnly
     property alias inputMethodHints: field.inputMethodHints
@@ -57,8 +60,31 @@ FocusScope {
         passwordCharacter: "•"
         color: Material.foreground
         selectionColor: Material.accent
+        // The field's own limit counts UTF-16 units and cuts text set from outside: it stays off,
+        // and typed edits are fitted to root.maximumLength instead.
+        maximumLength: 2147483647
         onAccepted: root.accepted()
-        onTextEdited: root.textEdited()
+        // The text before the latest change, to tell what an edit inserted.
+        property string priorText: ""
+        property string currentText: ""
+        onTextChanged: {
+            priorText = currentText;
+            currentText = text;
+        }
+        onTextEdited: {
+            if (root.maximumLength >= 0) {
+                // Whichever of the two signals came first, the text before the edit is known.
+                const before = currentText === text ? priorText : currentText;
+                const fitted = TextLimit.fit(before, text, root.maximumLength);
+                if (fitted.refused) {
+                    // Removed, not assigned: an assignment would cut the field loose from the
+                    // state it is bound to.
+                    remove(fitted.refusedFrom, fitted.refusedTo);
+                    cursorPosition = fitted.cursor;
+                }
+            }
+            root.textEdited();
+        }
 
         background: Rectangle {
             radius: 4

@@ -1,5 +1,6 @@
 #include "DatabaseGate.h"
 #include "Fonts.h"
+#include "RawVault.h"
 #include "TestEnv.h"
 
 #include <QGuiApplication>
@@ -25,6 +26,7 @@ public slots:
         engine->addImportPath(QStringLiteral("qrc:/"));
         // Test helpers (import TesselyTest).
         qmlRegisterType<DatabaseGate>("TesselyTest", 1, 0, "DatabaseGate");
+        qmlRegisterType<RawVault>("TesselyTest", 1, 0, "RawVault");
     }
 };
 

@@ -177,12 +177,49 @@ Item {
             ];
         }
         function test_maximum_length_refuses_extra(data) {
-            const field = createTemporaryObject(data.component, root, { maximumLength: 5 });
+            const holder = createTemporaryQmlObject("import QtQml; QtObject { property string value }", root);
+            const field = createTemporaryObject(data.component, root,
+                                                { maximumLength: 5, text: Qt.binding(() => holder.value) });
+            field.textEdited.connect(() => holder.value = field.text);
             mouseClick(field.field, 60, field.field.height / 2);
             tryCompare(field.field, "activeFocus", true);
             for (const c of "abcdefgh")
                 keyClick(c);
             compare(field.text, "abcde");
+            compare(holder.value, "abcde");
+            // A refusal leaves the field bound to what it shows.
+            holder.value = "new";
+            compare(field.text, "new");
+        }
+
+        // A text set from outside (a value read from the vault) is shown whole, however long; the
+        // limit only refuses what is typed or pasted, in characters as the owner sees them.
+        function test_maximum_length_keeps_set_text_data() {
+            return [
+                { tag: "password", component: passwordComponent },
+                { tag: "text", component: textComponent },
+            ];
+        }
+        function test_maximum_length_keeps_set_text(data) {
+            const field = createTemporaryObject(data.component, root, { maximumLength: 5, text: "abcdefgh" });
+            compare(field.text, "abcdefgh");
+            const loaded = "🔑".repeat(40000);
+            field.text = loaded;
+            compare(field.text, loaded);
+            field.text = "abcdefgh";
+            mouseClick(field.field, 60, field.field.height / 2);
+            tryCompare(field.field, "activeFocus", true);
+            field.field.cursorPosition = field.field.length;
+            keyClick("x");
+            compare(field.text, "abcdefgh");
+            keyClick(Qt.Key_Backspace);
+            compare(field.text, "abcdefg");
+            // Pasted in the middle of a short text: only what fits, whole characters, the cursor after it.
+            field.text = "ab";
+            field.field.cursorPosition = 1;
+            field.field.insert(1, "😀e\u0301🇫🇷x");
+            compare(field.text, "a😀e\u0301🇫🇷b");
+            compare(field.field.cursorPosition, 1 + 2 + 2 + 4);
         }
 
         function test_show_hide_button() {

@@ -125,7 +125,7 @@ Item {
             verify(child("progressBar").indeterminate);
             compare(child("passwordField").label, "Password");
             compare(child("passwordField").iconName, "lock");
-            compare(input().maximumLength, 32);
+            compare(child("passwordField").maximumLength, 32);
             compare(input().echoMode, TextInput.Password);
             // Desktop build: no fingerprint button at all.
             compare(findChild(page, "fingerprintButton"), null);

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtTest
 import Tessely
+import TesselyTest
 
 // The tile editor screen driven as Home drives it: Home's state pushes "Tiler" (through "Add" or a
 // tap on a card), the test shows the editor page, types, clicks and reads what it shows.
@@ -20,6 +21,10 @@ Item {
             width: root.width
             height: root.height
         }
+    }
+
+    RawVault {
+        id: vault
     }
 
     SignalSpy {
@@ -113,6 +118,43 @@ Item {
             page = null;
         }
 
+        // A tile whose values came from another program, longer than the fields' limits or with
+        // characters above U+FFFF: the editor shows each whole and Save without a change stores the
+        // very same row.
+        function test_unchangedSaveStoresSameRow_data() {
+            return [
+                { tag: "name over the limit", column: "name", value: "a" + "🔑".repeat(16), field: "nameField" },
+                { tag: "name at the limit, astral", column: "name", value: "🔑".repeat(32), field: "nameField" },
+                { tag: "username of 40", column: "username", value: "u".repeat(40), field: "usernameField" },
+                { tag: "password of 1000", column: "password", value: "p".repeat(1000), field: "passwordField" },
+                { tag: "category of 24", column: "category", value: "ABCDEFGHIJKLMNOPQRSTUVWX", field: "categoryField" },
+                { tag: "category in lower case", column: "category", value: "work", field: "categoryField" },
+                { tag: "notes of 600 keys", column: "notes", value: "🔑".repeat(600), field: "notesField" },
+                { tag: "notes with marks", column: "notes", value: "e\u0301".repeat(1100), field: "notesField" }
+            ];
+        }
+        function test_unchangedSaveStoresSameRow(data) {
+            addTile("Target", "target-user");
+            const row = home.tilesLength - 1;
+            const id = home.cardList.data(home.cardList.index(row, 0), TileListModel.IdRole);
+            vault.setTileColumn(id, data.column, data.value);
+            // Home must hold the changed row before the card is tapped (the tap stores Home's copy):
+            // the name tells when its reload has read it.
+            const marker = data.column === "name" ? data.value : "Changed " + data.tag;
+            vault.setTileColumn(id, "name", marker);
+            home.drawerHome();
+            tryVerify(() => cardName(row) === marker);
+            const before = vault.tileRow(id);
+            openEdit(row);
+            const shown = data.field === "notesField" ? child("notesField").area : field(data.field);
+            tryCompare(shown, "text", data.value);
+            press("confirmButton");
+            tryCompare(Navigator, "top", "Home");
+            // Wait for the mark to be cleared, then the whole row must be as before.
+            tryVerify(() => vault.tileRow(id).endsWith("|integer:X'30'"));
+            compare(vault.tileRow(id), before);
+        }
+
         function test_createForm() {
             openCreate();
             compare(page.header.title, "CREATE");
@@ -184,10 +226,17 @@ Item {
         function test_maximumLength(data) {
             openCreate();
             const input = field(data.field);
-            compare(input.maximumLength, data.max);
+            compare(child(data.field).maximumLength, data.max);
             typeInto(input, "x".repeat(data.max + 3));
             compare(input.text.length, data.max);
             compare(input.text, "x".repeat(data.max));
+            // A character above U+FFFF counts one and is never split: the last one that fits is kept
+            // whole, the next refused.
+            input.text = "";
+            typeInto(input, "x".repeat(data.max - 1));
+            input.insert(input.length, "😀😀");
+            compare(input.text, "x".repeat(data.max - 1) + "😀");
+            compare(input.cursorPosition, input.length);
         }
 
         function test_notesField() {

@@ -96,6 +96,47 @@ private slots:
         QCOMPARE(FileDialogBridge::toLocalPath(url), path);
     }
 
+    // Qt's own dialog answers the folder it shows, a slash and whatever was typed as the name.
+    void typedPathInShownFolder_data() {
+        QTest::addColumn<QString>("answered");
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<QString>("path");
+        QTest::newRow("name only") << "/home/me/backup"
+                                   << "/home/me"
+                                   << "/home/me/backup";
+        QTest::newRow("relative path") << "/home/me/sub/backup"
+                                       << "/home/me"
+                                       << "/home/me/sub/backup";
+        QTest::newRow("parent") << "/home/me/../backup"
+                                << "/home/me"
+                                << "/home/backup";
+        QTest::newRow("absolute path typed") << "/home/me//exp/x"
+                                             << "/home/me"
+                                             << "/exp/x";
+        QTest::newRow("absolute path typed in the root") << "//exp/x"
+                                                         << "/"
+                                                         << "/exp/x";
+        QTest::newRow("absolute folder typed") << "/home/me//tmp/"
+                                               << "/home/me"
+                                               << "/tmp";
+        QTest::newRow("another folder's file") << "/srv/data/x"
+                                               << "/home/me"
+                                               << "/srv/data/x";
+        QTest::newRow("folder unknown") << "/home/me/x"
+                                        << ""
+                                        << "/home/me/x";
+    }
+    void typedPathInShownFolder() {
+        QFETCH(QString, answered);
+        QFETCH(QString, folder);
+        QFETCH(QString, path);
+        const QUrl shown = folder.isEmpty() ? QUrl() : QUrl::fromLocalFile(folder);
+        QCOMPARE(FileDialogBridge::toLocalPath(QUrl::fromLocalFile(answered), shown), path);
+        // The scheme-less form a SaveFile dialog may answer, too (where it is not read as a host).
+        if (!answered.startsWith(QLatin1String("//")))
+            QCOMPARE(FileDialogBridge::toLocalPath(QUrl(answered), shown), path);
+    }
+
     // Without the shell nobody can show a dialog: the request is answered "cancelled" at once.
     void withoutHostCancels() {
         QVERIFY(!FileDialogBridge::instance()->hostReady());
@@ -144,6 +185,51 @@ private slots:
         QTRY_VERIFY(answer->done);
         QCOMPARE(answer->path.has_value(), accept);
         QCOMPARE(answer->path.value_or(QString()), accept ? chosen : QString());
+    }
+
+    // The owner types into the save dialog's name field and presses its confirming button, which
+    // reads "Save": the answer is exactly the path meant, absolute, relative or a name only.
+    void saveDialogTypedName_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("expected");
+        const QString start = TestEnv::root() + QStringLiteral("/start");
+        const QString elsewhere = TestEnv::root() + QStringLiteral("/elsewhere");
+        QTest::newRow("name only") << "vault" << start + "/vault";
+        QTest::newRow("relative path") << "sub/vault" << start + "/sub/vault";
+        QTest::newRow("absolute path") << elsewhere + "/vault" << elsewhere + "/vault";
+        QTest::newRow("absolute path of a folder") << elsewhere << elsewhere;
+    }
+    void saveDialogTypedName() {
+        QFETCH(QString, typed);
+        QFETCH(QString, expected);
+        QDir().mkpath(TestEnv::root() + QStringLiteral("/start/sub"));
+        QDir().mkpath(TestEnv::root() + QStringLiteral("/elsewhere"));
+        auto answer = std::make_shared<Answer>();
+        askSave(QStringLiteral("Export Database"), QStringLiteral("1700000000000"), answer);
+        QObject* save = dialog("saveFileDialog");
+        QTRY_VERIFY(save->property("visible").toBool());
+        QCOMPARE(save->property("acceptLabel").toString(), QStringLiteral("Save"));
+        QObject* shown = nullptr;
+        for (QObject* o : m_engine->rootObjects().value(0)->findChildren<QObject*>())
+            if (o->inherits("QQuickFileDialogImpl") && o->property("visible").toBool())
+                shown = o;
+        QVERIFY(shown);
+        shown->setProperty("currentFolder", QUrl::fromLocalFile(TestEnv::root() + QStringLiteral("/start")));
+        QObject* name = shown->findChild<QObject*>(QStringLiteral("fileNameTextField"));
+        QVERIFY(name);
+        QVERIFY(name->property("visible").toBool());
+        // The confirming button of the dialog's button box.
+        QObject* accept = nullptr;
+        for (QObject* o : shown->findChildren<QObject*>())
+            if (o->inherits("QQuickAbstractButton") &&
+                o->property("text").toString() == QStringLiteral("Save"))
+                accept = o;
+        QVERIFY2(accept, "a button reading Save");
+        name->setProperty("text", typed);
+        QMetaObject::invokeMethod(name, "editingFinished");
+        QMetaObject::invokeMethod(accept, "clicked");
+        QTRY_VERIFY(answer->done);
+        QCOMPARE(answer->path.value_or(QStringLiteral("<cancelled>")), expected);
     }
 
     void openDialog_data() {

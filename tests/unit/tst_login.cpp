@@ -127,6 +127,28 @@ private slots:
             QVERIFY(!m_lines.join('\n').contains(stored.trimmed()));
     }
 
+    // The field takes 32 characters; a master password longer than that (a vault made elsewhere)
+    // widens it to the password's length, so it can still be typed.
+    void passwordFieldTakesTheWholeMasterPassword_data() {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<int>("limit");
+        QTest::newRow("short") << QStringLiteral("abc") << 32;
+        QTest::newRow("32 emoji") << QStringLiteral("🔑").repeated(32) << 32;
+        QTest::newRow("40 letters") << QStringLiteral("x").repeated(40) << 40;
+        QTest::newRow("33 emoji") << QStringLiteral("🔑").repeated(33) << 33;
+    }
+    void passwordFieldTakesTheWholeMasterPassword() {
+        QFETCH(QString, stored);
+        QFETCH(int, limit);
+        seedOwner(stored);
+        LoginState state;
+        QCOMPARE(state.passwordMaximumLength(), 32);
+        QCoro::waitFor(state.load());
+        QCOMPARE(state.passwordMaximumLength(), limit);
+        state.fastLogin(stored);
+        QCOMPARE(nav()->stack(), onlyHome());
+    }
+
     void nothingLogsInBeforeLoad() {
         seedOwner(QStringLiteral("pw1"));
         LoginState state;

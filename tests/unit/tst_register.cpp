@@ -128,6 +128,12 @@ private slots:
         QTest::newRow("one character") << "Ann" << "a" << "a" << "" << tooShort << "Ann" << "a";
         QTest::newRow("two characters") << "Ann" << "ab" << "ab" << "" << tooShort << "Ann" << "ab";
         QTest::newRow("two characters after trimming") << "Ann" << " ab  " << " ab  " << "" << tooShort << "Ann" << "ab";
+        QTest::newRow("two emoji are two characters") << "Ann" << "😀😀" << "😀😀" << "" << tooShort << "Ann" << "😀😀";
+        QTest::newRow("two letters with marks") << "Ann" << "e\u0301o\u0308" << "e\u0301o\u0308" << "" << tooShort << "Ann"
+                                                << "e\u0301o\u0308";
+        QTest::newRow("three emoji are enough") << "Ann" << "😀🇫🇷🔑" << "😀🇫🇷🔑" << "" << "" << "Ann" << "😀🇫🇷🔑";
+        QTest::newRow("32 emoji fit") << "😀" << QStringLiteral("🔑").repeated(32) << QStringLiteral("🔑").repeated(32) << ""
+                                      << "" << "😀" << QStringLiteral("🔑").repeated(32);
         QTest::newRow("short wins over mismatch") << "Ann" << "ab" << "xyz" << "" << tooShort << "Ann" << "ab";
         QTest::newRow("one character differs") << "Ann" << "abcd" << "abce" << "" << mismatch << "Ann" << "abcd";
         QTest::newRow("other case") << "Ann" << "abcd" << "ABCD" << "" << mismatch << "Ann" << "abcd";

@@ -2,10 +2,12 @@
 
 #include "IconTable.h"
 #include "Navigator.h"
+#include "RawDb.h"
 
 #include <QGuiApplication>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTextBoundaryFinder>
 
 using namespace TilerTest;
 
@@ -131,6 +133,19 @@ private slots:
                                     << "  "
                                     << "N"
                                     << "" << tooShort;
+        QTest::newRow("two emoji are two characters") << "N"
+                                                      << "😀😀"
+                                                      << "N"
+                                                      << "" << tooShort;
+        QTest::newRow("two letters with marks") << "N"
+                                                << "e\u0301a\u0308"
+                                                << "N"
+                                                << "" << tooShort;
+        QTest::newRow("three emoji") << "N"
+                                     << "😀🇫🇷👨\u200D👩\u200D👧"
+                                     << "N"
+                                     << ""
+                                     << "";
         QTest::newRow("padded short name kept as typed") << "N"
                                                          << " a "
                                                          << "N"
@@ -290,6 +305,133 @@ private slots:
                 QCOMPARE(storedTile(*t.id), t);
         }
         QVERIFY(Messenger::instance()->history().isEmpty());
+    }
+
+    // Values read from a vault file, however long, are shown whole and an unchanged Save stores
+    // exactly the same row: the limits only refuse typing.
+    void unchangedSaveStoresSameRow_data() {
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QVariant>("value");
+        const QString keys = QStringLiteral("🔑");
+        QTest::newRow("name over the limit, astral")
+            << "name" << QVariant(QStringLiteral("a") + keys.repeated(16));
+        QTest::newRow("name at the limit, astral") << "name" << QVariant(keys.repeated(32));
+        QTest::newRow("name with marks") << "name" << QVariant(QStringLiteral("e\u0301").repeated(40));
+        QTest::newRow("name with spaces around") << "name" << QVariant(QStringLiteral("  Bank "));
+        QTest::newRow("username over the limit") << "username" << QVariant(QStringLiteral("u").repeated(50));
+        QTest::newRow("password of 1000") << "password" << QVariant(QStringLiteral("p").repeated(1000));
+        QTest::newRow("password astral") << "password" << QVariant(keys.repeated(300));
+        QTest::newRow("category of 24") << "category" << QVariant(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWX"));
+        QTest::newRow("category in lower case") << "category" << QVariant(QStringLiteral("work"));
+        QTest::newRow("category absent") << "category" << QVariant();
+        QTest::newRow("category grown by upper-casing")
+            << "category" << QVariant(QStringLiteral("SS").repeated(12));
+        QTest::newRow("notes of 600 keys") << "notes" << QVariant(keys.repeated(600));
+        QTest::newRow("notes of 40000") << "notes" << QVariant(QStringLiteral("n").repeated(40000));
+    }
+    void unchangedSaveStoresSameRow() {
+        QFETCH(QString, column);
+        QFETCH(QVariant, value);
+        Tile target = store(makeTile(QStringLiteral("Target")));
+        {
+            // As another edition would have written it.
+            RawDb raw(DB::databasePath());
+            raw.rows(QStringLiteral("UPDATE tiles SET %1 = ? WHERE id = ?").arg(column), {value, *target.id});
+        }
+        target = storedTile(*target.id);
+        markEditing(target);
+        const QString rowSql = QStringLiteral(
+            "SELECT typeof(category)||hex(category), indexNumber, iconCode, hex(name), hex(username), "
+            "hex(password), hex(notes), favorite, selected FROM tiles WHERE id = ?");
+        const QList<QVariantList> before = RawDb(DB::databasePath()).rows(rowSql, {*target.id});
+
+        auto state = openEditor();
+        QVERIFY(state->editMode());
+        QCOMPARE(state->nameText(), target.name);
+        QCOMPARE(state->usernameText(), target.username);
+        QCOMPARE(state->passwordText(), target.password);
+        QCOMPARE(state->categoryText(), target.category.value_or(QString()));
+        QCOMPARE(state->notesText(), target.notes);
+        // The view writes back what it shows; that is no edit.
+        state->setNameText(state->nameText());
+        state->setNotesText(state->notesText());
+        QCoro::waitFor(state->submit());
+        QCOMPARE(Navigator::instance()->stack(), QStringList{QStringLiteral("Home")});
+        QCOMPARE(RawDb(DB::databasePath()).rows(rowSql, {*target.id}), before);
+        QCOMPARE(RawDb(DB::databasePath())
+                     .value(QStringLiteral("SELECT editing FROM tiles WHERE id = ?"), {*target.id}),
+                 QVariant(qlonglong(0)));
+        QVERIFY2(m_fixture.unhandled.isEmpty(), qPrintable(m_fixture.unhandled.join('\n')));
+    }
+
+    // Typing is refused past each limit, in whole characters; what was kept is what is stored.
+    void typingStopsAtTheLimit_data() {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("kept");
+        const QString a11 = QStringLiteral("A").repeated(11);
+        QTest::newRow("category, emoji as the 12th") << "category" << a11 + "😀!" << a11 + "😀";
+        QTest::newRow("category, 13 letters")
+            << "category" << QStringLiteral("A").repeated(13) << QStringLiteral("A").repeated(12);
+        QTest::newRow("name, 31 letters and an emoji")
+            << "name" << QStringLiteral("a").repeated(31) + "😀😀" << QStringLiteral("a").repeated(31) + "😀";
+        QTest::newRow("name, 40 emoji")
+            << "name" << QStringLiteral("😀").repeated(40) << QStringLiteral("😀").repeated(32);
+        QTest::newRow("username, flags")
+            << "username" << QStringLiteral("🇫🇷").repeated(33) << QStringLiteral("🇫🇷").repeated(32);
+        QTest::newRow("password, 257")
+            << "password" << QStringLiteral("p").repeated(257) << QStringLiteral("p").repeated(256);
+        QTest::newRow("notes, marks") << "notes" << QStringLiteral("e\u0301").repeated(1030)
+                                      << QStringLiteral("e\u0301").repeated(1024);
+    }
+    void typingStopsAtTheLimit() {
+        QFETCH(QString, field);
+        QFETCH(QString, typed);
+        QFETCH(QString, kept);
+        TilerState state;
+        using Setter = void (TilerState::*)(const QString&);
+        using Getter = QString (TilerState::*)() const;
+        const QHash<QString, std::pair<Setter, Getter>> fields{
+            {"name", {&TilerState::setNameText, &TilerState::nameText}},
+            {"username", {&TilerState::setUsernameText, &TilerState::usernameText}},
+            {"password", {&TilerState::setPasswordText, &TilerState::passwordText}},
+            {"category", {&TilerState::setCategoryText, &TilerState::categoryText}},
+            {"notes", {&TilerState::setNotesText, &TilerState::notesText}},
+        };
+        const auto [set, get] = fields.value(field);
+        // Typed one character at a time, as the owner does.
+        QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, typed);
+        qsizetype from = 0;
+        while (finder.toNextBoundary() > 0) {
+            (state.*set)((state.*get)() + typed.mid(from, finder.position() - from));
+            from = finder.position();
+        }
+        QCOMPARE((state.*get)(), kept);
+        // Pasted at once, the same.
+        (state.*set)(QString());
+        (state.*set)(typed);
+        QCOMPARE((state.*get)(), kept);
+    }
+
+    // "ß" is one character typed, "SS" stored: the grown category is stored, and a later Save of
+    // the tile (here only its icon changed) keeps it.
+    void upperCasingMayGrowTheCategory() {
+        auto state = openEditor();
+        state->setNameText(QStringLiteral("Straße"));
+        state->setUsernameText(QStringLiteral("user"));
+        state->setCategoryText(QStringLiteral("ß").repeated(12));
+        QCOMPARE(state->categoryText(), QStringLiteral("ß").repeated(12));
+        QCoro::waitFor(state->submit());
+        Tile saved = storedTiles().constLast();
+        QCOMPARE(saved.category, std::optional<QString>(QStringLiteral("SS").repeated(12)));
+
+        markEditing(saved);
+        pushEditor();
+        TilerState again;
+        QCoro::waitFor(again.loadEditingTile());
+        QCOMPARE(again.categoryText(), QStringLiteral("SS").repeated(12));
+        QCoro::waitFor(again.submit());
+        QCOMPARE(storedTile(*saved.id).category, std::optional<QString>(QStringLiteral("SS").repeated(12)));
     }
 
     void rejectedSaveThenCorrected() {
