@@ -1,5 +1,6 @@
 #include "DatabaseGate.h"
 #include "Fonts.h"
+#include "Frames.h"
 #include "RawVault.h"
 #include "TestEnv.h"
 
@@ -27,6 +28,8 @@ public slots:
         // Test helpers (import TesselyTest).
         qmlRegisterType<DatabaseGate>("TesselyTest", 1, 0, "DatabaseGate");
         qmlRegisterType<RawVault>("TesselyTest", 1, 0, "RawVault");
+        qmlRegisterSingletonType<Frames>("TesselyTest", 1, 0, "Frames",
+                                         [](QQmlEngine*, QJSEngine*) -> QObject* { return new Frames(); });
     }
 };
 

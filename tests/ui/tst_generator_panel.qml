@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtTest
 import Tessely
+import TesselyTest
 
 // The password generator panel: its texts, the rows and check boxes bound to the generator, the
 // slider and its value label, Generate, the divider, and one haptic impulse per use.
@@ -50,7 +51,7 @@ Item {
             });
             generated = 0;
             panel.generateClicked.connect(function () { generated += 1; });
-            waitForRendering(panel);
+            verify(Frames.rendered(panel));
             impulses.clear();
         }
 

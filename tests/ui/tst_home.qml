@@ -34,7 +34,7 @@ Item {
             verify(page);
             // The first reload answers from the (empty) vault.
             tryCompare(page.home, "bodyView", "banner");
-            wait(350);
+            tryCompare(findChild(page, "homeBody"), "opacity", 1);
         }
 
         function test_banner() {

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtTest
 import Tessely
+import TesselyTest
 
 // Registration and login with the keyboard only, and Escape on the screens that cannot be left
 // backwards (Register, Login, Home): real screens in a stack that mirrors the Navigator.
@@ -57,8 +58,12 @@ Item {
             return item;
         }
         function settle() {
-            waitForRendering(page());
-            wait(350); // the body's fade
+            // The screen is in place and its body has faded in, then drawn.
+            tryVerify(() => page() && !stack.busy);
+            const body = findChild(page(), page().objectName.replace("Page", "Body"));
+            if (body)
+                tryCompare(body, "opacity", 1);
+            verify(Frames.rendered(page()));
         }
 
         // An empty vault with the Register form on top.

@@ -75,8 +75,12 @@ Item {
             return item;
         }
         function settle() {
-            waitForRendering(page());
-            wait(350); // the body's fade
+            // The screen is in place and its body has faded in, then drawn.
+            tryVerify(() => page() && !stack.busy);
+            const body = findChild(page(), page().objectName.replace("Page", "Body"));
+            if (body)
+                tryCompare(body, "opacity", 1);
+            verify(Frames.rendered(page()));
             while (Messenger.showing)
                 Messenger.dismiss();
         }

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtTest
 import Tessely
+import TesselyTest
 
 // Home with the keyboard only: Ctrl+N and the editor's Tab order, Ctrl+S, the shortcuts of the top
 // screen only, the cards (with their hearts and check boxes) in list order also past the visible
@@ -57,8 +58,12 @@ Item {
             return item;
         }
         function settle() {
-            waitForRendering(page());
-            wait(350); // the body's fade
+            // The screen is in place and its body has faded in, then drawn.
+            tryVerify(() => page() && !stack.busy);
+            const body = findChild(page(), page().objectName.replace("Page", "Body"));
+            if (body)
+                tryCompare(body, "opacity", 1);
+            verify(Frames.rendered(page()));
         }
         function cardValue(row, role) {
             const list = home().cardList;

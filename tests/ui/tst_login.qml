@@ -3,6 +3,7 @@ import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtTest
 import Tessely
+import TesselyTest
 
 // The real Login screen inside a stack that mirrors the Navigator as the shell does. The owner is
 // made through the real Register screen, which then hands over to Login as at every start.
@@ -93,7 +94,7 @@ Item {
             page = stack.currentItem;
             tryCompare(page.loginState, "loaded", true);
             tryCompare(findChild(page, "loginBody"), "opacity", 1);
-            waitForRendering(page);
+            verify(Frames.rendered(page));
             impulses.clear();
         }
 

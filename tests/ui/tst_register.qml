@@ -3,6 +3,7 @@ import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtTest
 import Tessely
+import TesselyTest
 
 // The real Register screen inside a stack that mirrors the Navigator as the shell does: typing,
 // Save and its error texts, masking, the generator, the menu, the reset dialog and the way on to
@@ -75,7 +76,7 @@ Item {
             tryVerify(() => stack.currentItem && stack.currentItem.objectName === "registerPage");
             page = stack.currentItem;
             tryCompare(findChild(page, "registerBody"), "opacity", 1);
-            waitForRendering(page);
+            verify(Frames.rendered(page));
             impulses.clear();
         }
 
@@ -231,7 +232,7 @@ Item {
 
             const generate = findChild(child("generatorPanel"), "generateButton");
             tryVerify(() => generate.width > 0 && generate.height > 0);
-            waitForRendering(page);
+            verify(Frames.rendered(page));
             mouseClick(generate);
             compare(impulses.count, 2);
             const generated = field("passwordField").text;

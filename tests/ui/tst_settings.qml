@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtTest
 import Tessely
+import TesselyTest
 
 // The real Settings screen pushed over a Home stand-in (which pushes it the way Home does), inside a
 // stack that mirrors the Navigator: the rows in order, the check boxes and the stored preferences,
@@ -81,7 +82,7 @@ Item {
             page = stack.currentItem;
             compare(Navigator.stack, ["Home", "Settings"]);
             tryCompare(findChild(page, "settingsBody"), "opacity", 1);
-            waitForRendering(page);
+            verify(Frames.rendered(page));
             while (Messenger.showing)
                 Messenger.dismiss();
             impulses.clear();
@@ -102,7 +103,7 @@ Item {
             const top = item.mapToItem(list.contentItem, 0, 0).y;
             if (top < list.contentY || top + item.height > list.contentY + list.height)
                 list.contentY = Math.min(top, list.contentHeight - list.height);
-            waitForRendering(page);
+            verify(Frames.rendered(page));
             mouseClick(item, item.width / 2, item.height / 2);
         }
         function typeText(text) {

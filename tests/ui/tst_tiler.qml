@@ -72,13 +72,13 @@ Item {
             tryCompare(page.editor, "editMode", true);
             // The app bar lays out its Delete button before anything is clicked.
             tryVerify(() => !page.header.isPolishScheduled && !child("deleteButton").parent.isPolishScheduled);
-            waitForRendering(page);
+            verify(Frames.rendered(page));
             return page;
         }
         function showEditor() {
             page = createTemporaryObject(tilerComponent, root);
             verify(page !== null);
-            waitForRendering(page);
+            verify(Frames.rendered(page));
             impulses.clear();
             return page;
         }
@@ -320,7 +320,7 @@ Item {
             compare(toggle.iconName, "close");
             compare(password.echoMode, TextInput.Normal);
             const generate = findChild(child("generatorPanel"), "generateButton");
-            waitForRendering(page);
+            verify(Frames.rendered(page));
             mouseClick(generate);
             compare(impulses.count, 2);
             compare(password.text.length, 6);
