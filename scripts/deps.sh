@@ -11,7 +11,7 @@ PACKAGES=(
   qml6-module-qt-labs-folderlistmodel qml6-module-qtqml-workerscript qml6-module-qtqml qml6-module-qtqml-models
   qml6-module-qttest qml6-module-qtquick-shapes qcoro-qt6-dev libsqlite3-dev sqlite3
   fonts-roboto fonts-material-design-icons-iconfont fontconfig
-  xvfb xauth dbus desktop-file-utils appstream dpkg-dev
+  xvfb xauth dbus desktop-file-utils appstream dpkg-dev clang-format
 )
 
 missing=()

@@ -2,7 +2,10 @@
 
 #include <QDebug>
 
+#if __has_include(<cxxabi.h>)
 #include <cxxabi.h>
+#define TESSELY_HAS_CXXABI 1
+#endif
 
 #include <cstdio>
 #include <cstdlib>
@@ -18,11 +21,16 @@ Handler& handler() {
 }
 
 QString typeName(const std::type_info& type) {
+#ifdef TESSELY_HAS_CXXABI
     int status = 0;
     char* readable = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
     const QString name = QString::fromLatin1(status == 0 && readable ? readable : type.name());
     std::free(readable);
     return name;
+#else
+    // MSVC's names are readable already ("class DbError").
+    return QString::fromLatin1(type.name());
+#endif
 }
 
 QCoro::Task<void> guarded(QCoro::Task<void> task) {
