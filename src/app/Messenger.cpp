@@ -49,3 +49,10 @@ void Messenger::clear() {
     m_current.clear();
     emit currentChanged();
 }
+
+void Messenger::setDurationMs(int ms) {
+    if (ms == m_durationMs)
+        return;
+    m_durationMs = ms;
+    emit durationMsChanged();
+}

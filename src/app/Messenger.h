@@ -15,7 +15,8 @@ class Messenger : public QObject {
     QML_SINGLETON
     Q_PROPERTY(QString current READ current NOTIFY currentChanged)
     Q_PROPERTY(bool showing READ showing NOTIFY currentChanged)
-    Q_PROPERTY(int durationMs READ durationMs CONSTANT)
+    // How long each message shows: 4 s (tests shorten it).
+    Q_PROPERTY(int durationMs READ durationMs WRITE setDurationMs NOTIFY durationMsChanged)
 
 public:
     static Messenger* instance();
@@ -27,18 +28,21 @@ public:
 
     QString current() const;
     bool showing() const;
-    int durationMs() const { return 4000; }
+    int durationMs() const { return m_durationMs; }
+    void setDurationMs(int ms);
     // Every message shown in this run, oldest first (tests).
     QStringList history() const { return m_history; }
     void clear();
 
 signals:
     void currentChanged();
+    void durationMsChanged();
 
 private:
     explicit Messenger(QObject* parent = nullptr);
     QStringList m_queue;
     QString m_current;
     bool m_showing = false;
+    int m_durationMs = 4000;
     QStringList m_history;
 };

@@ -228,6 +228,9 @@ private slots:
         QVERIFY(!m_stack->isAncestorOf(bar));
         QVERIFY(bar->z() > m_stack->z());
 
+        QCOMPARE(Messenger::instance()->durationMs(), 4000);
+        // Shortened here so the test need not sit through two real messages.
+        Messenger::instance()->setDurationMs(1000);
         Async::fireAndForget(Navigator::instance()->push(QStringLiteral("Settings")));
         Messenger::instance()->show(QStringLiteral("First message"));
         Messenger::instance()->show(QStringLiteral("Second message"));
@@ -248,6 +251,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!Messenger::instance()->showing(), duration + 2000);
         QTRY_VERIFY(!bar->isVisible());
         QCOMPARE(Messenger::instance()->history(), (QStringList{"First message", "Second message"}));
+        Messenger::instance()->setDurationMs(4000);
     }
 
     // The window's colours come from the current scheme and switch at once with the system.
