@@ -3,7 +3,7 @@ import QtQuick.Controls
 import QtQuick.Controls.Material
 import Tessely
 
-// The shell: one window for the whole run. The StackView mirrors the Navigator's screens; each
+// The shell: one window for the whole run. The screen stack mirrors the Navigator's screens; each
 // screen is a fresh src/screens/<name>.qml created on push and destroyed when it leaves. Messages
 // float above the StackView, so a message shown while a screen closes is seen over the next one.
 ApplicationWindow {
@@ -23,46 +23,13 @@ ApplicationWindow {
     color: Theme.surface
 
     // Where the screen files are (tests point it at screens of their own).
-    property string screenBase: "qrc:/Tessely/screens/"
+    property alias screenBase: stack.screenBase
 
-    function screenUrl(name) {
-        return screenBase + name + ".qml";
-    }
-
-    StackView {
+    ScreenStack {
         id: stack
         objectName: "screenStack"
         anchors.fill: parent
         focus: true
-
-        // Navigator ids of the items, bottom first.
-        property var ids: []
-
-        function pushScreen(name, id, operation) {
-            const item = push(window.screenUrl(name), {}, operation);
-            ids.push(id);
-            return item;
-        }
-    }
-
-    Connections {
-        target: Navigator
-        function onScreenPushed(screen, id) {
-            stack.pushScreen(screen, id, stack.depth === 0 ? StackView.Immediate : StackView.PushTransition);
-        }
-        function onScreenReplaced(screen, id) {
-            stack.replace(stack.currentItem, window.screenUrl(screen), {}, StackView.ReplaceTransition);
-            stack.ids[stack.ids.length - 1] = id;
-        }
-        function onScreenPopped(id) {
-            if (stack.ids.length === 0 || stack.ids[stack.ids.length - 1] !== id)
-                return;
-            stack.ids.pop();
-            if (stack.depth > 1)
-                stack.pop(StackView.PopTransition);
-            else
-                stack.clear(StackView.Immediate);
-        }
     }
 
     // The platform's back action goes through the Navigator, which refuses it on Login and Register.

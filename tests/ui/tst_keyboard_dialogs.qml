@@ -17,6 +17,7 @@ Item {
 
     ScreenStack {
         id: stack
+        animated: false
         anchors.fill: parent
     }
 

@@ -15,6 +15,7 @@ Item {
 
     ScreenStack {
         id: stack
+        animated: false
         anchors.fill: parent
     }
 

@@ -13,14 +13,11 @@ Item {
     width: 600
     height: 800
 
-    StackView {
+    ScreenStack {
         id: stack
         anchors.fill: parent
-        property var ids: []
-
-        function source(name) {
-            return name === "Home" ? homeStub : "qrc:/Tessely/screens/" + name + ".qml";
-        }
+        animated: false
+        substitutes: ({ Home: homeStub })
     }
 
     Component {
@@ -30,26 +27,6 @@ Item {
         }
     }
 
-    Connections {
-        target: Navigator
-        function onScreenPushed(screen, id) {
-            stack.push(stack.source(screen), {}, StackView.Immediate);
-            stack.ids.push(id);
-        }
-        function onScreenReplaced(screen, id) {
-            stack.replace(stack.currentItem, stack.source(screen), {}, StackView.Immediate);
-            stack.ids[stack.ids.length - 1] = id;
-        }
-        function onScreenPopped(id) {
-            if (stack.ids.length === 0 || stack.ids[stack.ids.length - 1] !== id)
-                return;
-            stack.ids.pop();
-            if (stack.depth > 1)
-                stack.pop(StackView.Immediate);
-            else
-                stack.clear(StackView.Immediate);
-        }
-    }
 
     SignalSpy {
         id: openRequests
