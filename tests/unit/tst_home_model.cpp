@@ -90,6 +90,7 @@ private slots:
         QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
         QSignalSpy removed(&model, &QAbstractItemModel::rowsRemoved);
         QSignalSpy counts(&model, &TileListModel::countChanged);
+        QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
 
         model.setTiles(tiles(after));
 
@@ -102,6 +103,12 @@ private slots:
             QCOMPARE(removed.size(), removes);
         }
         QCOMPARE(counts.size(), before.size() == after.size() ? 0 : 1);
+        // Every tile kept its content: row operations alone carry the change. A wrong move that a
+        // content change then repairs would show here; only the position numbers may change.
+        for (const QList<QVariant>& emission : changed) {
+            const auto roles = emission.at(2).value<QList<int>>();
+            QCOMPARE(roles, QList<int>{TileListModel::IndexRole});
+        }
         for (int row = 0; row < model.rowCount(); ++row)
             QCOMPARE(model.data(model.index(row), TileListModel::IndexRole).toInt(), row);
     }
