@@ -103,6 +103,9 @@ QString rawLocalPath(const QUrl& url) {
 QString FileDialogBridge::toLocalPath(const QUrl& url, const QUrl& folder) {
     if (url.isEmpty())
         return QString();
+    // A phone's chooser answers content:// URIs, which Qt's file classes open as they are.
+    if (url.scheme() == QLatin1String("content"))
+        return url.toString(QUrl::FullyEncoded);
     QString path = rawLocalPath(url);
     if (path.isEmpty())
         return QString();

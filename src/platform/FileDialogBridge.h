@@ -40,7 +40,8 @@ public:
     // "Vault files (*.db)" for {"db"}; "All files (*)" when no extension is given.
     static QStringList nameFilters(const QStringList& extensions);
     // The local path of a dialog's answer: file:// URLs and the scheme-less paths a SaveFile dialog
-    // may give. Empty when the URL names nothing local. A path typed into the name field of Qt's own
+    // may give, and a phone's content:// URIs as they are. Empty when the URL names nothing the file
+    // classes can open. A path typed into the name field of Qt's own
     // dialog comes back as the shown folder, a slash and the typed text: an absolute path typed
     // there (".../folder//abs/path") is taken as the owner typed it.
     static QString toLocalPath(const QUrl& url, const QUrl& folder = QUrl());

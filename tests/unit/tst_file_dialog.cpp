@@ -89,6 +89,10 @@ private slots:
             << QUrl(QStringLiteral("/home/me/my backup")) << QStringLiteral("/home/me/my backup");
         QTest::newRow("empty") << QUrl() << QString();
         QTest::newRow("remote") << QUrl(QStringLiteral("https://example.org/vault.db")) << QString();
+        // A phone's chooser: kept whole, never taken for a cancel.
+        QTest::newRow("content uri")
+            << QUrl(QStringLiteral("content://com.android.providers.downloads.documents/document/msf%3A12"))
+            << QStringLiteral("content://com.android.providers.downloads.documents/document/msf%3A12");
     }
     void toLocalPath() {
         QFETCH(QUrl, url);
