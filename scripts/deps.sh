@@ -10,7 +10,7 @@ PACKAGES=(
   qml6-module-qtquick-layouts qml6-module-qtquick-window qml6-module-qtquick-dialogs
   qml6-module-qt-labs-folderlistmodel qml6-module-qtqml-workerscript qml6-module-qtqml qml6-module-qtqml-models
   qml6-module-qttest qml6-module-qtquick-shapes qcoro-qt6-dev libsqlite3-dev sqlite3
-  fonts-roboto fonts-material-design-icons-iconfont fontconfig
+  fonts-roboto fonts-material-design-icons-iconfont fonts-droid-fallback python3-fonttools fontconfig
   xvfb xauth dbus desktop-file-utils appstream dpkg-dev clang-format
 )
 

@@ -1,6 +1,7 @@
 #include "AppShell.h"
 
 #include "Navigator.h"
+#include "Platform.h"
 #include "WindowSize.h"
 
 #include <QGuiApplication>
@@ -33,6 +34,13 @@ void AppShell::prepare(QGuiApplication& app) {
     app.setApplicationDisplayName(QStringLiteral("Tessely"));
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     QQuickStyle::setStyle(QStringLiteral("Material"));
+    // Read by the style when the first QML is loaded.
+    if (!qEnvironmentVariableIsSet("QT_QUICK_CONTROLS_MATERIAL_VARIANT"))
+        qputenv("QT_QUICK_CONTROLS_MATERIAL_VARIANT", density());
+}
+
+QByteArray AppShell::density() {
+    return Platform::isDesktop() ? QByteArrayLiteral("Dense") : QByteArrayLiteral("Normal");
 }
 
 QString AppShell::checkSqlite() {

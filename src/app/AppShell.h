@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 class QGuiApplication;
@@ -13,7 +14,11 @@ public:
 
     // Names, the Material style and the one supported locale (English, United States). Before any
     // QML is loaded.
+    // Also chooses the controls' density for the platform (density()), unless the environment
+    // already names one in QT_QUICK_CONTROLS_MATERIAL_VARIANT.
     static void prepare(QGuiApplication& app);
+    // Material's visual density for this platform: "Dense" (compact) on desktop, "Normal" on phones.
+    static QByteArray density();
     // Opens and closes a throw-away in-memory database so that a broken SQLite engine is found at
     // start. Answers the engine's error, or an empty text when it works.
     static QString checkSqlite();

@@ -11,6 +11,7 @@ struct LoadedFonts {
     bool complete = false;
     QString family = QStringLiteral("Roboto");
     QString iconFamily = QStringLiteral("Material Icons");
+    QString symbolFamily = QStringLiteral("Tessely Symbols");
     QStringList embedded;
 };
 
@@ -64,6 +65,17 @@ bool Fonts::load() {
         fonts.iconFamily = icons;
     }
 
+    // Roboto lacks a few characters the texts use (the katakana of the empty banner); the glyph
+    // font cut for them stands in for Roboto before any system font is asked.
+    const QString symbols = addFont(QStringLiteral(":/fonts/TesselySymbols.ttf"));
+    if (symbols.isEmpty()) {
+        fonts.complete = false;
+    } else {
+        fonts.embedded << symbols;
+        fonts.symbolFamily = symbols;
+        QFont::insertSubstitution(fonts.family, symbols);
+    }
+
     QFont font = QGuiApplication::font();
     font.setFamily(fonts.family);
     QGuiApplication::setFont(font);
@@ -76,6 +88,10 @@ QString Fonts::family() {
 
 QString Fonts::iconFamily() {
     return loaded().iconFamily;
+}
+
+QString Fonts::symbolFamily() {
+    return loaded().symbolFamily;
 }
 
 QStringList Fonts::embeddedFamilies() {

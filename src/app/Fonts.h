@@ -3,8 +3,9 @@
 #include <QString>
 #include <QStringList>
 
-// The fonts embedded in the binary: Roboto (regular, medium, bold) for all text and the Material
-// Icons font for icon glyphs.
+// The fonts embedded in the binary: Roboto (regular, medium, bold) for all text, the Material
+// Icons font for icon glyphs, and a small font of the characters Roboto lacks ("Tessely Symbols"),
+// which backs Roboto up wherever it is used.
 class Fonts {
 public:
     // Registers the embedded fonts and makes Roboto the application font. Needs the
@@ -15,6 +16,7 @@ public:
     // until load() has run.
     static QString family();
     static QString iconFamily();
+    static QString symbolFamily();
     // The family reported by each embedded file that registered, in load order.
     static QStringList embeddedFamilies();
 };

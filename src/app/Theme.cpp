@@ -56,6 +56,24 @@ QColor Theme::danger() const {
     return QColor(QStringLiteral("#F44336"));
 }
 
+QColor Theme::scrim() const {
+    QColor scrim(Qt::black);
+    scrim.setAlphaF(0.32f);
+    return scrim;
+}
+
+QColor Theme::disabledContent() const {
+    QColor color = onSurface();
+    color.setAlphaF(0.38f);
+    return color;
+}
+
+QColor Theme::disabledContainer() const {
+    QColor color = onSurface();
+    color.setAlphaF(0.12f);
+    return color;
+}
+
 QString Theme::fontFamily() const {
     return Fonts::family();
 }

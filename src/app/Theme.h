@@ -57,6 +57,11 @@ class Theme : public QObject {
     Q_PROPERTY(QColor bodyText READ bodyText NOTIFY changed)
     // The red of destructive choices ("RESET", "DELETE", "Yes").
     Q_PROPERTY(QColor danger READ danger NOTIFY changed)
+    // Text and the container of a disabled control: onSurface at 38 % and at 12 %.
+    Q_PROPERTY(QColor disabledContent READ disabledContent NOTIFY changed)
+    Q_PROPERTY(QColor disabledContainer READ disabledContainer NOTIFY changed)
+    // What dims the page under a dialog, the drawer or a menu: the scrim role (black) at 32 %.
+    Q_PROPERTY(QColor scrim READ scrim NOTIFY changed)
     Q_PROPERTY(QString fontFamily READ fontFamily NOTIFY changed)
     Q_PROPERTY(QString iconFontFamily READ iconFontFamily NOTIFY changed)
 
@@ -108,6 +113,9 @@ public:
     QColor checkBoxFill() const;
     QColor bodyText() const;
     QColor danger() const;
+    QColor scrim() const;
+    QColor disabledContent() const;
+    QColor disabledContainer() const;
     QString fontFamily() const;
     QString iconFontFamily() const;
 

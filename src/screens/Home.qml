@@ -76,6 +76,7 @@ Page {
     }
 
     Row {
+        id: deleteButtons
         objectName: "deleteButtons"
         visible: homeState.deleteMode
         anchors.horizontalCenter: parent.horizontalCenter
@@ -84,41 +85,32 @@ Page {
         spacing: 16
         z: 2
 
-        RoundButton {
+        AppButton {
             objectName: "confirmButton"
-            font.capitalization: Font.MixedCase
             text: "Confirm"
             Accessible.name: text
             highlighted: true
-            radius: 16
-            padding: 16
-            Material.elevation: 6
+            floating: true
             onClicked: homeState.confirmDelete()
-            Keys.onPressed: event => {
-                if (event.key !== Qt.Key_Return && event.key !== Qt.Key_Enter)
-                    return;
-                event.accepted = true;
-                if (!event.isAutoRepeat)
-                    clicked();
-            }
         }
-        RoundButton {
+        AppButton {
             objectName: "cancelButton"
-            font.capitalization: Font.MixedCase
             text: "Cancel"
             Accessible.name: text
             highlighted: true
-            radius: 16
-            padding: 16
-            Material.elevation: 6
+            floating: true
             onClicked: homeState.cancelDeleteMode()
-            Keys.onPressed: event => {
-                if (event.key !== Qt.Key_Return && event.key !== Qt.Key_Enter)
-                    return;
-                event.accepted = true;
-                if (!event.isAutoRepeat)
-                    clicked();
-            }
+        }
+    }
+
+    // The end of a list keeps room for the floating buttons of delete mode, so the last card can
+    // be scrolled out from under them.
+    Component {
+        id: listEnd
+        Item {
+            objectName: "listEnd"
+            width: ListView.view ? ListView.view.width : 0
+            height: homeState.deleteMode ? deleteButtons.height + deleteButtons.anchors.bottomMargin + 8 : 0
         }
     }
 
@@ -141,7 +133,6 @@ Page {
                 AppButton {
                     objectName: "bannerAddButton"
                     Accessible.name: text
-                    font.capitalization: Font.MixedCase
                     text: "Add"
                     highlighted: true
                     Layout.alignment: Qt.AlignHCenter
@@ -168,6 +159,7 @@ Page {
             ScrollBar.vertical: ScrollBar {
                 Accessible.name: homeState.title
             }
+            footer: listEnd
             delegate: TileCard {
                 home: homeState
                 list: homeState.filteredTiles
@@ -194,6 +186,7 @@ Page {
                     duration: 120
                 }
             }
+            footer: listEnd
             delegate: TileCard {
                 home: homeState
                 list: homeState.cardList

@@ -17,6 +17,34 @@ Drawer {
     height: parent ? parent.height : 0
     // No swipe from the window's edge: the screens above Home share that edge.
     dragMargin: 0
+    // Screen readers name the panel after the button that opens it (set on the panel Qt 6.4
+    // reports, which holds the background).
+    Component.onCompleted: background.parent.Accessible.name = "Navigation menu"
+
+    // Material 3's modal navigation drawer: a low container with rounded outer corners over the
+    // scrim. The entries draw on that container.
+    Material.background: Theme.surfaceContainerLow
+    Material.foreground: Theme.onSurface
+    background: Rectangle {
+        objectName: "drawerBackground"
+        color: Theme.surfaceContainerLow
+        radius: 16
+        // Square where the panel meets the window's edge.
+        Rectangle {
+            width: parent.radius
+            height: parent.height
+            color: parent.color
+        }
+    }
+    Overlay.modal: Rectangle {
+        objectName: "scrim"
+        color: Theme.scrim
+        Behavior on opacity {
+            NumberAnimation {
+                duration: 150
+            }
+        }
+    }
 
     component Entry: ItemDelegate {
         id: entry

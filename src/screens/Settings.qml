@@ -77,11 +77,22 @@ Page {
                     model: screenState.rows
 
                     delegate: Loader {
+                        id: rowLoader
                         required property var modelData
                         readonly property var row: modelData
+                        // A row wholly scrolled out of the list shows nothing anyway; hiding its
+                        // content (the loader keeps its place) keeps it out of what screen
+                        // readers are told is showing.
+                        readonly property bool inView: y + height > flick.contentY
+                                                       && y < flick.contentY + flick.height
 
                         objectName: "row_" + modelData.kind + "_" + modelData.key
                         width: column.width
+                        Binding {
+                            target: rowLoader.item
+                            property: "visible"
+                            value: rowLoader.inView
+                        }
                         sourceComponent: {
                             switch (modelData.kind) {
                             case "header":
@@ -268,7 +279,7 @@ Page {
             onAccepted: screenState.confirmChangeName()
         }
 
-        footer: DialogButtonBox {
+        footer: AppDialogButtons {
             alignment: Qt.AlignRight
             AppButton {
                 objectName: "cancelNameButton"
@@ -303,7 +314,7 @@ Page {
             font.pixelSize: 16
         }
 
-        footer: DialogButtonBox {
+        footer: AppDialogButtons {
             alignment: Qt.AlignRight
             AppButton {
                 objectName: "cancelDeleteButton"

@@ -45,7 +45,7 @@ AppDialog {
         font.pixelSize: 16
     }
 
-    footer: DialogButtonBox {
+    footer: AppDialogButtons {
         alignment: Qt.AlignRight
         AppButton {
             objectName: "noButton"

@@ -36,6 +36,10 @@ ColumnLayout {
             TileIcon {
                 objectName: "selectedIcon"
                 iconCode: form.editor.iconCode
+                // Screen readers read the chosen icon by its name.
+                Accessible.ignored: Accessible.name.length === 0
+                Accessible.role: Accessible.Graphic
+                Accessible.name: IconPicker.nameFor(iconCode)
                 // As tall as the row's text.
                 size: labels.implicitHeight
             }

@@ -58,6 +58,7 @@ Item {
         anchors.right: parent.right
         height: root.lines * metrics.lineSpacing + area.topPadding + area.bottomPadding
         ScrollBar.horizontal.policy: ScrollBar.AlwaysOff
+        Accessible.name: root.label
         // The style's own scroll bar, named after the field it scrolls.
         Component.onCompleted: ScrollBar.vertical.Accessible.name = Qt.binding(() => root.label)
 

@@ -1,5 +1,7 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Controls.Material.impl
 import Tessely
 
 // A modal dialog that is an entry of the Navigator's stack while it is open.
@@ -31,6 +33,56 @@ Dialog {
     dim: true
     anchors.centerIn: parent
     closePolicy: Popup.CloseOnPressOutside
+    // Never wider or taller than the window leaves room for; content that is taller scrolls or
+    // gives way (see the icon picker).
+    margins: 16
+    width: parent ? Math.min(implicitWidth, parent.width - 2 * margins) : implicitWidth
+    height: parent ? Math.min(implicitHeight, parent.height - 2 * margins) : implicitHeight
+
+    // The Material 3 dialog: a raised container with 28 px corners, a headline title, the scrim
+    // behind it. The content takes the container's colour as its background (the outlined fields
+    // cut their outline with it).
+    Material.background: Theme.surfaceContainerHigh
+    padding: 24
+    topPadding: 16
+    bottomPadding: 16
+
+    background: Rectangle {
+        objectName: "dialogBackground"
+        radius: 28
+        color: Theme.surfaceContainerHigh
+        layer.enabled: true
+        layer.effect: ElevationEffect {
+            elevation: 6
+        }
+    }
+
+    header: Label {
+        objectName: "dialogTitle"
+        text: dialog.title
+        visible: dialog.title.length > 0
+        elide: Label.ElideRight
+        leftPadding: 24
+        rightPadding: 24
+        topPadding: 24
+        font.pixelSize: 24
+        color: Theme.onSurface
+        Accessible.role: Accessible.Heading
+        Accessible.name: text
+    }
+
+    // Screen readers name the dialog by its title (Qt 6.4 leaves the dialog itself unnamed).
+    Component.onCompleted: background.parent.Accessible.name = Qt.binding(() => dialog.title)
+
+    Overlay.modal: Rectangle {
+        objectName: "scrim"
+        color: Theme.scrim
+        Behavior on opacity {
+            NumberAnimation {
+                duration: 150
+            }
+        }
+    }
 
     onAboutToShow: {
         outsideClose = false;

@@ -29,9 +29,25 @@ ToolButton {
         color: button.enabled ? button.iconColor : Material.hintTextColor
     }
 
-    ToolTip.text: tooltip
-    ToolTip.visible: tooltip.length > 0 && (hovered || pressed && pressAndHoldTriggered)
-    ToolTip.delay: 500
+    // The tooltip shows on hover and on press-and-hold. It is built the first time it shows.
+    readonly property bool tipShown: tooltip.length > 0 && (hovered || pressed && pressAndHoldTriggered)
+    property bool tipUsed: false
+    onTipShownChanged: {
+        if (tipShown)
+            tipUsed = true;
+    }
+    readonly property alias tip: tipLoader.item
+
+    Loader {
+        id: tipLoader
+        active: button.tipUsed
+        sourceComponent: AppToolTip {
+            parent: button
+            text: button.tooltip
+            delay: 500
+            visible: button.tipShown
+        }
+    }
 
     property bool pressAndHoldTriggered: false
     onPressAndHold: pressAndHoldTriggered = true

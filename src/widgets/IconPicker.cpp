@@ -81,3 +81,7 @@ void IconPicker::finish() {
 QString IconPicker::glyphFor(qint64 iconCode) const {
     return IconTable::glyphFor(iconCode);
 }
+
+QString IconPicker::nameFor(qint64 iconCode) const {
+    return IconTable::nameFor(iconCode);
+}

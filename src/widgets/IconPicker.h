@@ -50,6 +50,8 @@ public:
     Q_INVOKABLE void finish();
     // The text that draws a stored iconCode in the icon font (a neutral glyph for unknown codes).
     Q_INVOKABLE QString glyphFor(qint64 iconCode) const;
+    // The name of a stored iconCode's icon (what screen readers say); empty for unknown codes.
+    Q_INVOKABLE QString nameFor(qint64 iconCode) const;
 
 signals:
     // Show the dialog.

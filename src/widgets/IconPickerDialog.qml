@@ -35,96 +35,120 @@ AppDialog {
             IconPicker.finish();
     }
 
+    // The grid keeps its 320 px box at the smallest window width.
+    leftPadding: 16
+    rightPadding: 16
+
+    // The grid's box (320 by 400 where the window has room, smaller where it has not: the grid
+    // scrolls) and, beside it, a gutter for the scroll bar, which so never covers a glyph.
     contentItem: Item {
-        id: box
-        implicitWidth: 320
+        id: frame
+
+        readonly property real gutter: bar.width
+
+        implicitWidth: 320 + gutter
         implicitHeight: 400
-        clip: true
 
-        GridView {
-            id: grid
-            objectName: "iconGrid"
+        Item {
+            id: box
+            objectName: "iconBox"
+            width: frame.width - frame.gutter
+            height: frame.height
+            clip: true
 
-            readonly property int gap: 10
-            readonly property int maxCell: 60
-            readonly property int columns: Math.ceil(box.width / (maxCell + gap))
-            // Square cells filling the row, with `gap` between them; the trailing gap lies outside
-            // the box.
-            readonly property real cellSize: (box.width - gap * (columns - 1)) / columns
+            GridView {
+                id: grid
+                objectName: "iconGrid"
 
-            width: box.width + gap
-            height: box.height
-            cellWidth: cellSize + gap
-            cellHeight: cellSize + gap
-            boundsBehavior: Flickable.StopAtBounds
-            model: IconPicker.entries
-            ScrollBar.vertical: ScrollBar {
-                parent: box
-                Accessible.name: dialog.title
-                x: box.width - width
-                y: 0
+                readonly property int gap: 10
+                readonly property int maxCell: 60
+                readonly property int columns: Math.ceil(box.width / (maxCell + gap))
+                // Square cells filling the row, with `gap` between them; the trailing gap lies outside
+                // the box.
+                readonly property real cellSize: (box.width - gap * (columns - 1)) / columns
+
+                width: box.width + gap
                 height: box.height
-            }
-
-            delegate: Item {
-                id: cell
-                required property var modelData
-                required property int index
-                width: grid.cellSize
-                height: grid.cellSize
-
-                // Tab follows the order of the items in the grid's content, which is the order the
-                // view made them in: keep them in list order (reading order, row by row).
-                function keepTabOrder() {
-                    FocusOrder.keepInListOrder(cell, grid.itemAtIndex(index - 1), grid.itemAtIndex(index + 1));
-                }
-                Component.onCompleted: keepTabOrder()
-                onParentChanged: keepTabOrder()
-
-                // The keyboard focus frame.
-                Rectangle {
-                    objectName: "focusFrame"
-                    anchors.fill: parent
-                    anchors.margins: 4
-                    visible: iconButton.activeFocus
-                    color: "transparent"
-                    border.width: 2
-                    border.color: Theme.primary
-                    radius: 8
+                cellWidth: cellSize + gap
+                cellHeight: cellSize + gap
+                boundsBehavior: Flickable.StopAtBounds
+                model: IconPicker.entries
+                ScrollBar.vertical: ScrollBar {
+                    id: bar
+                    objectName: "iconScrollBar"
+                    parent: frame
+                    Accessible.name: dialog.title
+                    x: frame.width - width
+                    y: 0
+                    height: frame.height
                 }
 
-                ToolButton {
-                    id: iconButton
-                    objectName: "iconCell" + cell.index
-                    anchors.fill: parent
-                    anchors.margins: 10
-                    padding: 0
-                    // Reached by Tab (a click does not take the focus); Space or Enter picks it.
-                    focusPolicy: Qt.TabFocus
-                    Keys.onPressed: event => {
-                        if (event.key !== Qt.Key_Return && event.key !== Qt.Key_Enter)
-                            return;
-                        event.accepted = true;
-                        if (!event.isAutoRepeat)
-                            iconButton.clicked();
+                delegate: Item {
+                    id: cell
+                    required property var modelData
+                    required property int index
+                    width: grid.cellSize
+                    height: grid.cellSize
+                    // The view keeps cells made beyond the box; a cell whose middle lies outside
+                    // the box is left out of the accessibility tree, so nothing reports a place
+                    // that a click would not reach.
+                    readonly property bool inView: y + height / 2 >= grid.contentY
+                                                   && y + height / 2 <= grid.contentY + box.height
+
+                    // Tab follows the order of the items in the grid's content, which is the order the
+                    // view made them in: keep them in list order (reading order, row by row).
+                    function keepTabOrder() {
+                        FocusOrder.keepInListOrder(cell, grid.itemAtIndex(index - 1), grid.itemAtIndex(index + 1));
                     }
-                    onActiveFocusChanged: {
-                        if (activeFocus)
-                            grid.positionViewAtIndex(cell.index, GridView.Contain);
+                    Component.onCompleted: keepTabOrder()
+                    onParentChanged: keepTabOrder()
+
+                    // The keyboard focus frame.
+                    Rectangle {
+                        objectName: "focusFrame"
+                        anchors.fill: parent
+                        anchors.margins: 4
+                        visible: iconButton.activeFocus
+                        color: "transparent"
+                        border.width: 2
+                        border.color: Theme.primary
+                        radius: 8
                     }
-                    Accessible.name: cell.modelData.name
-                    contentItem: Text {
-                        text: cell.modelData.glyph
-                        font.family: Theme.iconFontFamily
-                        font.pixelSize: 30
-                        color: dialog.Material.foreground
-                        horizontalAlignment: Text.AlignHCenter
-                        verticalAlignment: Text.AlignVCenter
-                        textFormat: Text.PlainText
-                    }
-                    onClicked: {
-                        IconPicker.choose(cell.modelData.code);
-                        dialog.close();
+
+                    ToolButton {
+                        id: iconButton
+                        objectName: "iconCell" + cell.index
+                        anchors.fill: parent
+                        anchors.margins: 10
+                        padding: 0
+                        // Reached by Tab (a click does not take the focus); Space or Enter picks it.
+                        focusPolicy: Qt.TabFocus
+                        Keys.onPressed: event => {
+                            if (event.key !== Qt.Key_Return && event.key !== Qt.Key_Enter)
+                                return;
+                            event.accepted = true;
+                            if (!event.isAutoRepeat)
+                                iconButton.clicked();
+                        }
+                        onActiveFocusChanged: {
+                            if (activeFocus)
+                                grid.positionViewAtIndex(cell.index, GridView.Contain);
+                        }
+                        Accessible.name: cell.modelData.name
+                        Accessible.ignored: !cell.inView
+                        contentItem: Text {
+                            text: cell.modelData.glyph
+                            font.family: Theme.iconFontFamily
+                            font.pixelSize: 30
+                            color: dialog.Material.foreground
+                            horizontalAlignment: Text.AlignHCenter
+                            verticalAlignment: Text.AlignVCenter
+                            textFormat: Text.PlainText
+                        }
+                        onClicked: {
+                            IconPicker.choose(cell.modelData.code);
+                            dialog.close();
+                        }
                     }
                 }
             }

@@ -96,6 +96,13 @@ QString IconTable::glyphFor(qint64 iconCode) {
     return textOf(it == glyphs().cend() ? fallbackCodePoint : *it);
 }
 
+QString IconTable::nameFor(qint64 iconCode) {
+    for (const IconEntry& entry : entries())
+        if (entry.code == iconCode)
+            return entry.name;
+    return {};
+}
+
 bool IconTable::contains(qint64 iconCode) {
     return glyphs().contains(iconCode);
 }

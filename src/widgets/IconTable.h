@@ -21,6 +21,8 @@ public:
     // The text that draws `iconCode` in the icon font; a code point outside the set draws the
     // neutral fallback glyph.
     static QString glyphFor(qint64 iconCode);
+    // The name of the offered icon `iconCode` ("person" …); empty for a code point outside the set.
+    static QString nameFor(qint64 iconCode);
     // Whether `iconCode` belongs to the offered set.
     static bool contains(qint64 iconCode);
     // The neutral glyph drawn for code points outside the set (help_outline).

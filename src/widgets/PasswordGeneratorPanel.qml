@@ -131,7 +131,7 @@ ColumnLayout {
             panel.generator.passwordLength = value;
         }
 
-        ToolTip {
+        AppToolTip {
             objectName: "lengthToolTip"
             parent: slider.handle
             visible: slider.pressed

@@ -32,7 +32,7 @@ AppDialog {
         font.pixelSize: 16
     }
 
-    footer: DialogButtonBox {
+    footer: AppDialogButtons {
         alignment: Qt.AlignRight
         AppButton {
             objectName: "cancelButton"

@@ -2,6 +2,7 @@
 
 #include <QMetaEnum>
 #include <QQuickItem>
+#include <QQuickWindow>
 #include <QSet>
 #include <QWindow>
 
@@ -30,11 +31,28 @@ bool isControlRole(QAccessible::Role role) {
     }
 }
 
+// Where the nearest item above `item` that clips its children is, in screen coordinates; an empty
+// rectangle when none does.
+QRect clipRectOf(const QQuickItem* item) {
+    if (!item || !item->window())
+        return {};
+    for (const QQuickItem* above = item->parentItem(); above; above = above->parentItem()) {
+        if (!above->clip())
+            continue;
+        const QRectF scene = above->mapRectToScene(above->boundingRect());
+        return QRect(item->window()->mapToGlobal(scene.topLeft().toPoint()), scene.size().toSize());
+    }
+    return {};
+}
+
 struct Walker {
     QList<AccessibleNode> nodes;
     QSet<QAccessibleInterface*> seen;
 
-    void visit(QAccessibleInterface* iface, const QString& parentPath, bool parentShown, int depth) {
+    // `cutBy`: the clip box that cuts the nearest node above this one that shows only in part; the
+    // nodes inside such a node are met with it at the box's edge and are not judged by that box.
+    void visit(QAccessibleInterface* iface, const QString& parentPath, bool parentShown,
+               const QRect& parentRect, const QRect& cutBy, int depth) {
         if (!iface || !iface->isValid() || depth > 200 || seen.contains(iface))
             return;
         seen.insert(iface);
@@ -46,10 +64,15 @@ struct Walker {
         node.description = iface->text(QAccessible::Description);
         const QAccessible::State state = iface->state();
         node.passwordEdit = state.passwordEdit;
-        bool shown = parentShown && !state.invisible;
+        bool shown = parentShown && !state.invisible && !state.offscreen;
         if (auto* item = qobject_cast<QQuickItem*>(iface->object()))
             shown = shown && item->isVisible();
         node.shown = shown;
+        node.rect = iface->rect();
+        node.parentRect = parentRect;
+        node.clipRect = clipRectOf(qobject_cast<QQuickItem*>(iface->object()));
+        if (!cutBy.isEmpty() && node.clipRect == cutBy)
+            node.clipRect = QRect();
         if (QAccessibleActionInterface* actions = iface->actionInterface())
             node.actions = actions->actionNames();
         QString step = AccessibilityAudit::roleName(node.role);
@@ -60,9 +83,12 @@ struct Walker {
         node.path = parentPath.isEmpty() ? step : parentPath + QStringLiteral(" > ") + step;
         nodes << node;
 
+        const QRect below = shown && node.rect.isValid() && !node.rect.isEmpty() ? node.rect : parentRect;
+        const QRect clip = clipRectOf(qobject_cast<QQuickItem*>(iface->object()));
+        const bool cut = shown && !clip.isEmpty() && clip.intersects(node.rect) && !clip.contains(node.rect);
         const int count = iface->childCount();
         for (int i = 0; i < count; ++i)
-            visit(iface->child(i), node.path, shown, depth + 1);
+            visit(iface->child(i), node.path, shown, below, cut ? clip : cutBy, depth + 1);
     }
 };
 
@@ -78,7 +104,8 @@ void AccessibilityAudit::activate() {
 QList<AccessibleNode> AccessibilityAudit::walk(QWindow* window) {
     activate();
     Walker walker;
-    walker.visit(QAccessible::queryAccessibleInterface(window), QString(), window && window->isVisible(), 0);
+    walker.visit(QAccessible::queryAccessibleInterface(window), QString(), window && window->isVisible(),
+                 QRect(), QRect(), 0);
     return walker.nodes;
 }
 
@@ -105,6 +132,24 @@ QStringList AccessibilityAudit::faults(const QList<AccessibleNode>& nodes, const
     for (const AccessibleNode& node : nodes) {
         if (node.shown && isControl(node) && node.name.trimmed().isEmpty())
             found << QStringLiteral("unnamed control: ") + masked(describe(node));
+        const bool panel = node.role == QAccessible::Dialog || node.role == QAccessible::Pane;
+        if (node.shown && panel && node.name.trimmed().isEmpty())
+            found << QStringLiteral("unnamed dialog or panel: ") + masked(describe(node));
+        const auto outside = [&node](const QRect& box) {
+            return node.shown && !node.rect.isEmpty() && !box.isEmpty() && !box.intersects(node.rect);
+        };
+        const auto where = [&node](const QRect& box) {
+            const auto text = [](const QRect& r) {
+                return QStringLiteral("%1x%2+%3+%4").arg(r.width()).arg(r.height()).arg(r.x()).arg(r.y());
+            };
+            return QStringLiteral(" at ") + text(node.rect) + QStringLiteral(" outside ") + text(box);
+        };
+        if (outside(node.parentRect))
+            found << QStringLiteral("outside the node above it: ") + masked(describe(node)) +
+                         where(node.parentRect);
+        else if (outside(node.clipRect))
+            found << QStringLiteral("outside the box that clips it: ") + masked(describe(node)) +
+                         where(node.clipRect);
         for (const QString& secret : secrets) {
             if (secret.isEmpty())
                 continue;

@@ -3,6 +3,7 @@
 #include <QAccessible>
 #include <QList>
 #include <QPointer>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 
@@ -15,7 +16,10 @@ struct AccessibleNode {
     QString name;
     QString description;
     QStringList actions;
-    bool shown = false; // the node and every item above it are visible
+    bool shown = false; // the node and every item above it are visible, and it is on screen
+    QRect rect;         // where the node says it is (screen coordinates)
+    QRect parentRect;   // the extents of the nearest shown node above it that has extents
+    QRect clipRect;     // the extents of the nearest item above it that clips what it shows
     bool passwordEdit = false;
     QPointer<QObject> object;
 };
@@ -34,8 +38,10 @@ public:
     static QList<AccessibleNode> walk(QWindow* window);
     // A control: something a screen reader can press, toggle, type into or move.
     static bool isControl(const AccessibleNode& node);
-    // A control that is shown and has no name, or any node whose name or description holds one of
-    // the secrets. One line per fault; empty when there is none.
+    // One line per fault; empty when there is none. Faults: a control that is shown and has no
+    // name; a shown dialog or panel without a name; a shown node that lies wholly outside the node
+    // above it or outside the item that clips it (a click at its reported place would miss it); any
+    // node whose name or description holds one of the secrets.
     static QStringList faults(const QList<AccessibleNode>& nodes, const QStringList& secrets);
     // The shown nodes with exactly this name.
     static QList<AccessibleNode> named(const QList<AccessibleNode>& nodes, const QString& name);

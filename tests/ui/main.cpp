@@ -1,3 +1,4 @@
+#include "AppShell.h"
 #include "DatabaseGate.h"
 #include "Fonts.h"
 #include "Frames.h"
@@ -20,6 +21,9 @@ public slots:
         QCoreApplication::setOrganizationName(QStringLiteral("Tessely"));
         QCoreApplication::setApplicationName(QStringLiteral("Tessely"));
         QQuickStyle::setStyle(QStringLiteral("Material"));
+        // The controls' density of the platform, as the app chooses it.
+        if (!qEnvironmentVariableIsSet("QT_QUICK_CONTROLS_MATERIAL_VARIANT"))
+            qputenv("QT_QUICK_CONTROLS_MATERIAL_VARIANT", AppShell::density());
         Fonts::load();
     }
     // The module's qmldir (and so its QML types) lives in the resources at :/Tessely.

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Controls.Material
 import QtTest
 import Tessely
 
@@ -53,6 +54,20 @@ Item {
     Component {
         id: iconComponent
         MaterialIcon {}
+    }
+    Component {
+        id: buttonComponent
+        AppButton {
+            text: "Save"
+        }
+    }
+    Component {
+        id: dangerButtonComponent
+        AppButton {
+            text: "DELETE"
+            flat: true
+            Material.foreground: Theme.danger
+        }
     }
     Component {
         id: spyComponent
@@ -220,6 +235,66 @@ Item {
             field.field.insert(1, "😀e\u0301🇫🇷x");
             compare(field.text, "a😀e\u0301🇫🇷b");
             compare(field.field.cursorPosition, 1 + 2 + 2 + 4);
+        }
+
+        // Material 3 buttons take their colours from the theme: text buttons the primary colour (or
+        // the colour an instance gives, the red of destructive choices), filled buttons on-primary on
+        // primary, disabled ones onSurface at 38 %.
+        function test_button_colours_data() {
+            return [
+                { tag: "text", component: buttonComponent, props: { flat: true }, text: "primary", fill: "" },
+                { tag: "plain", component: buttonComponent, props: {}, text: "primary", fill: "" },
+                { tag: "danger", component: dangerButtonComponent, props: {}, text: "danger", fill: "" },
+                { tag: "filled", component: buttonComponent, props: { highlighted: true }, text: "onPrimary", fill: "primary" },
+                { tag: "filled, disabled", component: buttonComponent, props: { highlighted: true, enabled: false },
+                  text: "disabledContent", fill: "disabledContainer" },
+                { tag: "text, disabled", component: buttonComponent, props: { flat: true, enabled: false },
+                  text: "disabledContent", fill: "" }
+            ];
+        }
+        function test_button_colours(data) {
+            const button = createTemporaryObject(data.component, root, data.props);
+            compare(String(button.contentItem.color), String(Theme[data.text]));
+            if (data.fill.length > 0)
+                compare(String(button.background.color), String(Theme[data.fill]));
+            else
+                compare(button.background.color.a, 0);
+        }
+
+        // Tooltips are Material 3's plain ones, whatever text colour the window sets: the
+        // inverse-on-surface colour on the inverse surface. They are built when first shown.
+        function test_tooltip_colours() {
+            const field = createTemporaryObject(passwordComponent, root, { hidden: true });
+            const button = findChild(field, "showHideButton");
+            compare(button.tip, null);
+            // (The offscreen platform turns hover effects off.)
+            button.hoverEnabled = true;
+            mouseMove(button, button.width / 2, button.height / 2);
+            tryVerify(() => button.tip !== null && button.tip.opened, 3000);
+            compare(button.tip.text, "Show/Hide password");
+            compare(String(button.tip.contentItem.color), String(Theme.inverseOnSurface));
+            compare(String(button.tip.background.color), String(Theme.inverseSurface));
+            mouseMove(root, 5, 790);
+            tryCompare(button.tip, "visible", false);
+        }
+
+        // Dialogs are Material 3's: 28 px corners on the high surface container, a headline title,
+        // the scrim behind them.
+        function test_dialog_look() {
+            const dialog = createTemporaryObject(dialogComponent, root);
+            dialog.open();
+            tryCompare(dialog, "opened", true);
+            compare(dialog.background.radius, 28);
+            compare(String(dialog.background.color), String(Theme.surfaceContainerHigh));
+            compare(String(dialog.Material.background), String(Theme.surfaceContainerHigh));
+            compare(dialog.header.text, "Probe");
+            compare(dialog.header.font.pixelSize, 24);
+            compare(String(dialog.header.color), String(Theme.onSurface));
+            const scrim = findChild(root.Overlay.overlay, "scrim");
+            verify(scrim, "the dialog dims with the scrim");
+            compare(String(scrim.color), String(Theme.scrim));
+            dialog.close();
+            tryCompare(dialog, "visible", false);
         }
 
         function test_show_hide_button() {

@@ -43,6 +43,9 @@ Item {
             compare(text.text, "There is nothing to show. ¯_(ツ)_/¯");
             const add = find("bannerAddButton");
             compare(add.text, "Add");
+            // A filled button: on-primary text on the primary colour.
+            compare(String(add.contentItem.color), String(Theme.onPrimary));
+            compare(String(add.background.color), String(Theme.primary));
             compare(page.home.title, "HOME");
             mouseClick(add);
             tryCompare(Navigator, "top", "Tiler");
@@ -59,6 +62,12 @@ Item {
             compare(find("drawerCategories").visible, false);
             compare(find("drawerSettings").visible, true);
             compare(find("ownerName").text, "Stranger");
+            // A named panel on its container colour, over the scrim.
+            compare(drawer.background.parent.Accessible.name, "Navigation menu");
+            compare(String(drawer.background.color), String(Theme.surfaceContainerLow));
+            const scrim = findChild(root.Overlay.overlay, "scrim");
+            verify(scrim, "the drawer dims with the scrim");
+            compare(String(scrim.color), String(Theme.scrim));
             mouseClick(find("drawerSettings"));
             tryCompare(drawer, "visible", false);
             compare(Navigator.top, "Settings");
@@ -87,6 +96,10 @@ Item {
             const cancel = find("cancelButton");
             compare(confirm.text, "Confirm");
             compare(cancel.text, "Cancel");
+            for (const button of [confirm, cancel]) {
+                compare(String(button.contentItem.color), String(Theme.onPrimary));
+                compare(String(button.background.color), String(Theme.primary));
+            }
             const c = confirm.mapToItem(page, 0, 0);
             const k = cancel.mapToItem(page, 0, 0);
             compare(c.y, k.y);

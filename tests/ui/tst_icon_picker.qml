@@ -82,8 +82,12 @@ Item {
         function test_layout() {
             openPicker();
             compare(dialog.title, "Pick an Icon");
-            compare(dialog.contentItem.width, 320);
-            compare(dialog.contentItem.height, 400);
+            const box = findChild(dialog.contentItem, "iconBox");
+            compare(box.width, 320);
+            compare(box.height, 400);
+            // The scroll bar has a gutter of its own beside the box: it covers no glyph.
+            const bar = findChild(dialog.contentItem, "iconScrollBar");
+            verify(bar.x >= box.width, "bar at " + bar.x);
             const g = grid();
             compare(g.count, 62);
             compare(g.columns, 5);
@@ -116,6 +120,32 @@ Item {
             compare(dialog.footer.height - closeButton.y - closeButton.height, 20);
             dialog.close();
             compare(answer(), 58513);
+        }
+
+        // In the smallest window the dialog keeps inside it, with room at the edges; the grid keeps
+        // its width and scrolls in the height that is left.
+        function test_fitsTheSmallestWindow() {
+            root.width = 400;
+            root.height = 500;
+            try {
+                openPicker();
+                verify(dialog.x >= 16, "x " + dialog.x);
+                verify(dialog.y >= 16, "y " + dialog.y);
+                verify(dialog.x + dialog.width <= 400 - 16, "right edge " + (dialog.x + dialog.width));
+                verify(dialog.y + dialog.height <= 500 - 16, "bottom edge " + (dialog.y + dialog.height));
+                const box = findChild(dialog.contentItem, "iconBox");
+                compare(box.width, 320);
+                verify(box.height > 100 && box.height < 400, "box height " + box.height);
+                compare(grid().columns, 5);
+                verify(grid().contentHeight > box.height, "the grid scrolls");
+                const closeButton = findChild(dialog.footer, "closeButton");
+                compare(closeButton.height, 50);
+                dialog.close();
+                compare(answer(), 58513);
+            } finally {
+                root.width = 600;
+                root.height = 800;
+            }
         }
 
         function test_cells_data() {

@@ -88,11 +88,15 @@ Item {
                 keyClick(text[i]);
         }
         // The texts of every row as the screen shows them: "title / subtitle" or "<height>" for spaces.
+        // (Rows scrolled wholly out of the list hide their content, so each is scrolled into view.)
         function shownRows() {
             const rows = page.rowRepeater;
+            const list = findChild(page, "settingsList");
             const shown = [];
             for (let i = 0; i < rows.count; ++i) {
-                const item = rows.itemAt(i).item;
+                const loader = rows.itemAt(i);
+                list.contentY = Math.max(0, Math.min(loader.y, list.contentHeight - list.height));
+                const item = loader.item;
                 const title = findChild(item, "rowTitle");
                 const subtitle = findChild(item, "rowSubtitle");
                 if (title === null) {
@@ -102,6 +106,7 @@ Item {
                 verify(title.visible);
                 shown.push(subtitle.visible ? title.text + " / " + subtitle.text : title.text);
             }
+            list.contentY = 0;
             return shown;
         }
         function stored() {

@@ -160,6 +160,8 @@ class TestAccessibility : public QObject {
         QVERIFY(AppShell::start(*m_engine));
         m_window = AppShell::window(*m_engine);
         QVERIFY(m_window);
+        // The size DesktopRules gives the window; what lies outside it is off screen.
+        m_window->resize(600, 800);
         QVERIFY(QTest::qWaitForWindowExposed(m_window));
         STEP(waitFor(QStringLiteral("registerPage")));
     }
@@ -225,6 +227,20 @@ private slots:
         QTest::addRow("password as a hint")
             << "TextField { placeholderText: \"" + masterPassword + "\"; Accessible.name: \"Password\" }"
             << "a password in the description of: Window > EditableText \"Password\"";
+        QTest::addRow("unnamed dialog")
+            << "Item { width: 100; height: 60; Accessible.role: Accessible.Dialog }"
+            << "unnamed dialog or panel: Window > Dialog";
+        QTest::addRow("unnamed panel") << "Pane { width: 100; height: 60 }"
+                                       << "unnamed dialog or panel: Window > Pane";
+        // A cell scrolled out of its clipped box still says it is showing, below the box.
+        QTest::addRow("outside its box")
+            << "Rectangle { width: 100; height: 40; clip: true; Accessible.role: Accessible.List;"
+               " Accessible.name: \"Box\"\n Button { y: 120; text: \"Far\"; Accessible.name: text } }"
+            << "outside the node above it: Window > List \"Box\" > Button \"Far\"";
+        QTest::addRow("outside the box that clips it")
+            << "Item { width: 100; height: 40; clip: true\n Button { y: 120; text: \"Far\"; Accessible.name: "
+               "text } }"
+            << "outside the box that clips it: Window > Button \"Far\"";
         QTest::addRow("password in a name")
             << "Button { text: \"show " + masterPassword + "\"; Accessible.name: text }"
             << "a password in the name of: Window > Button \"show <password>\"";
@@ -332,7 +348,7 @@ private slots:
         QTRY_VERIFY(drawerEntry->mapToScene(QPointF(0, 0)).x() >= 0);
         QTest::qWait(300);
         STEP(audit(QStringLiteral("Home's drawer"),
-                   {"Alice", "Add", "Delete", "Home", "Categories", "Settings"}));
+                   {"Navigation menu", "Alice", "Add", "Delete", "Home", "Categories", "Settings"}));
         STEP(expectRole(QStringLiteral("Categories"), QAccessible::ListItem));
         STEP(expectAction(QStringLiteral("Categories"), QAccessibleActionInterface::pressAction()));
 
@@ -382,6 +398,8 @@ private slots:
         STEP(expectRole(QStringLiteral("Notes"), QAccessible::EditableText));
         STEP(expectRole(QStringLiteral("Icon"), QAccessible::ListItem));
         STEP(expectAction(QStringLiteral("Icon"), QAccessibleActionInterface::pressAction()));
+        // The icon row says which icon is chosen.
+        STEP(expectRole(QStringLiteral("person"), QAccessible::Graphic));
         QVERIFY(AccessibilityAudit::named(m_nodes, QStringLiteral("Delete")).isEmpty());
 
         editor->toggleGenerator();
@@ -435,11 +453,37 @@ private slots:
         STEP(openHome());
         home()->drawerSettings();
         STEP(waitFor(QStringLiteral("settingsPage")));
-        STEP(audit(QStringLiteral("Settings"),
-                   {"SETTINGS", "Back", "General", "Tile Icons", "Favorite Button", "Android App",
-                    "Haptic Feedback", "Change Name", "Export Database", "Import Database",
+        // The list is taller than the window: its end is read once scrolled to.
+        QQuickItem* list = item(QStringLiteral("settingsList"));
+        QVERIFY(list);
+        list->setProperty("contentY", qMax(0.0, list->property("contentHeight").toReal() - list->height()));
+        QTest::qWait(100);
+        STEP(audit(QStringLiteral("Settings scrolled to the end"),
+                   {"SETTINGS", "Back", "Change Name", "Export Database", "Import Database",
                     "Delete Data (Accounts)", "Reset"}));
+        list->setProperty("contentY", 0.0);
+        QTest::qWait(100);
+        STEP(
+            audit(QStringLiteral("Settings"), {"SETTINGS", "Back", "General", "Tile Icons", "Favorite Button",
+                                               "Android App", "Haptic Feedback", "Change Name"}));
         STEP(expectRole(QStringLiteral("Tile Icons"), QAccessible::CheckBox));
+        // The desktop's "Haptic Feedback" row cannot be changed, but Qt 6.4 has no way to say so:
+        // QAccessibleQuickItem::state() never sets `disabled` from the item, and the Accessible
+        // attached type offers no such state to set.
+        int hapticRows = 0;
+        for (const AccessibleNode& node :
+             AccessibilityAudit::named(m_nodes, QStringLiteral("Haptic Feedback"))) {
+            auto* row = qobject_cast<QQuickItem*>(node.object);
+            if (!row || !AccessibilityAudit::isControl(node))
+                continue;
+            ++hapticRows;
+            QVERIFY(!row->isEnabled());
+            QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(row);
+            QVERIFY(iface);
+            QEXPECT_FAIL("", "Qt 6.4 reports no Quick item as disabled", Continue);
+            QVERIFY(iface->state().disabled);
+        }
+        QCOMPARE(hapticRows, 2); // the row and its box
         STEP(expectRole(QStringLiteral("Change Name"), QAccessible::ListItem));
         STEP(expectAction(QStringLiteral("Change Name"), QAccessibleActionInterface::pressAction()));
 

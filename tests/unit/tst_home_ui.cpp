@@ -58,11 +58,11 @@ class TestHomeUi : public QObject {
         QVERIFY(target->isVisible());
         QTest::mouseClick(m_view.get(), Qt::LeftButton, Qt::NoModifier, centre(target));
     }
-    void show() {
+    void show(QSize size = QSize(600, 800)) {
         m_view = std::make_unique<QQuickView>();
         m_view->engine()->addImportPath(QStringLiteral("qrc:/"));
         m_view->setResizeMode(QQuickView::SizeRootObjectToView);
-        m_view->resize(600, 800);
+        m_view->resize(size);
         m_view->setSource(QUrl(QStringLiteral("qrc:/Tessely/screens/Home.qml")));
         QVERIFY2(m_view->status() == QQuickView::Ready && root(),
                  qPrintable(m_view->errors().isEmpty() ? QString() : m_view->errors().first().toString()));
@@ -238,6 +238,49 @@ private slots:
         QCOMPARE(names(stored()), QStringList{QStringLiteral("B")});
         QVERIFY(!m_state->deleteMode());
         QTRY_VERIFY(!item(QStringLiteral("deleteButtons"))->isVisible());
+    }
+
+    // In delete mode the end of the list makes room for the floating buttons: scrolled to the end,
+    // the last card lies above them, in the full and in the filtered list, at both window sizes.
+    void deleteModeLeavesTheLastCardFree_data() {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<bool>("filtered");
+        QTest::addRow("600x800") << QSize(600, 800) << false;
+        QTest::addRow("400x500") << QSize(400, 500) << false;
+        QTest::addRow("400x500 filtered") << QSize(400, 500) << true;
+    }
+    void deleteModeLeavesTheLastCardFree() {
+        QFETCH(QSize, size);
+        QFETCH(bool, filtered);
+        QStringList names;
+        for (int i = 0; i < 16; ++i)
+            names << QStringLiteral("T%1").arg(i);
+        seed(names, QStringList(16, QStringLiteral("MAIL")));
+        show(size);
+        QTRY_VERIFY(card(0));
+        if (filtered) {
+            m_state->chooseCategory(QStringLiteral("MAIL"));
+            QTRY_VERIFY(item(QStringLiteral("filteredList")));
+        }
+        QQuickItem* list = item(filtered ? QStringLiteral("filteredList") : QStringLiteral("cardList"));
+        QVERIFY(list);
+        QQuickItem* buttons = item(QStringLiteral("deleteButtons"));
+        QVERIFY(buttons);
+        const auto lastCardBottomOverButtons = [&] {
+            QMetaObject::invokeMethod(list, "positionViewAtEnd");
+            QQuickItem* last = card(15);
+            if (!last)
+                return qreal(1e6);
+            const qreal bottom = last->mapToScene(QPointF(0, last->height())).y();
+            return bottom - buttons->mapToScene(QPointF(0, 0)).y();
+        };
+        m_state->drawerDelete();
+        QTRY_VERIFY(buttons->isVisible());
+        QTRY_VERIFY2(lastCardBottomOverButtons() <= 0,
+                     qPrintable(QString::number(lastCardBottomOverButtons())));
+        m_state->cancelDeleteMode();
+        QTRY_VERIFY(!buttons->isVisible());
+        QCOMPARE(item(QStringLiteral("listEnd"))->height(), 0.0);
     }
 
     void categoriesGridAndFilter() {

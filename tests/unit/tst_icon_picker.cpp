@@ -154,6 +154,7 @@ private slots:
         QVERIFY(m_font.supportsCharacter(glyph.toUcs4().first()));
         QVERIFY(glyphIndexOf(m_font, glyph) != 0);
         QCOMPARE(IconPicker::instance()->glyphFor(code), glyph);
+        QCOMPARE(IconPicker::instance()->nameFor(code), QString());
     }
 
     void entriesForQml() {
@@ -165,9 +166,12 @@ private slots:
             QCOMPARE(m.value(QStringLiteral("code")).toLongLong(), e.code);
             QCOMPARE(m.value(QStringLiteral("name")).toString(), e.name);
             QCOMPARE(m.value(QStringLiteral("glyph")).toString(), IconTable::glyphFor(e.code));
+            QCOMPARE(IconPicker::instance()->nameFor(e.code), e.name);
         }
         QCOMPARE(list.at(17).toMap().value(QStringLiteral("code")).toLongLong(), qint64(984489));
         QCOMPARE(IconPicker::instance()->property("personCode").toLongLong(), qint64(58513));
+        QCOMPARE(IconPicker::instance()->nameFor(58513), IconTable::entries().first().name);
+        QCOMPARE(IconPicker::instance()->nameFor(984254), IconTable::entries().last().name);
     }
 
     void answers_data() {

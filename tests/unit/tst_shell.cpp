@@ -5,6 +5,7 @@
 #include "Fonts.h"
 #include "Messenger.h"
 #include "Navigator.h"
+#include "Platform.h"
 #include "TestEnv.h"
 #include "Theme.h"
 
@@ -114,6 +115,17 @@ private slots:
         QCOMPARE(QCoreApplication::applicationName(), QStringLiteral("Tessely"));
         QCOMPARE(QLocale().language(), QLocale::English);
         QCOMPARE(QLocale().territory(), QLocale::UnitedStates);
+    }
+
+    // Compact controls on desktop, normal ones on phones; the style reads the choice at start.
+    void densityFollowsThePlatform() {
+        QCOMPARE(qgetenv("QT_QUICK_CONTROLS_MATERIAL_VARIANT"), AppShell::density());
+        QCOMPARE(AppShell::density(), QByteArrayLiteral("Dense"));
+        Platform::setKind(Platform::Kind::Android);
+        QCOMPARE(AppShell::density(), QByteArrayLiteral("Normal"));
+        Platform::setKind(Platform::Kind::Windows);
+        QCOMPARE(AppShell::density(), QByteArrayLiteral("Dense"));
+        Platform::resetKind();
     }
 
     void sqliteEngineStarts() { QCOMPARE(AppShell::checkSqlite(), QString()); }

@@ -17,6 +17,7 @@
 #include <QQmlExtensionPlugin>
 #include <QRawFont>
 #include <QStandardPaths>
+#include <QTextLayout>
 #include <QtTest>
 
 #include <memory>
@@ -92,6 +93,7 @@ private slots:
     void followsThePortalOnAPrivateBus();
 
     void embeddedFontsLoad();
+    void katakanaComesFromTheShippedFont();
 
 private:
     std::unique_ptr<FakeColorSchemeSource> m_fake;
@@ -323,12 +325,13 @@ void TestTheme::followsThePortalOnAPrivateBus() {
 }
 
 void TestTheme::embeddedFontsLoad() {
-    QCOMPARE(Fonts::embeddedFamilies(), (QStringList{"Roboto", "Roboto", "Roboto", "Material Icons"}));
+    QCOMPARE(Fonts::embeddedFamilies(),
+             (QStringList{"Roboto", "Roboto", "Roboto", "Material Icons", "Tessely Symbols"}));
     QCOMPARE(Fonts::family(), QStringLiteral("Roboto"));
     QCOMPARE(Fonts::iconFamily(), QStringLiteral("Material Icons"));
     QCOMPARE(QGuiApplication::font().family(), QStringLiteral("Roboto"));
     QVERIFY(Fonts::load()); // a second call changes nothing
-    QCOMPARE(Fonts::embeddedFamilies().size(), 4);
+    QCOMPARE(Fonts::embeddedFamilies().size(), 5);
 
     // U+E897 is the "lock" glyph of the icon font; Roboto has none.
     const char32_t lock = 0xE897;
@@ -339,6 +342,33 @@ void TestTheme::embeddedFontsLoad() {
     QCOMPARE(roboto.familyName(), QStringLiteral("Roboto"));
     QVERIFY(roboto.supportsCharacter(U'A'));
     QVERIFY(!roboto.supportsCharacter(lock));
+}
+
+// Text set in Roboto draws the banner's "ツ" (which Roboto lacks) from the font the program ships,
+// before any font of the system is asked, so a machine without a Japanese font shows no box.
+void TestTheme::katakanaComesFromTheShippedFont() {
+    const char32_t tsu = 0x30C4;
+    QVERIFY(!QRawFont::fromFont(QFont(Fonts::family())).supportsCharacter(tsu));
+    QVERIFY(QRawFont::fromFont(QFont(Fonts::symbolFamily())).supportsCharacter(tsu));
+    QVERIFY(QFont::substitutes(Fonts::family()).contains(Fonts::symbolFamily(), Qt::CaseInsensitive));
+
+    QFont font(Fonts::family());
+    font.setPixelSize(18);
+    QTextLayout layout(QString::fromUtf8("There is nothing to show. \u00AF_(\u30C4)_/\u00AF"), font);
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+    QStringList families;
+    bool drawn = false;
+    const auto runs = layout.glyphRuns();
+    for (const QGlyphRun& run : runs) {
+        families << run.rawFont().familyName();
+        const auto glyphs = run.glyphIndexes();
+        if (run.rawFont().familyName() == Fonts::symbolFamily())
+            drawn = !glyphs.isEmpty() && !glyphs.contains(0u);
+    }
+    QVERIFY2(drawn, qPrintable(families.join(QStringLiteral(", "))));
+    QVERIFY2(families.contains(Fonts::family()), qPrintable(families.join(QStringLiteral(", "))));
 }
 
 TESSELY_TEST_MAIN(TestTheme)

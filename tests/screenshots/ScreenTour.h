@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QColor>
+#include <QList>
+#include <QObject>
+#include <QSize>
+#include <QString>
+
+#include <memory>
+
+class QQmlApplicationEngine;
+class QQuickItem;
+class QQuickWindow;
+
+// Drives the real shell through every screen and dialog at one window size and saves a picture of
+// each (<folder>/<prefix>-NN-<name>.png), then prints the contrast of the buttons, tooltips and dims
+// it saw. For looking at the app side by side in both schemes and at both sizes (see
+// scripts/screenshots.sh); it needs a real window (Xvfb), not the offscreen platform.
+class ScreenTour : public QObject {
+    Q_OBJECT
+
+public:
+    ScreenTour(QString folder, QString prefix, QSize size);
+    ~ScreenTour() override;
+
+    // Answers whether every step found what it looked for.
+    bool run();
+
+private:
+    bool start();
+    void shoot(const QString& name);
+    void settle(int ms = 450);
+    QQuickItem* screen() const;
+    QQuickItem* item(const QString& name, QQuickItem* from = nullptr) const;
+    QObject* object(const QString& name) const;
+    bool waitForScreen(const QString& objectName);
+    bool waitFor(const std::function<bool()>& condition, int ms = 5000);
+    template <typename State> State* state(const char* property) const;
+    void hover(QQuickItem* target);
+    void press(QQuickItem* target);
+    // One line of the contrast report.
+    void report(const QString& what, const QColor& foreground, const QColor& background);
+    void reportButton(const QString& what, QQuickItem* button, const QColor& behind);
+    void fail(const QString& why);
+
+    QString m_folder;
+    QString m_prefix;
+    QSize m_size;
+    int m_shot = 0;
+    bool m_ok = true;
+    std::unique_ptr<QQmlApplicationEngine> m_engine;
+    QQuickWindow* m_window = nullptr;
+};
