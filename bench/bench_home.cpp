@@ -234,15 +234,16 @@ int runSize(int n) {
             std::exit(2);
         }
         auto* home = page->property("home").value<HomeState*>();
-        QObject::connect(home->cardList(), &TileListModel::countChanged, page, [&] {
-            if (loadedAt < 0)
-                loadedAt = elapsedMs(timer);
-        });
         homeComponent.completeCreate();
         page->setParentItem(view.contentItem());
         page->setSize(QSizeF(600, 800));
-        const bool shown =
-            untilFrameAfter(&view, [&] { return findItem(page, QStringLiteral("titleID_0")) != nullptr; });
+        // Polled with the frame condition (every millisecond), not through a signal: the state
+        // starts loading while it is being created, before anything here could connect to it.
+        const bool shown = untilFrameAfter(&view, [&] {
+            if (loadedAt < 0 && home->cardList()->count() == n)
+                loadedAt = elapsedMs(timer);
+            return findItem(page, QStringLiteral("titleID_0")) != nullptr;
+        });
         if (!shown) {
             std::fprintf(stderr, "no card shown\n");
             std::exit(2);
@@ -401,7 +402,8 @@ int main(int argc, char** argv) {
     const double storeRatio = ratio("store_order_ms", 10000, "raw_transaction_ms", 10000);
     const double rssRatio = ratio("rss_home_kb", 10000, "rss_home_kb", 10);
     out << "\n";
-    out << QStringLiteral("Home first frame, 10,000 / 10 tiles: %1 (goal < 1.5)\n").arg(homeRatio, 0, 'f', 2);
+    out << QStringLiteral("Login -> first card, 10,000 / 10 tiles: %1 (goal <= 1.2)\n")
+               .arg(homeRatio, 0, 'f', 2);
     out << QStringLiteral("Renumbering 10,000 / raw transaction: %1 (goal < 5)\n").arg(storeRatio, 0, 'f', 2);
     out << QStringLiteral("RSS at Home, 10,000 / 10 tiles: %1 (goal < 1.2)\n").arg(rssRatio, 0, 'f', 2);
     return 0;

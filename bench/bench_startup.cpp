@@ -1,6 +1,8 @@
 // Start-up benchmark: process start to first frame shown, and resident memory once started, of
 // the app (`tessely`) beside a bare Qt Quick Controls window built in the same tree. Runs under
 // whatever QT_QPA_PLATFORM is set (offscreen, or xcb under xvfb-run). Prints medians and ratios.
+// The app's first frame shows the shell; its first screen follows in the frame after, timed too
+// ("screen"). BENCH_BASELINE_APP, when set, names another build of the app run in the same turns.
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -18,6 +20,7 @@ namespace {
 
 struct Run {
     double firstFrameMs = 0;
+    double screenMs = 0; // the first frame with the first screen (the first frame where not told)
     double rssMb = 0;
 };
 
@@ -53,10 +56,16 @@ std::optional<Run> runOnce(const QString& program, const QString& workDir) {
     while (clock.elapsed() < 30000 && process.state() == QProcess::Running) {
         process.waitForReadyRead(50);
         err += process.readAllStandardError();
-        if (err.contains("FIRST FRAME")) {
-            run = Run{static_cast<double>(clock.nsecsElapsed()) / 1e6, 0};
+        const double now = static_cast<double>(clock.nsecsElapsed()) / 1e6;
+        if (!run && err.contains("FIRST FRAME"))
+            run = Run{now, now, 0};
+        if (run && err.contains("FIRST SCREEN FRAME")) {
+            run->screenMs = now;
             break;
         }
+        // An app that does not tell its screen frame apart shows the screen in its first frame.
+        if (run && now - run->firstFrameMs > 2000)
+            break;
     }
     if (run) {
         // Resident memory once the start-up work (vault opening, fade-in) has settled.
@@ -84,6 +93,7 @@ struct Series {
     QString program;
     QTemporaryDir dir;
     std::vector<double> frames;
+    std::vector<double> screens;
     std::vector<double> rss;
 
     bool measureOnce() {
@@ -93,14 +103,16 @@ struct Series {
             return false;
         }
         frames.push_back(run->firstFrameMs);
+        screens.push_back(run->screenMs);
         rss.push_back(run->rssMb);
         return true;
     }
 
     void print() const {
-        std::printf("%-12s first frame median %7.1f ms (min %7.1f, max %7.1f)   RSS median %6.1f MB\n", label,
-                    median(frames), *std::min_element(frames.begin(), frames.end()),
-                    *std::max_element(frames.begin(), frames.end()), median(rss));
+        std::printf(
+            "%-12s first frame median %7.1f ms (min %7.1f, max %7.1f)  screen %7.1f ms  RSS %6.1f MB\n",
+            label, median(frames), *std::min_element(frames.begin(), frames.end()),
+            *std::max_element(frames.begin(), frames.end()), median(screens), median(rss));
     }
 };
 
@@ -115,19 +127,32 @@ int main(int argc, char* argv[]) {
                 runs, qPrintable(platform),
                 qPrintable(qEnvironmentVariable("QT_QUICK_BACKEND", QStringLiteral("(default)"))));
 
-    Series bare{"bare window", QStringLiteral(BARE_WINDOW_EXECUTABLE), {}, {}, {}};
-    Series tessely{"tessely", QStringLiteral(TESSELY_EXECUTABLE), {}, {}, {}};
+    Series bare{"bare window", QStringLiteral(BARE_WINDOW_EXECUTABLE), {}, {}, {}, {}};
+    Series tessely{"tessely", QStringLiteral(TESSELY_EXECUTABLE), {}, {}, {}, {}};
+    const QString baselineApp = qEnvironmentVariable("BENCH_BASELINE_APP");
+    Series baseline{"baseline", baselineApp, {}, {}, {}, {}};
+    std::vector<Series*> all{&bare, &tessely};
+    if (!baselineApp.isEmpty())
+        all.push_back(&baseline);
     // Warm-up (page cache; the app's vault is created), then the measured runs in turns.
-    if (!bare.measureOnce() || !tessely.measureOnce())
-        return 1;
-    bare.frames.clear(), bare.rss.clear(), tessely.frames.clear(), tessely.rss.clear();
-    for (int i = 0; i < runs; ++i) {
-        if (!bare.measureOnce() || !tessely.measureOnce())
+    for (Series* series : all) {
+        if (!series->measureOnce())
             return 1;
+        series->frames.clear(), series->screens.clear(), series->rss.clear();
     }
-    bare.print();
-    tessely.print();
-    std::printf("ratio tessely / bare: first frame %.2fx (goal <= 1.15x), RSS %.2fx\n",
-                median(tessely.frames) / median(bare.frames), median(tessely.rss) / median(bare.rss));
+    for (int i = 0; i < runs; ++i) {
+        for (Series* series : all) {
+            if (!series->measureOnce())
+                return 1;
+        }
+    }
+    for (const Series* series : all)
+        series->print();
+    std::printf("ratio tessely / bare: first frame %.2fx, first screen %.2fx (goal <= 1.10x), RSS %.2fx\n",
+                median(tessely.frames) / median(bare.frames), median(tessely.screens) / median(bare.frames),
+                median(tessely.rss) / median(bare.rss));
+    if (!baselineApp.isEmpty())
+        std::printf("ratio baseline / bare: first frame %.2fx, RSS %.2fx\n",
+                    median(baseline.frames) / median(bare.frames), median(baseline.rss) / median(bare.rss));
     return 0;
 }

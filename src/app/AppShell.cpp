@@ -9,23 +9,38 @@
 #include <QQmlApplicationEngine>
 #include <QQuickStyle>
 #include <QQuickWindow>
+#include <QTimer>
 
 #include <sqlite3.h>
 
 #include <cstdio>
+#include <functional>
+#include <memory>
 
 namespace {
-// A benchmark hook: the start-up benchmark measures process start to the first frame shown.
-void reportFirstFrame(QQuickWindow* window) {
+
+// How long the first screen waits for the window's first frame at most.
+constexpr int kFirstFrameWaitMs = 500;
+
+// Runs `then` once, after the next frame of `window` has been shown.
+void afterNextFrame(QQuickWindow* window, std::function<void()> then) {
+    auto connection = std::make_shared<QMetaObject::Connection>();
+    *connection =
+        QObject::connect(window, &QQuickWindow::frameSwapped, window, [connection, then = std::move(then)] {
+            QObject::disconnect(*connection);
+            then();
+        });
+}
+
+// A benchmark hook: the start-up benchmark measures process start to the first frame shown, and to
+// the first frame that shows the first screen.
+void report(const char* line) {
     if (!qEnvironmentVariableIsSet("TESSELY_REPORT_FIRST_FRAME"))
         return;
-    auto connection = std::make_shared<QMetaObject::Connection>();
-    *connection = QObject::connect(window, &QQuickWindow::frameSwapped, window, [connection] {
-        QObject::disconnect(*connection);
-        std::fprintf(stderr, "FIRST FRAME\n");
-        std::fflush(stderr);
-    });
+    std::fprintf(stderr, "%s\n", line);
+    std::fflush(stderr);
 }
+
 } // namespace
 
 void AppShell::prepare(QGuiApplication& app) {
@@ -61,9 +76,24 @@ bool AppShell::start(QQmlApplicationEngine& engine, const QString& firstScreen) 
     QQuickWindow* shell = window(engine);
     if (!shell)
         return false;
-    reportFirstFrame(shell);
     WindowSize::instance()->attach(shell);
-    Navigator::instance()->setRoot(firstScreen);
+    // The window's first frame comes before the first screen is built: the shell shows at once,
+    // and the screen (the largest part of the start) follows in the next frame. Nothing else is
+    // shown in between. A window that draws no frame soon (not exposed, no size yet) gets its
+    // screen anyway.
+    auto shown = std::make_shared<bool>(false);
+    const auto showFirstScreen = [shell, firstScreen, shown] {
+        if (*shown)
+            return;
+        *shown = true;
+        Navigator::instance()->setRoot(firstScreen);
+        afterNextFrame(shell, [] { report("FIRST SCREEN FRAME"); });
+    };
+    afterNextFrame(shell, [showFirstScreen] {
+        report("FIRST FRAME");
+        showFirstScreen();
+    });
+    QTimer::singleShot(kFirstFrameWaitMs, shell, showFirstScreen);
     return true;
 }
 

@@ -16,12 +16,9 @@
 
 namespace {
 
-QList<Tile> readTiles(DbStatement& statement) {
-    QList<Tile> tiles;
-    while (statement.step())
-        tiles.append(Tile::fromRow(statement.row()));
-    return tiles;
-}
+// The size of the last full read: the next one is usually about as long, so its list is reserved
+// at once instead of growing. Touched only on the database worker thread.
+qsizetype g_lastTileCount = 0;
 
 void runFixed(DbConnection& connection, const char* sql) {
     connection.open(DB::databasePath());
@@ -75,7 +72,9 @@ QCoro::Task<QList<Tile>> DB::loadTiles() {
     auto future = DbWorker::post<QList<Tile>>([](DbConnection& c) {
         c.open(databasePath());
         DbStatement statement = c.statement(DbSql::loadTiles);
-        return readTiles(statement);
+        QList<Tile> tiles = statement.tiles(g_lastTileCount + g_lastTileCount / 8);
+        g_lastTileCount = tiles.size();
+        return tiles;
     });
     co_return co_await future;
 }
@@ -85,7 +84,7 @@ QCoro::Task<QList<Tile>> DB::loadFilteredTiles(QString category) {
         c.open(databasePath());
         DbStatement statement = c.statement(DbSql::loadFilteredTiles);
         statement.bind(1, category);
-        return readTiles(statement);
+        return statement.tiles();
     });
     co_return co_await future;
 }
@@ -103,7 +102,7 @@ QCoro::Task<Tile> DB::returnEditingTile() {
     auto future = DbWorker::post<Tile>([](DbConnection& c) {
         c.open(databasePath());
         DbStatement statement = c.statement(DbSql::returnEditingTile);
-        const QList<Tile> tiles = readTiles(statement);
+        const QList<Tile> tiles = statement.tiles();
         if (tiles.isEmpty())
             throw std::out_of_range("no tile carries the editing mark");
         return tiles.first();

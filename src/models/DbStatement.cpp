@@ -1,6 +1,7 @@
 #include "DbStatement.h"
 
 #include "DbError.h"
+#include "TileRowReader.h"
 
 #include <sqlite3.h>
 
@@ -83,5 +84,14 @@ QList<QVariantMap> DbStatement::maps() {
     QList<QVariantMap> result;
     while (step())
         result.append(row().toMap());
+    return result;
+}
+
+QList<Tile> DbStatement::tiles(qsizetype expected) {
+    QList<Tile> result;
+    result.reserve(expected);
+    const TileRowReader reader(m_stmt);
+    while (step())
+        result.append(reader.read());
     return result;
 }

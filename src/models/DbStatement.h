@@ -1,6 +1,7 @@
 #pragma once
 
 #include "RowMap.h"
+#include "Tile.h"
 
 #include <QList>
 #include <QString>
@@ -39,6 +40,9 @@ public:
     RowMap row();
     // Every remaining row in its map form.
     QList<QVariantMap> maps();
+    // Every remaining row of a statement over `tiles` as a Tile, read by column position (see
+    // TileRowReader). `expected` rows are reserved up front.
+    QList<Tile> tiles(qsizetype expected = 0);
 
 private:
     void check(int rc) const;

@@ -1,7 +1,6 @@
 #include "Tile.h"
 
 #include "RecordReader.h"
-#include "RowMap.h"
 
 namespace {
 
@@ -17,7 +16,7 @@ const QString kFavorite = QStringLiteral("favorite");
 const QString kSelected = QStringLiteral("selected");
 const QString kEditing = QStringLiteral("editing");
 
-template <typename Map> Tile readTile(const Map& map) {
+Tile readTile(const QVariantMap& map) {
     Tile tile;
     tile.id = RecordReader::optionalInteger(map, kId);
     tile.category = RecordReader::optionalText(map, kCategory);
@@ -37,10 +36,6 @@ template <typename Map> Tile readTile(const Map& map) {
 
 Tile Tile::fromJson(const QVariantMap& map) {
     return readTile(map);
-}
-
-Tile Tile::fromRow(const RowMap& row) {
-    return readTile(row);
 }
 
 QVariantMap Tile::toJson() const {

@@ -5,8 +5,6 @@
 
 #include <optional>
 
-class RowMap;
-
 // One stored account: a row of the `tiles` table. A plain value; a change is a new Tile.
 struct Tile {
     std::optional<qint64> id;
@@ -24,8 +22,6 @@ struct Tile {
     // Builds a tile from a row map keyed by column name. Marks are set only by the integer 1.
     // Throws RecordError when a required value is missing or of the wrong kind.
     static Tile fromJson(const QVariantMap& map);
-    // The same, from a row read by the database layer (same rules, no intermediate map).
-    static Tile fromRow(const RowMap& row);
     // The map form: the eleven column keys; id and category may be null; marks as 1 or 0.
     QVariantMap toJson() const;
     // Column names in declaration order.

@@ -62,13 +62,15 @@ QCoro::Task<void> HomeState::refresh() {
     QPointer self(this);
     const quint64 generation = m_orderGeneration;
     auto loading = DB::loadTiles();
+    // Asked for at once: the worker runs it right after the load (nothing can come in between),
+    // and its answer is there when the list is, without a second round trip to the worker.
+    auto counting = DB::getTilesLength();
     QList<Tile> tiles = co_await loading;
     if (!self)
         co_return;
     // A list read before the latest drag shows the old order; the renumbering of that drag reloads.
     if (generation == m_orderGeneration && !dragging())
         m_cardList.setTiles(std::move(tiles));
-    auto counting = DB::getTilesLength();
     const qint64 length = co_await counting;
     if (!self)
         co_return;

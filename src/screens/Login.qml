@@ -79,7 +79,7 @@ Page {
                 width: flick.width
                 spacing: 16
 
-                ProgressBar {
+                ProgressLine {
                     objectName: "progressBar"
                     indeterminate: true
                     Layout.fillWidth: true

@@ -101,6 +101,9 @@ Item {
             compare(child("title").text, "Login");
             compare(child("subtitle").text, "Access the app with your password or fingerprint.");
             verify(child("progressBar").indeterminate);
+            // Always running: the line keeps moving.
+            const lineAt = child("progressBar").time;
+            tryVerify(() => child("progressBar").time !== lineAt);
             compare(child("passwordField").label, "Password");
             compare(child("passwordField").iconName, "lock");
             compare(child("passwordField").maximumLength, 32);

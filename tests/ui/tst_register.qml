@@ -91,6 +91,9 @@ Item {
             compare(child("subtitle").text, "It will be used to log in.");
             verify(child("progressBar").indeterminate);
             verify(child("progressBar").visible);
+            // Always running: the line keeps moving.
+            const lineAt = child("progressBar").time;
+            tryVerify(() => child("progressBar").time !== lineAt);
             compare(child("nameField").label, "First Name / Nickname");
             compare(child("nameField").iconName, "person_add");
             compare(child("passwordField").label, "Password");

@@ -87,6 +87,8 @@ class TestShell : public QObject {
         QVERIFY(m_window);
         m_stack = m_window->findChild<QQuickItem*>(QStringLiteral("screenStack"));
         QVERIFY(m_stack);
+        // The first screen follows the window's first frame.
+        QTRY_COMPARE(Navigator::instance()->stack(), QStringList{first});
     }
 
     QQuickItem* snackBar() const { return m_window->findChild<QQuickItem*>(QStringLiteral("snackBar")); }
