@@ -37,7 +37,9 @@ QString FailureText::forSqliteCode(int code) {
 QString FailureText::forSystemError(int error) {
     switch (error) {
     case ENOSPC:
+#ifdef EDQUOT
     case EDQUOT:
+#endif
         return QStringLiteral("the disk is full");
     case EACCES:
     case EPERM:

@@ -3,16 +3,12 @@
 #include "DbError.h"
 #include "DbSql.h"
 #include "DbWorker.h"
-#include "FileError.h"
 #include "VaultFile.h"
 
 #include <QCoro/QCoroFuture>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-
-#include <cerrno>
-#include <unistd.h>
 
 #include <stdexcept>
 
@@ -236,8 +232,7 @@ QCoro::Task<void> DB::deleteDatabase() {
         c.close();
         // A journal left beside the file would otherwise be played into the next, new file.
         QFile::remove(path + QStringLiteral("-journal"));
-        if (::unlink(QFile::encodeName(path).constData()) != 0 && errno != ENOENT)
-            throw FileError(QStringLiteral("Cannot delete"), path, errno);
+        VaultFile::remove(path);
         VaultFile::syncDirectory(QFileInfo(path).absolutePath());
     });
     co_await future;

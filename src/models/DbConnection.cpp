@@ -2,7 +2,6 @@
 
 #include "DbError.h"
 #include "DbSql.h"
-#include "FileError.h"
 #include "VaultFile.h"
 
 #include <QDir>
@@ -12,9 +11,6 @@
 #include <sqlite3.h>
 
 #include <atomic>
-#include <cerrno>
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace {
 
@@ -75,11 +71,7 @@ void DbConnection::createFileIfMissing(const QString& path) {
     if (QFileInfo::exists(path))
         return;
     // The engine would create the file with a wider mode; an empty file is a valid new database.
-    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (fd < 0 && errno != EEXIST)
-        throw FileError(QStringLiteral("Cannot create"), path, errno);
-    if (fd >= 0)
-        ::close(fd);
+    VaultFile::createEmpty(path);
 }
 
 qint64 DbConnection::readVersion() {

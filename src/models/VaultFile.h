@@ -23,6 +23,10 @@ public:
     static void replace(const QString& temporary, const QString& target);
     // Removes a file when it exists; never fails.
     static void discard(const QString& path);
+    // Removes a file when it exists; throws FileError when it can't.
+    static void remove(const QString& path);
+    // Creates an empty file with mode 0600 unless the name exists.
+    static void createEmpty(const QString& path);
     // Flushes a directory's entries (a created, renamed or removed name) to disk.
     static void syncDirectory(const QString& directory);
     // Creates `dir` and its missing parents, each with mode 0700; existing ones keep their mode.

@@ -110,6 +110,11 @@ QCoro::Task<void> RegisterState::routeAfterImport() {
 }
 
 void RegisterState::loadLoginScreen() {
+    // A screen hands over once: a second routing that answers before the replaced screen is gone
+    // (a start-up load and the load after Save) must not replace the new Login again.
+    if (m_handedOver)
+        return;
+    m_handedOver = true;
     ProgressLog::printLine(QStringLiteral("Loading login screen"));
     Navigator::instance()->replace(QStringLiteral("Login"));
 }
@@ -166,8 +171,14 @@ QCoro::Task<void> RegisterState::import() {
     co_await replaceVault;
     if (!self)
         co_return;
-    // Login when the (new) vault has an owner, else the form, or why the owner cannot be read.
-    Async::fireAndForget(routeAfterImport(), QStringLiteral("Could not read the vault"));
+    // Login when the (new) vault has an owner, else the form, or why the owner cannot be read (a
+    // failure of reading, not of the import, so it is reported as such).
+    try {
+        auto route = routeAfterImport();
+        co_await route;
+    } catch (...) {
+        Async::reportUnhandled(std::current_exception(), QStringLiteral("Could not read the vault"));
+    }
 }
 
 void RegisterState::loadRegisterPage() {

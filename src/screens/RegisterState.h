@@ -112,5 +112,6 @@ private:
     bool m_useHaptic = true;
     bool m_generatorVisible = false;
     QString m_vaultError;
+    bool m_handedOver = false;
     PasswordGenerator* m_generator;
 };
