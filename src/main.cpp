@@ -13,6 +13,15 @@
 
 Q_IMPORT_QML_PLUGIN(TesselyPlugin)
 
+namespace {
+// Temporary files of an export or import that a killed run left behind go before anything else
+// touches the vault.
+QCoro::Task<void> removeLeftovers() {
+    auto sweep = DB::removeLeftovers();
+    co_await sweep;
+}
+} // namespace
+
 int main(int argc, char* argv[]) {
     QGuiApplication app(argc, argv);
     AppShell::prepare(app);
@@ -27,6 +36,8 @@ int main(int argc, char* argv[]) {
             return 1;
         }
     }
+
+    Async::fireAndForget(removeLeftovers());
 
     QQmlApplicationEngine engine;
     if (!AppShell::start(engine))

@@ -1,5 +1,8 @@
 #include "Async.h"
 
+#include "FailureText.h"
+#include "Messenger.h"
+
 #include <QDebug>
 
 #if __has_include(<cxxabi.h>)
@@ -33,19 +36,19 @@ QString typeName(const std::type_info& type) {
 #endif
 }
 
-QCoro::Task<void> guarded(QCoro::Task<void> task) {
+QCoro::Task<void> guarded(QCoro::Task<void> task, QString failedAction) {
     try {
         co_await task;
     } catch (...) {
-        reportUnhandled(std::current_exception());
+        reportUnhandled(std::current_exception(), failedAction);
     }
 }
 
 } // namespace
 
-void fireAndForget(QCoro::Task<void> task) {
+void fireAndForget(QCoro::Task<void> task, const QString& failedAction) {
     // The guard coroutine starts at once and owns the task; dropping its handle keeps it running.
-    guarded(std::move(task));
+    guarded(std::move(task), failedAction);
 }
 
 QString describe(std::exception_ptr error) {
@@ -58,14 +61,17 @@ QString describe(std::exception_ptr error) {
     }
 }
 
-void reportUnhandled(std::exception_ptr error) {
+void reportUnhandled(std::exception_ptr error, const QString& failedAction) {
     const QString text = describe(error);
     if (handler()) {
         handler()(text);
-        return;
+    } else {
+        std::fprintf(stderr, "Unhandled asynchronous error: %s\n", text.toLocal8Bit().constData());
+        std::fflush(stderr);
     }
-    std::fprintf(stderr, "Unhandled asynchronous error: %s\n", text.toLocal8Bit().constData());
-    std::fflush(stderr);
+    const QString message = FailureText::message(error, failedAction);
+    if (!message.isEmpty())
+        Messenger::instance()->show(message);
 }
 
 void setUnhandledHandler(Handler h) {

@@ -10,15 +10,18 @@
 namespace Async {
 
 // Starts `task` detached. An exception that escapes it is handed to the unhandled-error handler
-// (one line on stderr by default); the program keeps running.
-void fireAndForget(QCoro::Task<void> task);
+// (one line on stderr by default) and shown to the owner; the program keeps running. `failedAction`
+// names what failed in the on-screen message ("Could not save"); empty means a general wording.
+void fireAndForget(QCoro::Task<void> task, const QString& failedAction = QString());
 
 // Describes the exception in one line (type and message). Messages come from the engine or the
 // file system and never contain record values.
 QString describe(std::exception_ptr error);
 
-// Reports an exception nobody caught.
-void reportUnhandled(std::exception_ptr error);
+// Reports an exception nobody caught: the handler's line, and a short plain message through the
+// Messenger (FailureText: the action and why, never a path, a field value or a password). This is
+// the one place where storage and file errors reach the screen.
+void reportUnhandled(std::exception_ptr error, const QString& failedAction = QString());
 
 // Replaces the handler (tests capture reports through it). Passing an empty function restores the
 // default, which writes "Unhandled asynchronous error: <description>" to stderr.

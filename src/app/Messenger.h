@@ -32,7 +32,7 @@ public:
     void setDurationMs(int ms);
     // Every message shown in this run, oldest first (tests).
     QStringList history() const { return m_history; }
-    void clear();
+    Q_INVOKABLE void clear();
 
 signals:
     void currentChanged();

@@ -3,10 +3,12 @@
 #include "DbError.h"
 #include "DbSql.h"
 #include "DbWorker.h"
+#include "VaultFile.h"
 
 #include <QCoro/QCoroFuture>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <stdexcept>
 
@@ -56,6 +58,14 @@ QCoro::Task<void> DB::createUser(User user) {
     auto future = DbWorker::post<void>([user = std::move(user)](DbConnection& c) {
         c.open(databasePath());
         c.statement(DbSql::createUser).bind(1, user.username).bind(2, user.password).run();
+    });
+    co_await future;
+}
+
+QCoro::Task<void> DB::registerOwner(User user) {
+    auto future = DbWorker::post<void>([user = std::move(user)](DbConnection& c) {
+        c.open(databasePath());
+        c.statement(DbSql::registerOwner).bind(1, user.username).bind(2, user.password).run();
     });
     co_await future;
 }
@@ -165,7 +175,7 @@ QCoro::Task<void> DB::updateTiles(Tile tile) {
 QCoro::Task<void> DB::storeOrder(QList<qint64> ids) {
     auto future = DbWorker::post<void>([ids = std::move(ids)](DbConnection& c) {
         c.open(databasePath());
-        c.exec(DbSql::begin);
+        c.exec(DbSql::beginImmediate);
         try {
             DbStatement statement = c.statement(DbSql::storeOrder);
             for (qsizetype i = 0; i < ids.size(); ++i) {
@@ -221,9 +231,14 @@ QCoro::Task<void> DB::deleteDatabase() {
         c.close();
         // A journal left beside the file would otherwise be played into the next, new file.
         QFile::remove(path + QStringLiteral("-journal"));
-        QFile file(path);
-        if (file.exists() && !file.remove())
-            throw DbError(file.errorString().toStdString());
+        VaultFile::remove(path);
+        VaultFile::syncDirectory(QFileInfo(path).absolutePath());
     });
     co_await future;
+}
+
+QCoro::Task<int> DB::removeLeftovers() {
+    auto future = DbWorker::post<int>(
+        [](DbConnection&) { return VaultFile::removeLeftovers(QFileInfo(databasePath()).absolutePath()); });
+    co_return co_await future;
 }

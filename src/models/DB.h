@@ -22,6 +22,10 @@ public:
     // The owner.
     static QCoro::Task<QList<User>> loadUser();
     static QCoro::Task<void> createUser(User user);
+    // Registration: makes the given user the owner (row 1) when the vault has none that Login can
+    // read, that is when row 1 is missing or has an empty password. An owner with a password stays
+    // as it is. Never adds a row that nothing reads.
+    static QCoro::Task<void> registerOwner(User user);
     static QCoro::Task<void> changeName(QString name);
 
     // Reading tiles.
@@ -56,6 +60,10 @@ public:
     // nothing was (chooser cancelled, permission refused, other systems). Throws ImportError, with
     // the vault unchanged, when the file is not a vault this program can open.
     static QCoro::Task<bool> importDatabase();
+
+    // Removes the temporary files of exports and imports that a killed run left behind (only files
+    // of our own naming, only where this program wrote them). Run once at start. Answers how many.
+    static QCoro::Task<int> removeLeftovers();
 
     // The vault file's path: <current directory>/databases/database.db on desktop.
     static QString databasePath();

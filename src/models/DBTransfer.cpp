@@ -41,18 +41,24 @@ void backupInto(const QString& vault, const QString& target) {
     int rc = sqlite3_open_v2(QFile::encodeName(vault).constData(), &source.db, SQLITE_OPEN_READONLY, nullptr);
     if (rc != SQLITE_OK)
         engineFailure(source.db, rc);
+    sqlite3_busy_timeout(source.db, DbConnection::busyTimeout());
     Handle copy;
     rc = sqlite3_open_v2(QFile::encodeName(target).constData(), &copy.db, SQLITE_OPEN_READWRITE, nullptr);
     if (rc != SQLITE_OK)
         engineFailure(copy.db, rc);
+    sqlite3_busy_timeout(copy.db, DbConnection::busyTimeout());
     // The copy is a new private file that is discarded on failure: no journal beside it.
     if (sqlite3_exec(copy.db, "PRAGMA journal_mode=OFF", nullptr, nullptr, nullptr) != SQLITE_OK)
         engineFailure(copy.db, SQLITE_ERROR);
     sqlite3_backup* backup = sqlite3_backup_init(copy.db, "main", source.db, "main");
     if (!backup)
         engineFailure(copy.db, SQLITE_ERROR);
-    sqlite3_backup_step(backup, -1);
+    // A step that ends early (the source locked beyond the timeout, a full disk) is a failure even
+    // when finishing reports nothing more.
+    const int stepped = sqlite3_backup_step(backup, -1);
     rc = sqlite3_backup_finish(backup);
+    if (stepped != SQLITE_DONE)
+        engineFailure(nullptr, stepped);
     if (rc != SQLITE_OK)
         engineFailure(copy.db, rc);
 }
@@ -75,11 +81,10 @@ void snapshot(const QString& vault, const QString& destination) {
 // Copies the chosen file beside the vault, checks that copy and renames it over the vault. The old
 // vault is never deleted first: any failure leaves it as it was. The connection is closed by then.
 void installVault(const QString& source, const QString& vault) {
-    {
-        QFile in(source);
-        if (!QFileInfo(source).isFile() || !in.open(QIODevice::ReadOnly))
-            throw ImportError("the chosen file cannot be read");
-    }
+    // Only a file that starts like a database is copied at all: a large file of anything else is
+    // refused after reading 100 bytes.
+    VaultCheck::checkHeader(source);
+    VaultFile::makeDirectory(QFileInfo(vault).absolutePath());
     const QString temporary = VaultFile::copyBeside(source, vault);
     try {
         VaultCheck::verify(temporary);
@@ -144,10 +149,11 @@ QCoro::Task<bool> DB::exportDatabase() {
 }
 
 QCoro::Task<bool> DB::importDatabase() {
+    // No connection to the current file is needed: a vault that no longer opens (damaged, not a
+    // database, locked) can still be replaced by a backup.
     auto closing = DbWorker::post<QString>([](DbConnection& c) {
-        const QString vault = c.open(databasePath());
         c.close();
-        return vault;
+        return databasePath();
     });
     const QString vault = co_await closing;
 

@@ -2,6 +2,7 @@
 
 #include "DbError.h"
 #include "DbSql.h"
+#include "VaultFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -9,30 +10,21 @@
 
 #include <sqlite3.h>
 
+#include <atomic>
+
 namespace {
 
-constexpr QFile::Permissions kDirMode = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
-constexpr QFile::Permissions kFileMode = QFile::ReadOwner | QFile::WriteOwner;
-
-// Creates `dir` and its missing parents, each with mode 0700. Existing directories keep theirs.
-void makeDirectory(const QString& dir) {
-    QStringList missing;
-    QFileInfo info(dir);
-    while (!info.exists()) {
-        missing.prepend(info.absoluteFilePath());
-        const QString parent = info.absolutePath();
-        if (parent == info.absoluteFilePath())
-            break;
-        info = QFileInfo(parent);
-    }
-    for (const QString& path : missing) {
-        if (!QDir().mkdir(path, kDirMode) && !QFileInfo(path).isDir())
-            throw DbError("cannot create directory " + path.toStdString());
-        QFile::setPermissions(path, kDirMode);
-    }
-}
+std::atomic<int> s_busyTimeoutMs{DbConnection::defaultBusyTimeoutMs};
 
 } // namespace
+
+void DbConnection::setBusyTimeout(int ms) {
+    s_busyTimeoutMs = ms;
+}
+
+int DbConnection::busyTimeout() {
+    return s_busyTimeoutMs;
+}
 
 DbConnection::~DbConnection() {
     close();
@@ -43,7 +35,7 @@ QString DbConnection::open(const QString& path) {
         return m_path;
     close();
 
-    makeDirectory(QFileInfo(path).absolutePath());
+    VaultFile::makeDirectory(QFileInfo(path).absolutePath());
     createFileIfMissing(path);
 
     sqlite3* db = nullptr;
@@ -58,9 +50,15 @@ QString DbConnection::open(const QString& path) {
         throw DbError(message, code);
     }
     sqlite3_extended_result_codes(db, 1);
+    // Another program reading the file for a moment (a backup tool, an indexer, the sqlite3 shell)
+    // delays a statement instead of failing it.
+    sqlite3_busy_timeout(db, busyTimeout());
     m_db = db;
     m_path = path;
     try {
+        // With the rollback journal (the format the other editions read), EXTRA also flushes the
+        // folder after the journal's deletion: an acknowledged write survives a power cut.
+        exec(DbSql::synchronousExtra);
         applyVersion();
     } catch (...) {
         close();
@@ -73,26 +71,27 @@ void DbConnection::createFileIfMissing(const QString& path) {
     if (QFileInfo::exists(path))
         return;
     // The engine would create the file with a wider mode; an empty file is a valid new database.
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly, kFileMode))
-        throw DbError(file.errorString().toStdString());
-    file.close();
-    QFile::setPermissions(path, kFileMode);
+    VaultFile::createEmpty(path);
+}
+
+qint64 DbConnection::readVersion() {
+    DbStatement read = statement(DbSql::readVersion);
+    return read.step() ? read.integer(0) : 0;
 }
 
 // A new file (version 0) gets both tables; any other version except 2 is only re-stamped. Both in
-// one transaction.
+// one transaction that holds the write lock from its start, with the version read again inside it:
+// another program may have created the tables meanwhile.
 void DbConnection::applyVersion() {
-    qint64 version = 0;
-    {
-        DbStatement read = statement(DbSql::readVersion);
-        if (read.step())
-            version = read.integer(0);
-    }
-    if (version == DbSql::schemaVersion)
+    if (readVersion() == DbSql::schemaVersion)
         return;
-    exec(DbSql::begin);
+    exec(DbSql::beginImmediate);
     try {
+        const qint64 version = readVersion();
+        if (version == DbSql::schemaVersion) {
+            exec(DbSql::commit);
+            return;
+        }
         if (version == 0) {
             exec(DbSql::createTiles);
             exec(DbSql::createUsers);

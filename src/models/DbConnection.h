@@ -19,6 +19,12 @@ public:
     DbConnection(const DbConnection&) = delete;
     DbConnection& operator=(const DbConnection&) = delete;
 
+    // How long a statement waits for another program's lock before it fails with "database is
+    // locked" (tests shorten it).
+    static constexpr int defaultBusyTimeoutMs = 5000;
+    static void setBusyTimeout(int ms);
+    static int busyTimeout();
+
     // Opens the file at `path` unless it is already the open one; answers the path. A failed open
     // leaves the connection closed, so the next call tries again. Throws DbError.
     QString open(const QString& path);
@@ -36,6 +42,7 @@ public:
 private:
     void createFileIfMissing(const QString& path);
     void applyVersion();
+    qint64 readVersion();
     [[noreturn]] void fail();
 
     sqlite3* m_db = nullptr;

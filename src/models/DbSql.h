@@ -31,6 +31,11 @@ inline constexpr const char* stampVersion = "PRAGMA user_version = 2";
 
 inline constexpr const char* loadUser = "SELECT * FROM users WHERE id == 1";
 inline constexpr const char* createUser = "INSERT INTO users (username, password) VALUES (?, ?)";
+// Registration claims the owner row: creates row 1 when it is missing, fills it when its password
+// is empty, and leaves an owner with a password untouched.
+inline constexpr const char* registerOwner =
+    "INSERT INTO users (id, username, password) VALUES (1, ?, ?) ON CONFLICT(id) DO UPDATE SET "
+    "username = excluded.username, password = excluded.password WHERE users.password = ''";
 inline constexpr const char* changeName = "UPDATE users SET username = ?";
 
 inline constexpr const char* loadTiles = "SELECT * FROM tiles ORDER BY indexNumber";
@@ -54,7 +59,11 @@ inline constexpr const char* deleteSelectedTiles = "DELETE FROM tiles WHERE sele
 inline constexpr const char* deleteTilesWithID = "DELETE FROM tiles WHERE id = ?";
 inline constexpr const char* deleteAccounts = "DELETE FROM tiles";
 
-inline constexpr const char* begin = "BEGIN";
+inline constexpr const char* synchronousExtra = "PRAGMA synchronous = EXTRA";
+
+// Writing transactions take the write lock at their start: a transaction that first read and then
+// asks for the lock could otherwise fail at once against another writer instead of waiting.
+inline constexpr const char* beginImmediate = "BEGIN IMMEDIATE";
 inline constexpr const char* commit = "COMMIT";
 inline constexpr const char* rollback = "ROLLBACK";
 

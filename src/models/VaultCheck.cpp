@@ -1,8 +1,10 @@
 #include "VaultCheck.h"
 
+#include "DbConnection.h"
 #include "ImportError.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSet>
 #include <QStringList>
 
@@ -102,16 +104,18 @@ void checkOpen(sqlite3* db) {
 }
 } // namespace
 
+void VaultCheck::checkHeader(const QString& path) {
+    QFile file(path);
+    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
+        throw ImportError("cannot be read: " + file.errorString().toStdString());
+    static const QByteArray magic("SQLite format 3\0", 16);
+    const QByteArray header = file.read(100);
+    if (header.size() < 100 || !header.startsWith(magic))
+        throw ImportError("not an SQLite database");
+}
+
 void VaultCheck::verify(const QString& path) {
-    {
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly))
-            throw ImportError("cannot be read: " + file.errorString().toStdString());
-        static const QByteArray magic("SQLite format 3\0", 16);
-        const QByteArray header = file.read(100);
-        if (header.size() < 100 || !header.startsWith(magic))
-            throw ImportError("not an SQLite database");
-    }
+    checkHeader(path);
     // Opening a database in WAL mode read-only creates its -wal and -shm files; remove ours.
     const QStringList sidecars{path + QStringLiteral("-wal"), path + QStringLiteral("-shm"),
                                path + QStringLiteral("-journal")};
@@ -124,6 +128,7 @@ void VaultCheck::verify(const QString& path) {
         if (sqlite3_open_v2(path.toUtf8().constData(), &c.db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
             throw ImportError(std::string("cannot be opened: ") +
                               (c.db ? sqlite3_errmsg(c.db) : "out of memory"));
+        sqlite3_busy_timeout(c.db, DbConnection::busyTimeout());
         checkOpen(c.db);
     } catch (...) {
         for (const QString& sidecar : created)

@@ -31,7 +31,7 @@ bool LoginState::fingerprintAvailable() const {
 }
 
 void LoginState::initState() {
-    Async::fireAndForget(load());
+    Async::fireAndForget(load(), QStringLiteral("Could not read the vault"));
 }
 
 QCoro::Task<void> LoginState::load() {

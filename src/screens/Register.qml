@@ -145,7 +145,39 @@ Page {
                     color: Theme.outlineVariant
                 }
 
+                // In place of the form while the owner cannot be read.
                 ColumnLayout {
+                    objectName: "vaultErrorPanel"
+                    visible: screenState.vaultError !== ""
+                    Layout.fillWidth: true
+                    Layout.leftMargin: 16
+                    Layout.rightMargin: 16
+                    spacing: 20
+
+                    Label {
+                        objectName: "vaultErrorText"
+                        text: screenState.vaultError
+                        color: Theme.danger
+                        wrapMode: Text.Wrap
+                        Layout.fillWidth: true
+                        Accessible.name: text
+                    }
+                    AppButton {
+                        objectName: "retryButton"
+                        text: "Try again"
+                        font.capitalization: Font.MixedCase
+                        flat: true
+                        Layout.alignment: Qt.AlignHCenter
+                        Layout.preferredWidth: 150
+                        Layout.preferredHeight: 50
+                        Accessible.name: text
+                        onClicked: screenState.retry()
+                    }
+                }
+
+                ColumnLayout {
+                    objectName: "registerForm"
+                    visible: screenState.vaultError === ""
                     Layout.fillWidth: true
                     Layout.leftMargin: 16
                     Layout.rightMargin: 16

@@ -3,6 +3,7 @@
 #include "Async.h"
 #include "Characters.h"
 #include "DB.h"
+#include "FailureText.h"
 #include "Haptic.h"
 #include "ImportFlow.h"
 #include "Navigator.h"
@@ -49,7 +50,11 @@ QString RegisterState::passwordErrorText() const {
 void RegisterState::initState() {
     // The routing starts once the screen stands in the stack (next turn of the event loop): a quick
     // answer must not replace the screen while the push that creates it is still running.
-    QTimer::singleShot(0, this, [this] { Async::fireAndForget(load()); });
+    QTimer::singleShot(0, this, [this] { retry(); });
+}
+
+void RegisterState::retry() {
+    Async::fireAndForget(load(), QStringLiteral("Could not read the vault"));
 }
 
 QCoro::Task<void> RegisterState::load() {
@@ -60,11 +65,11 @@ QCoro::Task<void> RegisterState::load() {
         co_return;
     ProgressLog::printLine(QStringLiteral("REGISTER LOADING DEFAULT SETTINGS"));
     ProgressLog::printLine(QString::fromLatin1(ProgressLog::separator));
-    auto owner = DB::loadUser();
-    const QList<User> users = co_await owner;
+    auto owner = ownerRegistered();
+    const bool hasOwner = co_await owner;
     if (!self)
         co_return;
-    if (registered(users))
+    if (hasOwner)
         loadLoginScreen();
     // The rest runs whether or not the screen was replaced just now; the screen may be gone by then.
     prefs->setBool(Preferences::TileEditing, false);
@@ -78,7 +83,38 @@ QCoro::Task<void> RegisterState::load() {
     ProgressLog::printLine(QString::fromLatin1(ProgressLog::separator));
 }
 
+QCoro::Task<bool> RegisterState::ownerRegistered() {
+    QPointer<RegisterState> self(this);
+    QList<User> users;
+    try {
+        auto owner = DB::loadUser();
+        users = co_await owner;
+    } catch (...) {
+        // Not knowing whether the vault has an owner is not "no owner": the form is withheld and
+        // the screen says why; the error goes on to the one handler that shows it.
+        if (self)
+            setVaultError(FailureText::reason(std::current_exception()));
+        throw;
+    }
+    if (self)
+        setVaultError(QString());
+    co_return registered(users);
+}
+
+QCoro::Task<void> RegisterState::routeAfterImport() {
+    QPointer<RegisterState> self(this);
+    auto owner = ownerRegistered();
+    const bool hasOwner = co_await owner;
+    if (self && hasOwner)
+        loadLoginScreen();
+}
+
 void RegisterState::loadLoginScreen() {
+    // A screen hands over once: a second routing that answers before the replaced screen is gone
+    // (a start-up load and the load after Save) must not replace the new Login again.
+    if (m_handedOver)
+        return;
+    m_handedOver = true;
     ProgressLog::printLine(QStringLiteral("Loading login screen"));
     Navigator::instance()->replace(QStringLiteral("Login"));
 }
@@ -107,8 +143,8 @@ void RegisterState::validate() {
 void RegisterState::submit() {
     fireHaptic();
     validate();
-    if (m_nameValid && m_passwordValid)
-        Async::fireAndForget(saveData());
+    if (m_nameValid && m_passwordValid && m_vaultError.isEmpty())
+        Async::fireAndForget(saveData(), QStringLiteral("Could not register"));
 }
 
 QCoro::Task<void> RegisterState::saveData() {
@@ -118,11 +154,13 @@ QCoro::Task<void> RegisterState::saveData() {
     User owner;
     owner.username = m_nameText;
     owner.password = m_passwordText;
-    auto create = DB::createUser(owner);
+    // Claims the owner row: a vault whose row 1 is missing or has no password gets this owner as
+    // row 1, the one Login reads.
+    auto create = DB::registerOwner(owner);
     co_await create;
     if (!self)
         co_return;
-    Async::fireAndForget(load());
+    retry();
     ProgressLog::printLine(QString::fromLatin1(ProgressLog::separator));
 }
 
@@ -133,12 +171,14 @@ QCoro::Task<void> RegisterState::import() {
     co_await replaceVault;
     if (!self)
         co_return;
-    auto owner = DB::loadUser();
-    const QList<User> users = co_await owner;
-    if (!self)
-        co_return;
-    if (registered(users))
-        loadLoginScreen();
+    // Login when the (new) vault has an owner, else the form, or why the owner cannot be read (a
+    // failure of reading, not of the import, so it is reported as such).
+    try {
+        auto route = routeAfterImport();
+        co_await route;
+    } catch (...) {
+        Async::reportUnhandled(std::current_exception(), QStringLiteral("Could not read the vault"));
+    }
 }
 
 void RegisterState::loadRegisterPage() {
@@ -158,7 +198,7 @@ void RegisterState::toggleGenerator() {
 
 void RegisterState::chooseImport() {
     fireHaptic();
-    Async::fireAndForget(import());
+    Async::fireAndForget(import(), QStringLiteral("Could not import"));
 }
 
 void RegisterState::chooseReset() {
@@ -182,6 +222,17 @@ void RegisterState::setUseHaptic(bool on) {
         return;
     m_useHaptic = on;
     emit useHapticChanged();
+}
+
+void RegisterState::setVaultError(const QString& reason) {
+    const QString text = reason.isEmpty() ? QString()
+                                          : QStringLiteral("The vault could not be read: %1. Try again, or "
+                                                           "import a backup.")
+                                                .arg(reason);
+    if (text == m_vaultError)
+        return;
+    m_vaultError = text;
+    emit vaultErrorChanged();
 }
 
 void RegisterState::setPasswordHidden(bool hidden) {

@@ -27,6 +27,9 @@ class RegisterState : public QObject {
     Q_PROPERTY(PasswordGenerator* generator READ generator CONSTANT)
     Q_PROPERTY(int nameMaximumLength READ nameMaximumLength CONSTANT)
     Q_PROPERTY(int passwordMaximumLength READ passwordMaximumLength CONSTANT)
+    // Says why the owner could not be read ("" when it was, or before the first answer). While it
+    // is set, the form is not offered: nobody registers over a vault that could not be read.
+    Q_PROPERTY(QString vaultError READ vaultError NOTIFY vaultErrorChanged)
 
 public:
     explicit RegisterState(QObject* parent = nullptr);
@@ -49,9 +52,12 @@ public:
     bool useHaptic() const { return m_useHaptic; }
     bool generatorVisible() const { return m_generatorVisible; }
     PasswordGenerator* generator() const { return m_generator; }
+    QString vaultError() const { return m_vaultError; }
 
     // Screen creation: starts `load` without waiting for it.
     Q_INVOKABLE void initState();
+    // "Try again" after the owner could not be read: runs `load` once more.
+    Q_INVOKABLE void retry();
     // Start-up routing: Login when the owner exists with a password; preference defaults.
     QCoro::Task<void> load();
     Q_INVOKABLE void loadLoginScreen();
@@ -62,6 +68,9 @@ public:
     QCoro::Task<void> saveData();
     // Imports a vault file, then goes to Login when it brought an owner.
     QCoro::Task<void> import();
+    // Reads the owner: true when registered. On a failure sets vaultError and re-throws.
+    QCoro::Task<bool> ownerRegistered();
+    QCoro::Task<void> routeAfterImport();
     // A new Register screen in place of the open reset dialog.
     Q_INVOKABLE void loadRegisterPage();
 
@@ -85,11 +94,13 @@ signals:
     void useHapticChanged();
     void generatorVisibleChanged();
     void resetRequested();
+    void vaultErrorChanged();
 
 private:
     void fireHaptic();
     void setUseHaptic(bool on);
     void setPasswordHidden(bool hidden);
+    void setVaultError(const QString& reason);
 
     QString m_nameText;
     QString m_passwordText;
@@ -100,5 +111,7 @@ private:
     bool m_passwordHidden = true;
     bool m_useHaptic = true;
     bool m_generatorVisible = false;
+    QString m_vaultError;
+    bool m_handedOver = false;
     PasswordGenerator* m_generator;
 };

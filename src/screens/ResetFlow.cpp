@@ -30,7 +30,7 @@ void ResetFlow::confirm(bool haptic) {
     if (m_busy)
         return;
     Haptic::instance()->fire(haptic);
-    Async::fireAndForget(reset());
+    Async::fireAndForget(reset(), QStringLiteral("Could not reset"));
 }
 
 void ResetFlow::cancel(bool haptic) {

@@ -173,7 +173,7 @@ void SettingsState::cancelChangeName() {
 
 void SettingsState::confirmChangeName() {
     fireHaptic();
-    Async::fireAndForget(ChangeName());
+    Async::fireAndForget(ChangeName(), QStringLiteral("Could not change the name"));
 }
 
 void SettingsState::validate() {
@@ -199,7 +199,7 @@ QCoro::Task<void> SettingsState::ChangeName() {
 
 void SettingsState::chooseExport() {
     fireHaptic();
-    Async::fireAndForget(exportDatabase());
+    Async::fireAndForget(exportDatabase(), QStringLiteral("Could not export"));
 }
 
 QCoro::Task<void> SettingsState::exportDatabase() {
@@ -215,7 +215,7 @@ QCoro::Task<void> SettingsState::exportDatabase() {
 
 void SettingsState::chooseImport() {
     fireHaptic();
-    Async::fireAndForget(importDatabase());
+    Async::fireAndForget(importDatabase(), QStringLiteral("Could not import"));
 }
 
 QCoro::Task<void> SettingsState::importDatabase() {
@@ -224,8 +224,24 @@ QCoro::Task<void> SettingsState::importDatabase() {
     const bool imported = co_await transfer;
     if (!self || !imported)
         co_return; // Cancelled or refused: the screen stays (a refusal has shown its message).
-    loadLoginPage();
     Messenger::instance()->show(QStringLiteral("Database imported."));
+    // A vault with an owner leads to Login; one without a usable owner (no row 1, or an empty
+    // master password) to Register, where the owner claims it and reaches the imported tiles. When
+    // the owner cannot be read, Register says why and offers to try again.
+    bool registered = false;
+    try {
+        auto owner = DB::loadUser();
+        const QList<User> users = co_await owner;
+        registered = !users.isEmpty() && !users.first().password.isEmpty();
+    } catch (...) {
+        registered = false;
+    }
+    if (!self)
+        co_return;
+    if (registered)
+        loadLoginPage();
+    else
+        loadRegisterPage();
 }
 
 void SettingsState::openDeleteAccounts() {
@@ -240,7 +256,7 @@ void SettingsState::cancelDeleteAccounts() {
 
 void SettingsState::confirmDeleteAccounts() {
     fireHaptic();
-    Async::fireAndForget(deleteAccounts());
+    Async::fireAndForget(deleteAccounts(), QStringLiteral("Could not delete the accounts"));
 }
 
 QCoro::Task<void> SettingsState::deleteAccounts() {

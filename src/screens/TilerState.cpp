@@ -92,7 +92,7 @@ QString TilerState::generatorIconName() const {
 }
 
 void TilerState::initState() {
-    Async::fireAndForget(loadEditingTile());
+    Async::fireAndForget(loadEditingTile(), QStringLiteral("Could not read the tile"));
 }
 
 QCoro::Task<void> TilerState::loadEditingTile() {
@@ -224,7 +224,9 @@ QCoro::Task<void> TilerState::deleteTile() {
 
 void TilerState::confirm() {
     fireHaptic();
-    Async::fireAndForget(submit());
+    // On a failure the editor stays open with everything typed; the message says why.
+    Async::fireAndForget(submit(),
+                         m_editMode ? QStringLiteral("Could not save") : QStringLiteral("Could not add"));
 }
 
 void TilerState::openIconPicker() {
@@ -260,7 +262,7 @@ void TilerState::declineDelete() {
 
 void TilerState::acceptDelete() {
     fireHaptic();
-    Async::fireAndForget(deleteTile());
+    Async::fireAndForget(deleteTile(), QStringLiteral("Could not delete"));
 }
 
 void TilerState::deleteDialogDismissed() {

@@ -172,6 +172,33 @@ private slots:
         QVERIFY(!m_err.contains(password));
         QCOMPARE(readSchema(vaultPath()).userVersion, 2);
     }
+
+    // Temporary copies that a killed export or import left (named in the list of temporaries, or
+    // of our naming beside the vault) are gone after the next start; other files stay.
+    void startRemovesLeftoverTemporaries() {
+        QVERIFY(QDir().mkpath(vaultDir()));
+        const QString exportDir = m_dir->path() + QStringLiteral("/backups");
+        QVERIFY(QDir().mkpath(exportDir));
+        const QStringList ours{exportDir + QStringLiteral("/.tessely-00000000000000aa.tmp"),
+                               vaultDir() + QStringLiteral("/.tessely-00000000000000bb.tmp")};
+        const QStringList foreign{exportDir + QStringLiteral("/.tessely-00000000000000cc.tmp"),
+                                  exportDir + QStringLiteral("/notes.tmp")};
+        for (const QString& path : ours + foreign) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("plain text copy");
+        }
+        QFile ledger(vaultDir() + QStringLiteral("/.tessely-temporaries"));
+        QVERIFY(ledger.open(QIODevice::WriteOnly));
+        ledger.write(QFile::encodeName(ours.first()) + '\n');
+        ledger.close();
+        launch();
+        QTRY_VERIFY_WITH_TIMEOUT(m_out.contains("REGISTER LOADING DEFAULT SETTINGS"), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(!QFile::exists(ours.first()) && !QFile::exists(ours.last()), 10000);
+        QVERIFY(!ledger.exists());
+        for (const QString& path : foreign)
+            QVERIFY2(QFile::exists(path), qPrintable(path));
+    }
 };
 
 TESSELY_TEST_MAIN(TestAppStart)

@@ -4,6 +4,7 @@
 #include "Frames.h"
 #include "RawVault.h"
 #include "TestEnv.h"
+#include "VaultLock.h"
 
 #include <QGuiApplication>
 #include <QQmlEngine>
@@ -34,6 +35,7 @@ public slots:
         qmlRegisterType<RawVault>("TesselyTest", 1, 0, "RawVault");
         qmlRegisterSingletonType<Frames>("TesselyTest", 1, 0, "Frames",
                                          [](QQmlEngine*, QJSEngine*) -> QObject* { return new Frames(); });
+        qmlRegisterType<VaultLock>("TesselyTest", 1, 0, "VaultLock");
     }
 };
 

@@ -40,6 +40,10 @@ Item {
         signalName: "impulse"
     }
 
+    VaultLock {
+        id: vaultLock
+    }
+
     TestCase {
         id: test
         name: "Register"
@@ -283,6 +287,28 @@ Item {
             tryCompare(dialog, "visible", false);
             compare(impulses.count, 0);
             compare(Navigator.stack, ["Register"]);
+        }
+
+        // Another program holds the vault beyond the timeout at start: the screen says why and
+        // offers no registration until the owner can be read.
+        function test_unreadable_vault_withholds_the_form() {
+            vaultLock.hold(150);
+            Messenger.clear();
+            Navigator.setRoot("Register");
+            tryVerify(() => stack.currentItem && stack.currentItem !== page);
+            page = stack.currentItem;
+            tryCompare(child("vaultErrorPanel"), "visible", true);
+            compare(child("registerForm").visible, false);
+            compare(child("vaultErrorText").text,
+                    "The vault could not be read: the vault is locked by another program. Try again, or import a backup.");
+            compare(Messenger.current, "Could not read the vault: the vault is locked by another program.");
+            compare(Navigator.stack, ["Register"]);
+            vaultLock.release();
+            mouseClick(child("retryButton"));
+            tryCompare(child("registerForm"), "visible", true);
+            compare(child("vaultErrorPanel").visible, false);
+            compare(Navigator.stack, ["Register"]);
+            Messenger.clear();
         }
 
         function test_import_menu_entry() {

@@ -216,7 +216,8 @@ private slots:
         state.fastLogin(QString());
         QCOMPARE(nav()->stack(), onlyLogin());
         QVERIFY(m_lines.isEmpty());
-        QVERIFY(Messenger::instance()->history().isEmpty());
+        QCOMPARE(Messenger::instance()->history(),
+                 QStringList{QStringLiteral("Could not read the vault: the vault file cannot be opened.")});
         m_unhandled.clear();
         QDir(QDir::current().filePath(QStringLiteral("databases"))).removeRecursively();
     }

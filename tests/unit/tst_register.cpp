@@ -441,6 +441,8 @@ private slots:
             QCOMPARE(owners().first().password, fileOwnerPassword);
     }
 
+    // The owner cannot be read: the screen keeps what was typed, says why, and registers nobody
+    // over the vault it could not read.
     void databaseErrorLeavesTheScreenAsItWas() {
         // A directory where the vault file should be: every open fails.
         DB::shutdown();
@@ -449,13 +451,18 @@ private slots:
         fill(state, QStringLiteral("Ann"), QStringLiteral("pw_Secret9"), QStringLiteral("pw_Secret9"));
         state.initState();
         QTRY_COMPARE(m_unhandled.size(), 1);
+        QCOMPARE(state.vaultError(),
+                 QStringLiteral("The vault could not be read: the vault file cannot be opened. "
+                                "Try again, or import a backup."));
         state.submit();
-        QTRY_COMPARE(m_unhandled.size(), 2);
+        QTest::qWait(50);
+        QCOMPARE(m_unhandled.size(), 1); // no registration was tried
         QCOMPARE(nav()->stack(), QStringList{QStringLiteral("Register")});
         QCOMPARE(state.nameText(), QStringLiteral("Ann"));
         QVERIFY(state.nameValid());
         QVERIFY(state.passwordValid());
-        QVERIFY(Messenger::instance()->history().isEmpty());
+        QCOMPARE(Messenger::instance()->history(),
+                 QStringList{QStringLiteral("Could not read the vault: the vault file cannot be opened.")});
         QVERIFY(!m_unhandled.join('\n').contains(QStringLiteral("pw_Secret9")));
         m_unhandled.clear();
         QDir(QDir::current().filePath(QStringLiteral("databases"))).removeRecursively();

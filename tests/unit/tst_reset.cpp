@@ -226,7 +226,8 @@ private slots:
         QTRY_COMPARE(m_unhandled.size(), 1);
         QCOMPARE(nav()->stack(), (QStringList{QStringLiteral("Login"), QStringLiteral("dialog:reset")}));
         QVERIFY(!flow.busy());
-        QVERIFY(Messenger::instance()->history().isEmpty());
+        QCOMPARE(Messenger::instance()->history(),
+                 QStringList{QStringLiteral("Could not reset: a folder has that name.")});
         QVERIFY(!m_unhandled.first().contains(QStringLiteral("pw1")));
         m_unhandled.clear();
 

@@ -321,9 +321,14 @@ private slots:
         QCOMPARE(m_fakes.haptics.impulses, 1);
         if (message.isEmpty()) {
             // A cancelled dialog or a failed copy is a failure nobody catches; a refusal is not one.
+            // Only the failed copy is an error to the owner: it says why, and nothing else follows.
             QTRY_COMPARE(m_unhandled.size(), outcome == QLatin1String("refused") ? 0 : 1);
             QTest::qWait(50);
-            QVERIFY(messages().isEmpty());
+            if (outcome == QLatin1String("failed"))
+                QCOMPARE(messages(), QStringList{QStringLiteral(
+                                         "Could not export: a part of the path is not a folder.")});
+            else
+                QVERIFY(messages().isEmpty());
             QCOMPARE(entries(dir), QStringList{QStringLiteral("plain")});
             m_unhandled.clear();
         } else {
@@ -444,7 +449,9 @@ private slots:
         m_unhandled.clear(); // the cancelled export's report
     }
 
-    void databaseFailuresShowNothing() {
+    // A failed step keeps the screen (and the open dialog, and what was typed); the one handler of
+    // unhandled errors says what failed and why, and no success message follows.
+    void databaseFailuresKeepTheScreen() {
         // A directory where the vault file should be: every open fails.
         DB::shutdown();
         QVERIFY(QDir().mkpath(QDir::current().filePath(QStringLiteral("databases/database.db/blocker"))));
@@ -457,7 +464,10 @@ private slots:
         state.confirmDeleteAccounts();
         QTRY_COMPARE(m_unhandled.size(), 2);
         QCOMPARE(done.size(), 0);
-        QVERIFY(messages().isEmpty());
+        QCOMPARE(
+            messages(),
+            (QStringList{QStringLiteral("Could not change the name: the vault file cannot be opened."),
+                         QStringLiteral("Could not delete the accounts: the vault file cannot be opened.")}));
         QCOMPARE(nav()->stack(), (QStringList{"Home", "Settings", "dialog:deleteAccounts"}));
         QCOMPARE(state.nameText(), QStringLiteral("Bob"));
         m_unhandled.clear();

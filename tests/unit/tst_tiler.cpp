@@ -498,7 +498,9 @@ private slots:
         QTRY_COMPARE(m_fixture.unhandled.size(), 1);
         QVERIFY(!state.editMode());
         QCOMPARE(state.title(), QStringLiteral("CREATE"));
-        QVERIFY(Messenger::instance()->history().isEmpty());
+        QCOMPARE(Messenger::instance()->history(),
+                 QStringList{QStringLiteral(
+                     "Could not read the tile: the vault file is damaged or is not a vault.")});
         repairDatabase();
     }
 
@@ -523,7 +525,9 @@ private slots:
         QCOMPARE(Navigator::instance()->top(), QStringLiteral("Tiler"));
         QCOMPARE(state->editMode(), edit);
         QCOMPARE(state->nameText(), QStringLiteral("Typed"));
-        QVERIFY(Messenger::instance()->history().isEmpty());
+        QCOMPARE(Messenger::instance()->history(),
+                 QStringList{(edit ? QStringLiteral("Could not save") : QStringLiteral("Could not add")) +
+                             QStringLiteral(": the vault file is damaged or is not a vault.")});
         // The database comes back: the same editor can still save.
         repairDatabase();
         QCoro::waitFor(state->submit());

@@ -194,7 +194,9 @@ private slots:
         QVERIFY(state->deleteDialogOpen());
         QCOMPARE(Navigator::instance()->stack(), (QStringList{QStringLiteral("Home"), QStringLiteral("Tiler"),
                                                               QStringLiteral("dialog:deleteAccount")}));
-        QVERIFY(Messenger::instance()->history().isEmpty());
+        QCOMPARE(
+            Messenger::instance()->history(),
+            QStringList{QStringLiteral("Could not delete: the vault file is damaged or is not a vault.")});
         repairDatabase();
     }
 };

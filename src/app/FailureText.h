@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+
+#include <exception>
+
+// Plain words for a failure, for the on-screen message that follows it. Built from the error's kind
+// and code only, never from its message: no path, record value or password reaches the screen.
+class FailureText {
+public:
+    FailureText() = delete;
+
+    // Why, as a short phrase ("the vault is locked by another program"). Empty for failures that
+    // are not errors to the owner (a cancelled save dialog).
+    static QString reason(std::exception_ptr error);
+    // The whole message: "<action>: <reason>." (e.g. "Could not save: the disk is full."), or
+    // empty when nothing is to be shown. `action` empty means a general one.
+    static QString message(std::exception_ptr error, const QString& action);
+    // Why, for an SQLite result code and for a system error number.
+    static QString forSqliteCode(int code);
+    static QString forSystemError(int error);
+};

@@ -1,0 +1,666 @@
+// The vault under a busy, locked, full or broken disk: a short read by another program delays a
+// write instead of failing it; every failed write or file step reaches the screen with a plain
+// reason and keeps the screen; a vault that cannot be read is never registered over; a backup can
+// be restored over a broken vault; temporary files of a killed run do not stay.
+
+#include "Async.h"
+#include "DB.h"
+#include "DbConnection.h"
+#include "DbError.h"
+#include "ExportCancelled.h"
+#include "FailureText.h"
+#include "FakeServices.h"
+#include "FileError.h"
+#include "ImportError.h"
+#include "Messenger.h"
+#include "Navigator.h"
+#include "Platform.h"
+#include "RawDb.h"
+#include "RegisterState.h"
+#include "SettingsState.h"
+#include "TemporaryLedger.h"
+#include "TestEnv.h"
+#include "TilerState.h"
+#include "VaultFile.h"
+#include "tst_transfer_support.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QTimer>
+#include <QtTest>
+
+#include <sqlite3.h>
+
+#include <cerrno>
+#include <csignal>
+#include <functional>
+#include <memory>
+#include <sys/resource.h>
+
+using namespace TransferTest;
+
+class StorageFaultsTest;
+using Fault = std::function<bool(StorageFaultsTest&)>;
+using SettingsAction = std::function<void(SettingsState&)>;
+using Step = std::function<void()>;
+Q_DECLARE_METATYPE(Fault)
+Q_DECLARE_METATYPE(SettingsAction)
+Q_DECLARE_METATYPE(Step)
+Q_DECLARE_METATYPE(std::exception_ptr)
+
+namespace {
+const QString locked = QStringLiteral("the vault is locked by another program");
+
+// A plain file of `size` bytes of `fill`.
+bool fillFile(const QString& path, qint64 size, char fill) {
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    const QByteArray chunk(1 << 16, fill);
+    for (qint64 left = size; left > 0; left -= chunk.size())
+        if (file.write(chunk.constData(), qMin<qint64>(left, chunk.size())) < 0)
+            return false;
+    return true;
+}
+
+// One value of a pragma on the program's own vault connection.
+QCoro::Task<QVariant> askPragma(const char* sql) {
+    auto answer = DbWorker::post<QVariant>([sql](DbConnection& c) {
+        c.open(DB::databasePath());
+        const QList<QVariantMap> rows = c.statement(sql).maps();
+        return rows.isEmpty() ? QVariant() : rows.first().first();
+    });
+    co_return co_await answer;
+}
+} // namespace
+
+class StorageFaultsTest : public QObject {
+    Q_OBJECT
+
+public:
+    FakeServices fakes;
+    QStringList unhandled;
+    QStringList immutable; // paths made immutable by a test (undone in cleanup)
+    QStringList mounts;    // small file systems mounted by a test (unmounted in cleanup)
+    std::unique_ptr<RawDb> lockHolder;
+
+    QString out(const QString& name = QString()) const {
+        return QDir::current().filePath(QStringLiteral("out/") + name);
+    }
+    QString vaultDir() const { return QFileInfo(DB::databasePath()).absolutePath(); }
+    QStringList messages() const { return Messenger::instance()->history(); }
+    Navigator* nav() const { return Navigator::instance(); }
+
+    // Another connection takes the vault's exclusive lock: every statement of ours waits for it.
+    void holdLock() {
+        lockHolder = std::make_unique<RawDb>(DB::databasePath());
+        lockHolder->exec(QStringLiteral("BEGIN EXCLUSIVE"));
+    }
+    void releaseLock() {
+        if (lockHolder)
+            lockHolder->exec(QStringLiteral("COMMIT"));
+        lockHolder.reset();
+    }
+
+    // Makes a file or folder immutable (even root cannot write it); false where that is not allowed.
+    bool makeImmutable(const QString& path) {
+        if (QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("+i"), path}) != 0)
+            return false;
+        immutable << path;
+        return true;
+    }
+
+    // Mounts a 256 KiB file system at `dir`; false where that is not allowed.
+    bool mountSmallDisk(const QString& dir) {
+        QDir().mkpath(dir);
+        if (QProcess::execute(QStringLiteral("mount"),
+                              {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
+                               QStringLiteral("size=256k"), QStringLiteral("tmpfs"), dir}) != 0)
+            return false;
+        mounts << dir;
+        return true;
+    }
+
+    // The second program: read transactions of `holdMs`, `pauseMs` apart, for `seconds`.
+    std::unique_ptr<QProcess> startReader(int holdMs, int pauseMs, int seconds) {
+        auto reader = std::make_unique<QProcess>();
+        reader->start(QStringLiteral(VAULT_READER), {DB::databasePath(), QString::number(holdMs),
+                                                     QString::number(pauseMs), QString::number(seconds)});
+        if (!reader->waitForStarted(5000))
+            return nullptr;
+        while (!reader->canReadLine() && reader->waitForReadyRead(5000)) {
+        }
+        if (reader->readLine().trimmed() != "reading")
+            return nullptr;
+        return reader;
+    }
+
+private slots:
+    void initTestCase() {
+        fakes.install();
+        Async::setUnhandledHandler([this](const QString& text) { unhandled << text; });
+        std::signal(SIGXFSZ, SIG_IGN); // a file-size limit then fails the write with EFBIG
+    }
+
+    void init() {
+        TestEnv::freshStart();
+        TemporaryLedger::clear();
+        DbConnection::setBusyTimeout(DbConnection::defaultBusyTimeoutMs);
+        Platform::setKind(Platform::Kind::Linux);
+        nav()->clear();
+        Messenger::instance()->clear();
+        fakes.fileChooser = FakeFileChooser();
+        unhandled.clear();
+        QDir(out()).removeRecursively();
+        QVERIFY(QDir().mkpath(out()));
+        QVERIFY(QDir().mkpath(vaultDir()));
+    }
+
+    void cleanup() {
+        releaseLock();
+        const rlimit unlimited{RLIM_INFINITY, RLIM_INFINITY};
+        setrlimit(RLIMIT_FSIZE, &unlimited);
+        for (const QString& path : std::as_const(immutable))
+            QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("-i"), path});
+        immutable.clear();
+        DB::shutdown();
+        for (const QString& dir : std::as_const(mounts))
+            QProcess::execute(QStringLiteral("umount"), {dir});
+        mounts.clear();
+        DbConnection::setBusyTimeout(DbConnection::defaultBusyTimeoutMs);
+        nav()->clear();
+    }
+
+    void cleanupTestCase() { Platform::resetKind(); }
+
+    // --- Another program reads the vault for a moment -------------------------------------------
+
+    void writesWaitForAShortReader_data() {
+        QTest::addColumn<int>("holdMs");
+        QTest::addColumn<Step>("writes");
+        // The reader holds its lock while the first open creates the tables: without waiting, the
+        // creation failed and left a 0-byte vault without tables.
+        QTest::newRow("first open of a new vault") << 400 << Step([] {
+            QVERIFY(awaitTask(DB::loadUser()).isEmpty());
+            QCOMPARE(query(DB::databasePath(), "SELECT name FROM sqlite_master ORDER BY name"),
+                     (QStringList{"sqlite_sequence", "tiles", "users"}));
+            QCOMPARE(query(DB::databasePath(), "PRAGMA user_version"), QStringList{"2"});
+        });
+        // 5 ms reads every 10 ms: without waiting, 34 to 166 of 900 creations failed.
+        QTest::newRow("900 tile creations") << 5 << Step([] {
+            int failed = 0;
+            for (int i = 0; i < 900; ++i) {
+                Tile tile;
+                tile.name = QStringLiteral("tile %1").arg(i);
+                tile.username = QStringLiteral("user");
+                tile.indexNumber = i + 1;
+                try {
+                    awaitTask(DB::createTile(tile));
+                } catch (const DbError&) {
+                    ++failed;
+                }
+            }
+            QCOMPARE(failed, 0);
+            QCOMPARE(awaitTask(DB::getTilesLength()), qint64(900));
+        });
+    }
+
+    void writesWaitForAShortReader() {
+        QFETCH(int, holdMs);
+        QFETCH(Step, writes);
+        auto reader = startReader(holdMs, 10, 120);
+        QVERIFY(reader);
+        writes();
+        reader->kill();
+        reader->waitForFinished();
+    }
+
+    // --- A lock held beyond the timeout: the owner is told, the screen keeps its state ----------
+
+    void lockedEditorKeepsItsInput_data() {
+        QTest::addColumn<bool>("editing");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("Add") << false << QStringLiteral("Could not add: %1.").arg(locked);
+        QTest::newRow("Save") << true << QStringLiteral("Could not save: %1.").arg(locked);
+    }
+
+    void lockedEditorKeepsItsInput() {
+        QFETCH(bool, editing);
+        QFETCH(QString, message);
+        DbConnection::setBusyTimeout(150);
+        if (editing) {
+            Tile tile;
+            tile.name = QStringLiteral("Bank");
+            tile.username = QStringLiteral("ann");
+            tile.editing = false;
+            awaitTask(DB::createTile(tile));
+            tile = awaitTask(DB::loadTiles()).first();
+            tile.editing = true;
+            awaitTask(DB::updateTiles(tile));
+        }
+        nav()->setRoot(QStringLiteral("Home"));
+        Async::fireAndForget(nav()->push(QStringLiteral("Tiler")));
+        TilerState state;
+        awaitTask(state.loadEditingTile());
+        QCOMPARE(state.editMode(), editing);
+        const QString secret = QStringLiteral("s3cret-typed-pw");
+        state.setNameText(QStringLiteral("Mail"));
+        state.setUsernameText(QStringLiteral("ann@example.org"));
+        state.setPasswordText(secret);
+        state.setNotesText(QStringLiteral("typed notes"));
+
+        holdLock();
+        state.confirm();
+        QTRY_COMPARE(messages(), QStringList{message});
+        QTRY_VERIFY(!state.busy());
+        QCOMPARE(nav()->stack(), (QStringList{"Home", "Tiler"}));
+        QCOMPARE(state.nameText(), QStringLiteral("Mail"));
+        QCOMPARE(state.usernameText(), QStringLiteral("ann@example.org"));
+        QCOMPARE(state.passwordText(), secret);
+        QCOMPARE(state.notesText(), QStringLiteral("typed notes"));
+        // The stderr line stays; neither it nor the message holds what was typed.
+        QCOMPARE(unhandled.size(), 1);
+        QVERIFY2(unhandled.first().contains(QStringLiteral("database is locked")),
+                 qPrintable(unhandled.first()));
+        for (const QString& text : unhandled + messages())
+            QVERIFY(!text.contains(secret) && !text.contains(QStringLiteral("Mail")));
+
+        // Once the other program lets go, the same input is stored.
+        releaseLock();
+        state.confirm();
+        QTRY_COMPARE(nav()->stack(), QStringList{"Home"});
+        QCOMPARE(messages(), QStringList{message});
+        QCOMPARE(awaitTask(DB::loadTiles()).first().password, secret);
+    }
+
+    // --- Failed steps of the Settings screen say what failed and why ------------------------------
+
+    void failedSettingsStepsSayWhy_data() {
+        QTest::addColumn<Fault>("fault");
+        QTest::addColumn<SettingsAction>("action");
+        QTest::addColumn<QString>("message");
+        const SettingsAction changeName = [](SettingsState& s) {
+            s.setNameText(QStringLiteral("Bob"));
+            s.confirmChangeName();
+        };
+        const SettingsAction exportVault = [](SettingsState& s) { s.chooseExport(); };
+        const SettingsAction importVault = [](SettingsState& s) { s.chooseImport(); };
+        const SettingsAction deleteAll = [](SettingsState& s) {
+            Navigator::instance()->openDialog(QStringLiteral("deleteAccounts"));
+            s.confirmDeleteAccounts();
+        };
+        QTest::newRow("change name, vault locked") << Fault([](StorageFaultsTest& t) {
+            DB::shutdown(); // the shorter wait applies from the next open
+            DbConnection::setBusyTimeout(150);
+            t.holdLock();
+            return true;
+        }) << changeName << QStringLiteral("Could not change the name: %1.").arg(locked);
+        QTest::newRow("delete accounts, vault read-only") << Fault([](StorageFaultsTest& t) {
+            DB::shutdown();
+            return t.makeImmutable(DB::databasePath());
+        }) << deleteAll << QStringLiteral("Could not delete the accounts: the vault file is read-only.");
+        QTest::newRow("export, missing folder") << Fault([](StorageFaultsTest& t) {
+            t.fakes.fileChooser.nextSave = t.out(QStringLiteral("missing/backup"));
+            return true;
+        }) << exportVault << QStringLiteral("Could not export: the folder does not exist.");
+        QTest::newRow("export, a file in the path") << Fault([](StorageFaultsTest& t) {
+            t.fakes.fileChooser.nextSave = DB::databasePath() + QStringLiteral("/backup");
+            return true;
+        }) << exportVault << QStringLiteral("Could not export: a part of the path is not a folder.");
+        QTest::newRow("export, over-long name") << Fault([](StorageFaultsTest& t) {
+            t.fakes.fileChooser.nextSave = t.out(QString(253, QLatin1Char('n')));
+            return true;
+        }) << exportVault << QStringLiteral("Could not export: the file name is too long.");
+        QTest::newRow("export, read-only folder") << Fault([](StorageFaultsTest& t) {
+            t.fakes.fileChooser.nextSave = t.out(QStringLiteral("backup"));
+            return t.makeImmutable(t.out());
+        }) << exportVault << QStringLiteral("Could not export: permission denied.");
+        QTest::newRow("export, full disk") << Fault([](StorageFaultsTest& t) {
+            // A vault larger than the small disk it is exported to.
+            Tile big;
+            big.name = QStringLiteral("big");
+            big.username = QStringLiteral("user");
+            big.notes = QString(400 * 1024, QLatin1Char('x'));
+            awaitTask(DB::createTile(big));
+            t.fakes.fileChooser.nextSave = t.out(QStringLiteral("small/backup"));
+            return t.mountSmallDisk(t.out(QStringLiteral("small")));
+        }) << exportVault << QStringLiteral("Could not export: the disk is full.");
+        QTest::newRow("import, the copy fails") << Fault([](StorageFaultsTest& t) {
+            // A valid vault larger than the files this process may write.
+            const QString chosen = t.out(QStringLiteral("chosen.db"));
+            if (!makeDatabase(chosen, vaultStatements(2) +
+                                          QStringList{QStringLiteral("CREATE TABLE pad(x); INSERT INTO pad "
+                                                                     "VALUES (zeroblob(1048576))")}))
+                return false;
+            t.fakes.fileChooser.nextPick = chosen;
+            awaitTask(DB::initDB());
+            const rlimit limit{512 * 1024, RLIM_INFINITY};
+            return setrlimit(RLIMIT_FSIZE, &limit) == 0;
+        }) << importVault << QStringLiteral("Could not import: the file is too large.");
+    }
+
+    void failedSettingsStepsSayWhy() {
+        QFETCH(Fault, fault);
+        QFETCH(SettingsAction, action);
+        QFETCH(QString, message);
+        seedVault(QStringLiteral("Ann"), awkwardTiles());
+        QStringList before = content(DB::databasePath());
+        if (!fault(*this))
+            QSKIP("this fault cannot be made here (needs chattr +i, mount or setrlimit)");
+        if (!lockHolder)
+            before = content(DB::databasePath()); // what the fault itself stored
+        nav()->setRoot(QStringLiteral("Home"));
+        Async::fireAndForget(nav()->push(QStringLiteral("Settings")));
+        SettingsState state;
+        QSignalSpy dialogDone(&state, &SettingsState::dialogDone);
+        action(state);
+        const QStringList stack = nav()->stack(); // with the dialog the action opened, if any
+        QCOMPARE(stack.mid(0, 2), (QStringList{"Home", "Settings"}));
+        QTRY_COMPARE(messages(), QStringList{message});
+        QTRY_COMPARE(unhandled.size(), 1);
+        QTest::qWait(50); // nothing else follows: no success message, no screen change
+        QCOMPARE(messages(), QStringList{message});
+        QCOMPARE(nav()->stack(), stack);
+        QCOMPARE(dialogDone.size(), 0);
+        releaseLock();
+        const rlimit unlimited{RLIM_INFINITY, RLIM_INFINITY};
+        setrlimit(RLIMIT_FSIZE, &unlimited);
+        QCOMPARE(content(DB::databasePath()), before);
+        // No temporary file is left where the step wrote.
+        for (const QString& dir : {vaultDir(), out()})
+            for (const QString& name : entries(dir))
+                QVERIFY2(!VaultFile::isTemporaryName(name), qPrintable(name));
+    }
+
+    // --- A vault that cannot be read at start is never registered over ----------------------------
+
+    void unreadableOwnerWithholdsRegistration() {
+        User owner;
+        owner.username = QStringLiteral("Ann");
+        owner.password = QStringLiteral("ann-pw");
+        awaitTask(DB::createUser(owner));
+        DB::shutdown(); // the shorter wait applies from the next open
+        DbConnection::setBusyTimeout(150);
+        holdLock();
+        nav()->setRoot(QStringLiteral("Register"));
+        RegisterState state;
+        state.initState();
+        const QString reason = QStringLiteral("Could not read the vault: %1.").arg(locked);
+        QTRY_COMPARE(messages(), QStringList{reason});
+        QCOMPARE(
+            state.vaultError(),
+            QStringLiteral("The vault could not be read: %1. Try again, or import a backup.").arg(locked));
+        QCOMPARE(nav()->stack(), QStringList{"Register"});
+        // Save is refused while the owner is unknown.
+        state.setNameText(QStringLiteral("Eve"));
+        state.setPasswordText(QStringLiteral("eve-pw"));
+        state.setConfirmText(QStringLiteral("eve-pw"));
+        state.submit();
+        QTest::qWait(400);
+        releaseLock();
+        QCOMPARE(query(DB::databasePath(), "SELECT username FROM users"), QStringList{"Ann"});
+        // Trying again once the other program let go finds the owner: on to Login.
+        state.retry();
+        QTRY_COMPARE(nav()->stack(), QStringList{"Login"});
+        QVERIFY(state.vaultError().isEmpty());
+    }
+
+    void registeringClaimsTheOwnerRow_data() {
+        QTest::addColumn<QStringList>("users"); // statements run on the vault first
+        QTest::addColumn<QStringList>("after"); // id, username, password of every row afterwards
+        QTest::newRow("no owner row") << QStringList() << QStringList{"1|Zed|zed-pw"};
+        QTest::newRow("owner row gone, later rows left")
+            << QStringList{"INSERT INTO users (id, username, password) VALUES (2, 'B', 'b-pw')",
+                           "INSERT INTO users (id, username, password) VALUES (3, 'C', '')"}
+            << QStringList{"1|Zed|zed-pw", "2|B|b-pw", "3|C|"};
+        QTest::newRow("owner row with an empty password")
+            << QStringList{"INSERT INTO users (username, password) VALUES ('Old', '')"}
+            << QStringList{"1|Zed|zed-pw"};
+    }
+
+    void registeringClaimsTheOwnerRow() {
+        QFETCH(QStringList, users);
+        QFETCH(QStringList, after);
+        awaitTask(DB::initDB());
+        {
+            RawDb raw(DB::databasePath());
+            for (const QString& sql : users)
+                raw.exec(sql);
+        }
+        nav()->setRoot(QStringLiteral("Register"));
+        RegisterState state;
+        awaitTask(state.load());
+        QCOMPARE(nav()->stack(), QStringList{"Register"});
+        state.setNameText(QStringLiteral("Zed"));
+        state.setPasswordText(QStringLiteral("zed-pw"));
+        state.setConfirmText(QStringLiteral("zed-pw"));
+        state.submit();
+        QTRY_COMPARE(nav()->stack(), QStringList{"Login"});
+        QCOMPARE(query(DB::databasePath(), "SELECT id||'|'||username||'|'||password FROM users ORDER BY id"),
+                 after);
+        QCOMPARE(awaitTask(DB::loadUser()).value(0).password, QStringLiteral("zed-pw"));
+    }
+
+    void registeringNeverReplacesAnOwnerWithAPassword() {
+        User owner;
+        owner.username = QStringLiteral("Ann");
+        owner.password = QStringLiteral("ann-pw");
+        awaitTask(DB::createUser(owner));
+        User other;
+        other.username = QStringLiteral("Eve");
+        other.password = QStringLiteral("eve-pw");
+        awaitTask(DB::registerOwner(other));
+        QCOMPARE(query(DB::databasePath(), "SELECT id||'|'||username||'|'||password FROM users"),
+                 QStringList{"1|Ann|ann-pw"});
+    }
+
+    // --- A backup can be restored over a vault that no longer opens -------------------------------
+
+    void importOverABrokenVault_data() {
+        QTest::addColumn<QByteArray>("vaultBytes");
+        QTest::newRow("not a database") << QByteArray(4096, 'x');
+        QTest::newRow("damaged header") << QByteArray("SQLite format 3\0", 16) + QByteArray(4080, '\xff');
+    }
+
+    void importOverABrokenVault() {
+        QFETCH(QByteArray, vaultBytes);
+        QVERIFY(writeFile(DB::databasePath(), vaultBytes));
+        const QString chosen = out(QStringLiteral("backup.db"));
+        QVERIFY(makeDatabase(chosen, vaultStatements(2)));
+        fakes.fileChooser.nextPick = chosen;
+        nav()->setRoot(QStringLiteral("Register"));
+        RegisterState state;
+        state.initState();
+        QTRY_VERIFY(!state.vaultError().isEmpty()); // the broken vault is named, not offered for registration
+        state.chooseImport();
+        QTRY_COMPARE(nav()->stack(), QStringList{"Login"});
+        QCOMPARE(awaitTask(DB::loadUser()).value(0).username, QStringLiteral("Imported"));
+        QCOMPARE(messages().size(), 1); // only the first start's "Could not read the vault: …"
+        unhandled.clear();
+    }
+
+    // --- From Settings, a vault without a usable owner leads to Register ----------------------------
+
+    void settingsImportOfAVaultWithoutOwner_data() {
+        QTest::addColumn<QString>("ownerRow");
+        QTest::newRow("no users row") << QString();
+        QTest::newRow("owner row with an empty password")
+            << QStringLiteral("INSERT INTO users (username, password) VALUES ('Old', '')");
+    }
+
+    void settingsImportOfAVaultWithoutOwner() {
+        QFETCH(QString, ownerRow);
+        seedVault(QStringLiteral("Ann"), awkwardTiles());
+        const QString chosen = out(QStringLiteral("ownerless.db"));
+        QStringList statements = vaultStatements(2);
+        statements.removeAt(2); // the owner row
+        if (!ownerRow.isEmpty())
+            statements << ownerRow;
+        QVERIFY(makeDatabase(chosen, statements));
+        fakes.fileChooser.nextPick = chosen;
+        nav()->setRoot(QStringLiteral("Home"));
+        Async::fireAndForget(nav()->push(QStringLiteral("Settings")));
+        SettingsState settings;
+        settings.chooseImport();
+        QTRY_COMPARE(nav()->stack(), (QStringList{"Home", "Register"}));
+        QCOMPARE(messages(), QStringList{"Database imported."});
+
+        RegisterState registration;
+        awaitTask(registration.load());
+        QCOMPARE(nav()->stack(), (QStringList{"Home", "Register"}));
+        registration.setNameText(QStringLiteral("Zed"));
+        registration.setPasswordText(QStringLiteral("zed-pw"));
+        registration.setConfirmText(QStringLiteral("zed-pw"));
+        registration.submit();
+        QTRY_COMPARE(nav()->stack(), (QStringList{"Home", "Login"}));
+        QCOMPARE(awaitTask(DB::loadUser()).value(0).password, QStringLiteral("zed-pw"));
+        QCOMPARE(query(DB::databasePath(), "SELECT count(*) FROM users"), QStringList{"1"});
+        QCOMPARE(awaitTask(DB::loadTiles()).size(), 1); // the imported tile
+    }
+
+    // --- Temporary files ------------------------------------------------------------------------
+
+    void leftoversOfAKilledRunAreRemoved() {
+        awaitTask(DB::initDB());
+        // What a run killed in the middle of an export and an import leaves: listed temporaries.
+        const QString exportLeftover = VaultFile::createTemporaryBeside(out(QStringLiteral("backup.db")));
+        const QString importLeftover = VaultFile::createTemporaryBeside(DB::databasePath());
+        // The naming of an earlier version, beside the vault.
+        const QString older = QDir(vaultDir()).filePath(QStringLiteral(".database.db.0123456789abcdef.tmp"));
+        QVERIFY(writeFile(older, "old"));
+        // Not ours: other names, and our naming in a folder we did not write.
+        QDir().mkpath(out(QStringLiteral("elsewhere")));
+        const QStringList foreign{out(QStringLiteral(".other.tmp")), out(QStringLiteral("backup.db.tmp")),
+                                  out(QStringLiteral("elsewhere/.tessely-0123456789abcdef.tmp")),
+                                  QDir(vaultDir()).filePath(QStringLiteral(".tessely-notours.tmp"))};
+        for (const QString& path : foreign)
+            QVERIFY(writeFile(path, "keep"));
+
+        QCOMPARE(awaitTask(DB::removeLeftovers()), 3);
+        for (const QString& gone : {exportLeftover, importLeftover, older})
+            QVERIFY2(!QFileInfo::exists(gone), qPrintable(gone));
+        for (const QString& kept : foreign)
+            QVERIFY2(QFileInfo::exists(kept), qPrintable(kept));
+        QVERIFY(!QFileInfo::exists(TemporaryLedger::path()));
+        QCOMPARE(QFileInfo(exportLeftover).fileName().size(),
+                 QStringLiteral(".tessely-0123456789abcdef.tmp").size());
+    }
+
+    void longDestinationNameExports() {
+        seedVault(QStringLiteral("Ann"), awkwardTiles());
+        const QString name = QString(251, QLatin1Char('b')); // + ".db": 254 characters
+        fakes.fileChooser.nextSave = out(name);
+        QVERIFY(awaitTask(DB::exportDatabase()));
+        QCOMPARE(entries(out()), QStringList{name + QStringLiteral(".db")});
+        QCOMPARE(content(out(name + QStringLiteral(".db"))), content(DB::databasePath()));
+    }
+
+    // --- Import reads the header before copying -------------------------------------------------
+
+    void importRefusesByHeaderBeforeCopying_data() {
+        QTest::addColumn<char>("fill");
+        QTest::newRow("zeros") << '\0';
+        QTest::newRow("text") << 'a';
+    }
+
+    void importRefusesByHeaderBeforeCopying() {
+        QFETCH(char, fill);
+        seedVault(QStringLiteral("Ann"), awkwardTiles());
+        const QStringList before = content(DB::databasePath());
+        const QString chosen = out(QStringLiteral("big.db"));
+        QVERIFY(fillFile(chosen, 4 << 20, fill));
+        fakes.fileChooser.nextPick = chosen;
+        // A copy of more than 1 MiB would fail with "file too large": a refusal shows none was made.
+        const rlimit limit{1 << 20, RLIM_INFINITY};
+        QCOMPARE(setrlimit(RLIMIT_FSIZE, &limit), 0);
+        try {
+            awaitTask(DB::importDatabase());
+            QFAIL("the file was imported");
+        } catch (const ImportError& refusal) {
+            QCOMPARE(QString::fromStdString(refusal.reason()), QStringLiteral("not an SQLite database"));
+        } catch (const std::exception& other) {
+            QFAIL(other.what());
+        }
+        const rlimit unlimited{RLIM_INFINITY, RLIM_INFINITY};
+        setrlimit(RLIMIT_FSIZE, &unlimited);
+        QCOMPARE(content(DB::databasePath()), before);
+    }
+
+    // --- Durability and the transfer connections --------------------------------------------------
+
+    void vaultConnectionSettings_data() {
+        QTest::addColumn<QByteArray>("pragma");
+        QTest::addColumn<QVariant>("value");
+        // EXTRA: the folder is flushed after the journal's deletion, so a commit survives power loss.
+        QTest::newRow("synchronous") << QByteArray("PRAGMA synchronous") << QVariant(3LL);
+        // The rollback journal stays: the file is the exchange format of every edition.
+        QTest::newRow("journal_mode")
+            << QByteArray("PRAGMA journal_mode") << QVariant(QStringLiteral("delete"));
+        QTest::newRow("busy_timeout") << QByteArray("PRAGMA busy_timeout") << QVariant(5000LL);
+    }
+
+    void vaultConnectionSettings() {
+        QFETCH(QByteArray, pragma);
+        QFETCH(QVariant, value);
+        static QList<QByteArray> keep; // the connection caches statements by their text's address
+        keep << pragma;
+        QCOMPARE(awaitTask(askPragma(keep.constLast().constData())), value);
+    }
+
+    void exportWaitsForAWriterToFinish() {
+        seedVault(QStringLiteral("Ann"), awkwardTiles());
+        holdLock();
+        QTimer::singleShot(300, this, [this] { releaseLock(); });
+        fakes.fileChooser.nextSave = out(QStringLiteral("backup"));
+        QVERIFY(awaitTask(DB::exportDatabase()));
+        QCOMPARE(content(out(QStringLiteral("backup.db"))), content(DB::databasePath()));
+    }
+
+    // --- The words on screen --------------------------------------------------------------------
+
+    void failureTexts_data() {
+        QTest::addColumn<std::exception_ptr>("error");
+        QTest::addColumn<QString>("message");
+        const QString secret = QStringLiteral("hunter2-secret");
+        const auto db = [](int code) { return std::make_exception_ptr(DbError("engine text", code)); };
+        const auto file = [](int error) {
+            return std::make_exception_ptr(
+                FileError(QStringLiteral("Cannot write"), QStringLiteral("/p"), error));
+        };
+        QTest::newRow("busy") << db(SQLITE_BUSY) << QStringLiteral("Could not save: %1.").arg(locked);
+        QTest::newRow("locked (extended)")
+            << db(SQLITE_LOCKED_SHAREDCACHE) << QStringLiteral("Could not save: %1.").arg(locked);
+        QTest::newRow("read-only (extended)")
+            << db(SQLITE_READONLY_DBMOVED) << QStringLiteral("Could not save: the vault file is read-only.");
+        QTest::newRow("full") << db(SQLITE_FULL) << QStringLiteral("Could not save: the disk is full.");
+        QTest::newRow("not a database")
+            << db(SQLITE_NOTADB)
+            << QStringLiteral("Could not save: the vault file is damaged or is not a vault.");
+        QTest::newRow("i/o") << db(SQLITE_IOERR_FSYNC)
+                             << QStringLiteral("Could not save: the disk reported an error.");
+        QTest::newRow("no space") << file(ENOSPC) << QStringLiteral("Could not save: the disk is full.");
+        QTest::newRow("read-only disk")
+            << file(EROFS) << QStringLiteral("Could not save: the disk is read-only.");
+        QTest::newRow("name too long")
+            << file(ENAMETOOLONG) << QStringLiteral("Could not save: the file name is too long.");
+        QTest::newRow("engine text with a value")
+            << std::make_exception_ptr(DbError(secret.toStdString(), SQLITE_CONSTRAINT))
+            << QStringLiteral("Could not save: the vault reported an error.");
+        QTest::newRow("cancelled save dialog") << std::make_exception_ptr(ExportCancelled()) << QString();
+    }
+
+    void failureTexts() {
+        QFETCH(std::exception_ptr, error);
+        QFETCH(QString, message);
+        QCOMPARE(FailureText::message(error, QStringLiteral("Could not save")), message);
+        Async::reportUnhandled(error, QStringLiteral("Could not save"));
+        QCOMPARE(unhandled.size(), 1); // the stderr line, also when nothing is shown
+        QCOMPARE(messages(), message.isEmpty() ? QStringList() : QStringList{message});
+    }
+};
+
+TESSELY_TEST_MAIN(StorageFaultsTest)
+#include "tst_storage_faults.moc"
