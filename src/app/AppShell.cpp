@@ -2,6 +2,7 @@
 
 #include "Navigator.h"
 #include "Platform.h"
+#include "SceneGraphChoice.h"
 #include "WindowSize.h"
 
 #include <QGuiApplication>
@@ -49,6 +50,8 @@ void AppShell::prepare(QGuiApplication& app) {
     app.setApplicationDisplayName(QStringLiteral("Tessely"));
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     QQuickStyle::setStyle(QStringLiteral("Material"));
+    if (Platform::isDesktop())
+        SceneGraphChoice::apply();
     // Read by the style when the first QML is loaded.
     if (!qEnvironmentVariableIsSet("QT_QUICK_CONTROLS_MATERIAL_VARIANT"))
         qputenv("QT_QUICK_CONTROLS_MATERIAL_VARIANT", density());

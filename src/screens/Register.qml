@@ -15,7 +15,12 @@ Page {
     Accessible.name: "REGISTER"
     property alias registerState: screenState
     readonly property alias resetDialog: resetPopup.item
-    readonly property alias overflowMenu: overflowMenu
+    // Null until the menu first opens.
+    readonly property alias overflowMenu: overflowPopup.item
+
+    function openOverflowMenu() {
+        overflowPopup.open();
+    }
 
     // Keyboard focus leaves the fields (a tap on an empty part of the body, the generator toggle).
     function clearFocus() {
@@ -39,30 +44,11 @@ Page {
         title: "REGISTER"
 
         IconButtonTip {
+            id: overflowButton
             objectName: "overflowButton"
             iconName: "more_vert"
             tooltip: "Show menu"
-            onClicked: overflowMenu.open()
-
-            Menu {
-                id: overflowMenu
-                objectName: "overflowMenu"
-                y: parent.height
-
-                MenuItem {
-                    objectName: "importItem"
-                    text: "Import"
-                    Accessible.name: text
-                    onTriggered: screenState.chooseImport()
-                }
-                MenuItem {
-                    objectName: "resetItem"
-                    text: "RESET"
-                    Material.foreground: Theme.danger
-                    Accessible.name: text
-                    onTriggered: screenState.chooseReset()
-                }
-            }
+            onClicked: page.openOverflowMenu()
         }
     }
 
@@ -266,7 +252,26 @@ Page {
         }
     }
 
-    // Built the first time it opens.
+    // Built the first time they open.
+    LazyPopup {
+        id: overflowPopup
+        parentItem: overflowButton
+        source: "qrc:/Tessely/screens/RegisterMenu.qml"
+        properties: ({
+                objectName: "overflowMenu"
+            })
+    }
+
+    Connections {
+        target: overflowPopup.item
+        function onImportChosen() {
+            screenState.chooseImport();
+        }
+        function onResetChosen() {
+            screenState.chooseReset();
+        }
+    }
+
     LazyPopup {
         id: resetPopup
         parentItem: page

@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
-import QtQuick.Controls.Material.impl
 import Tessely
 
 // A Material 3 button that Enter/Return presses as well as Space (Qt's buttons take only Space), so
@@ -58,9 +57,13 @@ Button {
             opacity: !button.enabled ? 0 : button.down ? 0.12 : button.hovered || button.visualFocus ? 0.08 : 0
         }
 
-        layer.enabled: button.floating && button.enabled
-        layer.effect: ElevationEffect {
+        ElevationShadow {
+            visible: button.floating && button.enabled
+            anchors.fill: parent
+            anchors.margins: -extent
+            z: -1
             elevation: button.down ? 8 : 6
+            radius: parent.radius
         }
     }
 }

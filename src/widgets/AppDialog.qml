@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
-import QtQuick.Controls.Material.impl
 import Tessely
 
 // A modal dialog that is an entry of the Navigator's stack while it is open.
@@ -51,9 +50,13 @@ Dialog {
         objectName: "dialogBackground"
         radius: 28
         color: Theme.surfaceContainerHigh
-        layer.enabled: true
-        layer.effect: ElevationEffect {
+
+        ElevationShadow {
+            anchors.fill: parent
+            anchors.margins: -extent
+            z: -1
             elevation: 6
+            radius: parent.radius
         }
     }
 

@@ -3,7 +3,7 @@ import QtQuick.Controls
 
 // The right-click menu of our text fields (Qt Quick's TextField has none). While `masked`, the
 // menu offers only Paste and Select all, so a hidden password can't be copied out.
-Menu {
+AppMenu {
     id: menu
 
     // The text item the entries act on (a TextField or a TextArea).

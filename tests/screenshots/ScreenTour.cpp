@@ -213,8 +213,8 @@ bool ScreenTour::run() {
     }
     registration->toggleGenerator();
 
+    QMetaObject::invokeMethod(screen(), "openOverflowMenu");
     QObject* menu = screen()->property("overflowMenu").value<QObject*>();
-    QMetaObject::invokeMethod(menu, "open");
     settle();
     shoot(QStringLiteral("register-menu"));
     QMetaObject::invokeMethod(menu, "close");

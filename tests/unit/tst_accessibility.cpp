@@ -304,8 +304,8 @@ private slots:
         QVERIFY(QMetaObject::invokeMethod(fieldMenu, "close"));
         STEP(waitClosed(fieldMenu));
 
+        QVERIFY(QMetaObject::invokeMethod(screen(), "openOverflowMenu"));
         QObject* menu = popup("overflowMenu");
-        QVERIFY(QMetaObject::invokeMethod(menu, "open"));
         STEP(waitOpen(menu));
         STEP(audit(QStringLiteral("Register's menu"), {"Import", "RESET"}));
         STEP(expectRole(QStringLiteral("Import"), QAccessible::MenuItem));
