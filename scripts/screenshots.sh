@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Photographs every screen and dialog of a fresh vault in the light and the dark scheme, at the
-# default window size (600x800) and the smallest (400x500), in a real window under Xvfb with the
-# default OpenGL back end (the offscreen platform drops some Material backgrounds). The pictures go
+# default window size (600x800) and the smallest (400x500), in a real window under Xvfb, drawn as the
+# app chooses there (the software scene graph, Xvfb's OpenGL being a software rasteriser; run with
+# QSG_RHI_BACKEND=opengl to photograph the OpenGL path). The pictures go
 # to screenshots/<scheme>-<size>-NN-<screen>.png (ignored by git); the contrast figures of buttons,
 # tooltips and dims go to screenshots/contrast.txt.
 #
