@@ -25,10 +25,13 @@ Drawer {
     // scrim. The entries draw on that container.
     Material.background: Theme.surfaceContainerLow
     Material.foreground: Theme.onSurface
+    // The outer corners' radius.
+    readonly property real cornerRadius: 16
+
     background: Rectangle {
         objectName: "drawerBackground"
         color: Theme.surfaceContainerLow
-        radius: 16
+        radius: drawer.cornerRadius
         // Square where the panel meets the window's edge.
         Rectangle {
             width: parent.radius
@@ -82,6 +85,7 @@ Drawer {
 
     Flickable {
         id: flick
+        objectName: "drawerFlick"
         anchors.fill: parent
         contentHeight: column.implicitHeight
         boundsBehavior: Flickable.StopAtBounds
@@ -94,11 +98,33 @@ Drawer {
             id: column
             width: parent.width
 
-            Rectangle {
+            Item {
                 objectName: "drawerHeader"
                 width: parent.width
                 height: 176
-                color: Theme.primaryContainer
+
+                // The header's colour keeps the panel's rounded outer corner at the panel's top,
+                // also while the list is scrolled; its other corners are square.
+                Rectangle {
+                    objectName: "drawerHeaderFill"
+                    readonly property real scrolledAway: Math.max(0, Math.min(flick.contentY, parent.height))
+                    y: scrolledAway
+                    width: parent.width
+                    height: parent.height - scrolledAway
+                    radius: Math.min(drawer.cornerRadius, height / 2)
+                    color: Theme.primaryContainer
+                    Rectangle {
+                        width: parent.radius
+                        height: parent.height
+                        color: parent.color
+                    }
+                    Rectangle {
+                        anchors.bottom: parent.bottom
+                        width: parent.width
+                        height: parent.radius
+                        color: parent.color
+                    }
+                }
 
                 Column {
                     anchors.left: parent.left

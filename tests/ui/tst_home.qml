@@ -73,6 +73,32 @@ Item {
             compare(Navigator.top, "Settings");
         }
 
+        // The header keeps the panel's rounded outer corner at the top, also scrolled; the corner
+        // at the window's edge stays square.
+        function test_drawerHeaderCorner() {
+            mouseClick(find("menuButton"));
+            const drawer = find("homeDrawer");
+            tryCompare(drawer, "position", 1.0);
+            const header = String(Theme.primaryContainer);
+            function near(c, hex) {
+                const want = Qt.color(hex);
+                return Math.abs(c.r - want.r) < 0.02 && Math.abs(c.g - want.g) < 0.02 && Math.abs(c.b - want.b) < 0.02;
+            }
+            const flick = find("drawerFlick");
+            for (const scrolled of [0, 40]) {
+                flick.contentY = scrolled;
+                tryVerify(() => near(grabImage(root).pixel(drawer.width / 2, 1), header), 5000,
+                          "the header's colour at the top");
+                const image = grabImage(root);
+                verify(near(image.pixel(1, 1), header), "square where the panel meets the window's edge");
+                verify(!near(image.pixel(drawer.width - 2, 1), header), "the outer corner is rounded, scrolled " + scrolled);
+                verify(near(image.pixel(drawer.width - 2, 20), header), "the header's outer edge below the corner");
+            }
+            flick.contentY = 0;
+            drawer.close();
+            tryCompare(drawer, "visible", false);
+        }
+
         function test_filterOffButton() {
             const button = find("filterOffButton");
             compare(button.visible, false);
