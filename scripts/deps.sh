@@ -7,8 +7,8 @@ PACKAGES=(
   cmake g++ make ninja-build pkg-config
   qt6-base-dev qt6-declarative-dev qt6-tools-dev-tools libgl-dev
   qml6-module-qtquick qml6-module-qtquick-controls qml6-module-qtquick-templates
-  qml6-module-qtquick-layouts qml6-module-qtquick-window qml6-module-qtquick-dialogs
-  qml6-module-qt-labs-folderlistmodel qml6-module-qtqml-workerscript qml6-module-qtqml qml6-module-qtqml-models
+  qml6-module-qtquick-layouts qml6-module-qtquick-window
+  qml6-module-qtqml-workerscript qml6-module-qtqml qml6-module-qtqml-models
   qml6-module-qttest qml6-module-qtquick-shapes qcoro-qt6-dev libsqlite3-dev sqlite3
   fonts-roboto fonts-material-design-icons-iconfont fonts-droid-fallback python3-fonttools fontconfig
   xvfb xauth dbus desktop-file-utils appstream dpkg-dev clang-format

@@ -2,8 +2,8 @@
 
 #include "FileDialogBridge.h"
 
-// The dialogs are FileDialogs hosted by the QML shell; FileDialogBridge carries the request there
-// and the chosen path back.
+// The dialog is hosted by the QML shell; FileDialogBridge carries the request there and the chosen
+// path back.
 QCoro::Task<std::optional<QString>> DesktopFileChooser::saveFile(QString title, QString proposedName) {
     auto request = FileDialogBridge::instance()->requestSave(title, proposedName);
     const std::optional<QString> path = co_await request;

@@ -2,7 +2,7 @@
 
 #include "FileChooser.h"
 
-// The desktop's save and open dialogs, shown by the QML shell (QtQuick.Dialogs FileDialog).
+// The desktop's save and open dialogs, shown by the QML shell (FileDialogHost).
 class DesktopFileChooser : public FileChooser {
 public:
     QCoro::Task<std::optional<QString>> saveFile(QString title, QString proposedName) override;

@@ -14,9 +14,9 @@
 
 class QJSEngine;
 
-// Between the desktop file chooser (C++) and the FileDialog hosted by the QML shell. C++ asks
-// through requestSave/requestOpen; the shell's host sees saveRequested/openRequested, opens a
-// FileDialog and answers with answer(id, url) or cancel(id). Without a host every request is
+// Between the desktop file chooser (C++) and the file dialog hosted by the QML shell. C++ asks
+// through requestSave/requestOpen; the shell's host sees saveRequested/openRequested, opens the
+// dialog and answers with answer(id, url, folder) or cancel(id). Without a host every request is
 // answered "cancelled" at once.
 class FileDialogBridge : public QObject {
     Q_OBJECT
@@ -39,11 +39,10 @@ public:
 
     // "Vault files (*.db)" for {"db"}; "All files (*)" when no extension is given.
     static QStringList nameFilters(const QStringList& extensions);
-    // The local path of a dialog's answer: file:// URLs and the scheme-less paths a SaveFile dialog
-    // may give, and a phone's content:// URIs as they are. Empty when the URL names nothing the file
-    // classes can open. A path typed into the name field of Qt's own
-    // dialog comes back as the shown folder, a slash and the typed text: an absolute path typed
-    // there (".../folder//abs/path") is taken as the owner typed it.
+    // The local path of a dialog's answer: file:// URLs and scheme-less paths, and a phone's
+    // content:// URIs as they are. Empty when the URL names nothing the file classes can open. A
+    // dialog that answers the shown folder, a slash and the typed text has an absolute path typed
+    // there (".../folder//abs/path") taken as the owner typed it.
     static QString toLocalPath(const QUrl& url, const QUrl& folder = QUrl());
 
 signals:

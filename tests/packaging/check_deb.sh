@@ -33,7 +33,7 @@ dpkg-deb -c "$deb" | awk '$6 == "./usr/bin/tessely" {print $1}' | grep -q '^-rwx
 depends="$(dpkg-deb -f "$deb" Depends)"
 for needed in libqt6core6 libqt6gui6 libqt6qml6 libqt6quick6 libqt6quickcontrols2-6 libqt6dbus6 libsqlite3-0 \
   qml6-module-qtquick qml6-module-qtquick-controls qml6-module-qtquick-templates qml6-module-qtquick-layouts \
-  qml6-module-qtquick-window qml6-module-qtquick-dialogs qml6-module-qt-labs-folderlistmodel \
+  qml6-module-qtquick-window \
   qml6-module-qtqml-models; do
   grep -Eq "(^|, |\| )$needed( |,|$)" <<<"$depends" || fail "Depends lacks $needed: $depends"
 done

@@ -7,6 +7,7 @@
 #include "Navigator.h"
 #include "RegisterState.h"
 #include "SettingsState.h"
+#include "TestEnv.h"
 #include "Theme.h"
 #include "Tile.h"
 #include "TilerState.h"
@@ -15,6 +16,7 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QImage>
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
@@ -365,25 +367,51 @@ bool ScreenTour::run() {
     QMetaObject::invokeMethod(screen()->property("resetDialog").value<QObject*>(), "close");
     settle();
 
+    // The export and import dialogs over a folder of backups, with names long enough to be cut
+    // at the smallest width.
+    const QString backups = TestEnv::root() + QStringLiteral("/backups");
+    for (const char* folder : {"2023 archive", "Old laptop"})
+        QDir().mkpath(backups + QLatin1Char('/') + QLatin1String(folder));
+    qint64 size = 0;
+    for (const char* file : {"1700000000000.db", "backup-taken-before-moving-everything-to-the-new-laptop.db",
+                             "notes.txt", "vault.db"}) {
+        QFile out(backups + QLatin1Char('/') + QLatin1String(file));
+        size += 24576;
+        if (out.open(QIODevice::WriteOnly))
+            out.write(QByteArray(size, 'x'));
+    }
     const struct {
         void (SettingsState::*choose)();
-        const char* dialog;
+        bool saving;
         const char* name;
-    } fileDialogs[] = {{&SettingsState::chooseExport, "saveFileDialog", "export-dialog"},
-                       {&SettingsState::chooseImport, "openFileDialog", "import-dialog"}};
+    } fileDialogs[] = {{&SettingsState::chooseExport, true, "export-dialog"},
+                       {&SettingsState::chooseImport, false, "import-dialog"}};
     for (const auto& step : fileDialogs) {
         (settings->*step.choose)();
         QObject* fileDialog = nullptr;
-        waitFor([&] {
-            fileDialog = object(QString::fromLatin1(step.dialog));
-            return fileDialog && fileDialog->property("visible").toBool();
+        QObject* chooser = nullptr;
+        const bool shown = waitFor([&] {
+            fileDialog = object(QStringLiteral("fileDialog"));
+            chooser = fileDialog ? fileDialog->property("chooser").value<QObject*>() : nullptr;
+            return chooser && fileDialog->property("opened").toBool() &&
+                   chooser->property("saving").toBool() == step.saving;
         });
-        settle(700);
+        if (!shown) {
+            fail(QStringLiteral("the %1 did not open").arg(QString::fromLatin1(step.name)));
+            continue;
+        }
+        chooser->setProperty("folder", backups);
+        if (!step.saving)
+            chooser->setProperty("currentRow", 3);
+        settle();
         shoot(QString::fromLatin1(step.name));
-        if (fileDialog)
-            QMetaObject::invokeMethod(fileDialog, "reject");
+        if (QQuickItem* details = item(QStringLiteral("rowDetails")))
+            report(QStringLiteral("file dialog row details"), colorOf(details),
+                   theme->surfaceContainerHigh());
         else
-            fail(QStringLiteral("%1 did not open").arg(QString::fromLatin1(step.dialog)));
+            fail(QStringLiteral("no rows in the %1").arg(QString::fromLatin1(step.name)));
+        QMetaObject::invokeMethod(fileDialog, "reject");
+        waitFor([&] { return !fileDialog->property("visible").toBool(); });
         settle();
     }
     return m_ok;

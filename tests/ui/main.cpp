@@ -4,6 +4,7 @@
 #include "Frames.h"
 #include "RawVault.h"
 #include "TestEnv.h"
+#include "TestFiles.h"
 #include "VaultLock.h"
 
 #include <QGuiApplication>
@@ -36,6 +37,9 @@ public slots:
         qmlRegisterSingletonType<Frames>("TesselyTest", 1, 0, "Frames",
                                          [](QQmlEngine*, QJSEngine*) -> QObject* { return new Frames(); });
         qmlRegisterType<VaultLock>("TesselyTest", 1, 0, "VaultLock");
+        qmlRegisterSingletonType<TestFiles>(
+            "TesselyTest", 1, 0, "TestFiles",
+            [](QQmlEngine*, QJSEngine*) -> QObject* { return new TestFiles(); });
     }
 };
 

@@ -1,5 +1,6 @@
 #include "AccessibilityAudit.h"
 #include "AppShell.h"
+#include "DesktopFileChooser.h"
 #include "FakeServices.h"
 #include "Fonts.h"
 #include "HomeState.h"
@@ -13,6 +14,7 @@
 #include "TilerState.h"
 #include "tst_home_support.h"
 
+#include <QCoro/QCoroTask>
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
 #include <QQmlComponent>
@@ -22,6 +24,7 @@
 #include <QTest>
 
 #include <memory>
+#include <optional>
 
 Q_IMPORT_QML_PLUGIN(TesselyPlugin)
 
@@ -39,6 +42,20 @@ namespace {
 const QString masterPassword = QStringLiteral("Mast3r-Phrase-71");
 const QStringList ownerTiles{QStringLiteral("Alpha"), QStringLiteral("Beta"), QStringLiteral("Gamma")};
 const QStringList ownerCategories{QStringLiteral("MAIL"), QStringLiteral("BANK"), QStringLiteral("MAIL")};
+
+struct FileAnswer {
+    bool done = false;
+    std::optional<QString> path;
+};
+
+// Asks the desktop's file dialog (save or open) and notes the answer once it comes.
+QCoro::Task<void> askFile(bool saving, std::shared_ptr<FileAnswer> answer) {
+    DesktopFileChooser chooser;
+    auto asked = saving ? chooser.saveFile(QStringLiteral("Export Database"), QStringLiteral("1700000000000"))
+                        : chooser.pickFile(QStringLiteral("Import Database"), {QStringLiteral("db")});
+    answer->path = co_await asked;
+    answer->done = true;
+}
 
 // Every password the walks may meet: the master password and each tile's (see makeTile).
 QStringList secrets() {
@@ -517,6 +534,46 @@ private slots:
         settings->openReset();
         STEP(waitOpen(popup("resetDialog")));
         STEP(audit(QStringLiteral("Settings' reset dialog"), {"Reset", "Cancel", "RESET"}));
+    }
+
+    // The desktop's save and open dialog that the shell hosts: its controls and the folder's rows
+    // are named, and rows, "Parent folder" and Cancel work through their press actions.
+    void fileDialogs() {
+        STEP(startApp());
+        const struct {
+            bool saving;
+            QStringList names;
+        } steps[] = {{true,
+                      {"Export Database", "Parent folder", "Home folder", "Folder", "Files", "config",
+                       "File name", "Cancel", "Save"}},
+                     {false,
+                      {"Import Database", "Parent folder", "Home folder", "Folder", "Files", "config",
+                       "Cancel", "Open"}}};
+        for (const auto& step : steps) {
+            auto answer = std::make_shared<FileAnswer>();
+            askFile(step.saving, answer);
+            QObject* dialog = nullptr;
+            QTRY_VERIFY((dialog = m_window->findChild<QObject*>(QStringLiteral("fileDialog"))) &&
+                        dialog->property("opened").toBool());
+            auto* chooser = dialog->property("chooser").value<QObject*>();
+            QVERIFY(chooser);
+            QVERIFY(chooser->setProperty("folder", TestEnv::root()));
+            QTest::qWait(100);
+            STEP(audit(step.names.first(), step.names));
+            STEP(expectRole(QStringLiteral("Folder"), QAccessible::EditableText));
+            STEP(expectRole(QStringLiteral("config"), QAccessible::ListItem));
+            // A folder's row opens it; "Parent folder" goes back.
+            STEP(press(QStringLiteral("config")));
+            QCOMPARE(chooser->property("folder").toString(), TestEnv::root() + QStringLiteral("/config"));
+            m_nodes = AccessibilityAudit::walk(m_window);
+            STEP(press(QStringLiteral("Parent folder")));
+            QCOMPARE(chooser->property("folder").toString(), TestEnv::root());
+            m_nodes = AccessibilityAudit::walk(m_window);
+            STEP(press(QStringLiteral("Cancel")));
+            QTRY_VERIFY(answer->done);
+            QVERIFY(!answer->path);
+            QTRY_VERIFY(!dialog->property("visible").toBool());
+        }
     }
 };
 

@@ -1,5 +1,6 @@
 #include "DesktopFileChooser.h"
 #include "FileDialogBridge.h"
+#include "FileDialogState.h"
 #include "TestEnv.h"
 
 #include <QCoro/QCoroTask>
@@ -7,12 +8,21 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
+#include <QQuickItem>
 #include <QQuickStyle>
 #include <QQuickWindow>
 #include <QTest>
 
 #include <memory>
 #include <optional>
+
+// Runs one step that may fail and leaves the calling function when it did.
+#define STEP(...)                                                                                            \
+    do {                                                                                                     \
+        __VA_ARGS__;                                                                                         \
+        if (QTest::currentTestFailed())                                                                      \
+            return;                                                                                          \
+    } while (false)
 
 namespace {
 
@@ -37,27 +47,37 @@ QCoro::Task<void> askOpen(QString title, QStringList extensions, std::shared_ptr
 
 } // namespace
 
-// The desktop file chooser: requests travel through FileDialogBridge to the FileDialogs of the
+// The desktop file chooser: requests travel through FileDialogBridge to the file dialog of the
 // shell's host and the chosen file comes back as a local path.
 class TestFileDialog : public QObject {
     Q_OBJECT
 
     std::unique_ptr<QQmlApplicationEngine> m_engine;
 
-    QObject* dialog(const char* name) {
+    // The one dialog of the shell's host, built on the first request.
+    QObject* dialog() {
         QObject* root = m_engine->rootObjects().value(0);
-        return root ? root->findChild<QObject*>(QLatin1String(name)) : nullptr;
+        return root ? root->findChild<QObject*>(QStringLiteral("fileDialog")) : nullptr;
     }
-
-    // What the owner does in the dialog shown (Qt's own QML file dialog): picks a file, accepts.
-    void choose(const QUrl& file) {
-        QObject* shown = nullptr;
-        for (QObject* o : m_engine->rootObjects().value(0)->findChildren<QObject*>())
-            if (o->inherits("QQuickFileDialogImpl") && o->property("visible").toBool())
-                shown = o;
-        QVERIFY(shown);
-        shown->setProperty("selectedFile", file);
-        QMetaObject::invokeMethod(shown, "accept");
+    FileDialogState* chooser() {
+        QObject* shown = dialog();
+        return shown ? shown->property("chooser").value<FileDialogState*>() : nullptr;
+    }
+    QQuickWindow* window() { return qobject_cast<QQuickWindow*>(m_engine->rootObjects().value(0)); }
+    // A named part of the dialog (its content, buttons and field).
+    QQuickItem* part(const QString& name) {
+        QObject* shown = dialog();
+        return shown ? shown->findChild<QQuickItem*>(name) : nullptr;
+    }
+    void waitShown() {
+        QTRY_VERIFY(dialog() && dialog()->property("opened").toBool());
+        QVERIFY(chooser());
+    }
+    void click(QQuickItem* target) {
+        QVERIFY(target);
+        QVERIFY(target->isVisible() && target->isEnabled());
+        const QPointF centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
+        QTest::mouseClick(window(), Qt::LeftButton, Qt::NoModifier, centre.toPoint());
     }
 
 private slots:
@@ -159,8 +179,20 @@ private slots:
                            "Window { width: 600; height: 800; visible: true\n FileDialogHost {} }\n");
         QVERIFY(!m_engine->rootObjects().isEmpty());
         QVERIFY(FileDialogBridge::instance()->hostReady());
+        QVERIFY(QTest::qWaitForWindowActive(window()));
     }
     void cleanup() { m_engine.reset(); }
+
+    // Nothing of the dialog is built before the first request.
+    void loadedOnFirstUse() {
+        QVERIFY(!dialog());
+        auto answer = std::make_shared<Answer>();
+        askOpen(QStringLiteral("Import Database"), {QStringLiteral("db")}, answer);
+        STEP(waitShown());
+        QMetaObject::invokeMethod(dialog(), "reject");
+        QTRY_VERIFY(answer->done);
+        QVERIFY(!answer->path);
+    }
 
     void saveDialog_data() {
         QTest::addColumn<bool>("accept");
@@ -171,24 +203,26 @@ private slots:
         QFETCH(bool, accept);
         auto answer = std::make_shared<Answer>();
         askSave(QStringLiteral("Export Database"), QStringLiteral("vault-backup"), answer);
-        QObject* save = dialog("saveFileDialog");
-        QVERIFY(save);
-        QTRY_VERIFY(save->property("visible").toBool());
+        STEP(waitShown());
+        QObject* save = dialog();
         QCOMPARE(save->property("title").toString(), QStringLiteral("Export Database"));
-        QCOMPARE(save->property("nameFilters").toStringList(), QStringList{"All files (*)"});
-        QVERIFY(save->property("selectedFile").toUrl().toString().endsWith(QLatin1String("/vault-backup")));
+        QCOMPARE(chooser()->nameFilters(), QStringList{"All files (*)"});
+        QVERIFY(chooser()->saving());
+        QCOMPARE(chooser()->fileName(), QStringLiteral("vault-backup"));
+        QCOMPARE(part(QStringLiteral("acceptButton"))->property("text").toString(), QStringLiteral("Save"));
         QVERIFY(!answer->done);
         QDir().mkpath(TestEnv::root() + QStringLiteral("/exports"));
         const QString chosen = TestEnv::root() + QStringLiteral("/exports/my backup");
         if (accept) {
-            // 6.4's SaveFile dialog may answer without the file:// scheme.
-            choose(QUrl(chosen));
+            chooser()->setFileName(chosen);
+            STEP(click(part(QStringLiteral("acceptButton"))));
         } else {
             QMetaObject::invokeMethod(save, "reject");
         }
         QTRY_VERIFY(answer->done);
         QCOMPARE(answer->path.has_value(), accept);
         QCOMPARE(answer->path.value_or(QString()), accept ? chosen : QString());
+        QTRY_VERIFY(!save->property("visible").toBool());
     }
 
     // The owner types into the save dialog's name field and presses its confirming button, which
@@ -210,28 +244,21 @@ private slots:
         QDir().mkpath(TestEnv::root() + QStringLiteral("/elsewhere"));
         auto answer = std::make_shared<Answer>();
         askSave(QStringLiteral("Export Database"), QStringLiteral("1700000000000"), answer);
-        QObject* save = dialog("saveFileDialog");
-        QTRY_VERIFY(save->property("visible").toBool());
-        QCOMPARE(save->property("acceptLabel").toString(), QStringLiteral("Save"));
-        QObject* shown = nullptr;
-        for (QObject* o : m_engine->rootObjects().value(0)->findChildren<QObject*>())
-            if (o->inherits("QQuickFileDialogImpl") && o->property("visible").toBool())
-                shown = o;
-        QVERIFY(shown);
-        shown->setProperty("currentFolder", QUrl::fromLocalFile(TestEnv::root() + QStringLiteral("/start")));
-        QObject* name = shown->findChild<QObject*>(QStringLiteral("fileNameTextField"));
+        STEP(waitShown());
+        chooser()->setFolder(TestEnv::root() + QStringLiteral("/start"));
+        QQuickItem* name = part(QStringLiteral("fileNameField"));
         QVERIFY(name);
-        QVERIFY(name->property("visible").toBool());
-        // The confirming button of the dialog's button box.
-        QObject* accept = nullptr;
-        for (QObject* o : shown->findChildren<QObject*>())
-            if (o->inherits("QQuickAbstractButton") &&
-                o->property("text").toString() == QStringLiteral("Save"))
-                accept = o;
-        QVERIFY2(accept, "a button reading Save");
-        name->setProperty("text", typed);
-        QMetaObject::invokeMethod(name, "editingFinished");
-        QMetaObject::invokeMethod(accept, "clicked");
+        QVERIFY(name->isVisible());
+        // The proposed name has the keyboard, selected: typing replaces it.
+        QQuickItem* input = name->property("field").value<QQuickItem*>();
+        QTRY_VERIFY(input->hasActiveFocus());
+        QCOMPARE(input->property("selectedText").toString(), QStringLiteral("1700000000000"));
+        for (const QChar c : typed)
+            QTest::keyClick(window(), c.toLatin1());
+        QCOMPARE(chooser()->fileName(), typed);
+        QQuickItem* accept = part(QStringLiteral("acceptButton"));
+        QCOMPARE(accept->property("text").toString(), QStringLiteral("Save"));
+        STEP(click(accept));
         QTRY_VERIFY(answer->done);
         QCOMPARE(answer->path.value_or(QStringLiteral("<cancelled>")), expected);
     }
@@ -245,30 +272,59 @@ private slots:
         QFETCH(bool, accept);
         auto answer = std::make_shared<Answer>();
         askOpen(QStringLiteral("Import Database"), {QStringLiteral("db")}, answer);
-        QObject* open = dialog("openFileDialog");
-        QVERIFY(open);
-        QTRY_VERIFY(open->property("visible").toBool());
+        STEP(waitShown());
+        QObject* open = dialog();
         QCOMPARE(open->property("title").toString(), QStringLiteral("Import Database"));
-        QCOMPARE(open->property("nameFilters").toStringList(), QStringList{"Vault files (*.db)"});
+        QCOMPARE(chooser()->nameFilters(), QStringList{"Vault files (*.db)"});
+        QVERIFY(!chooser()->saving());
+        QVERIFY(!part(QStringLiteral("fileNameField"))->isVisible());
+        QCOMPARE(part(QStringLiteral("filterText"))->property("text").toString(),
+                 QStringLiteral("Vault files (*.db)"));
+        QQuickItem* openButton = part(QStringLiteral("acceptButton"));
+        QCOMPARE(openButton->property("text").toString(), QStringLiteral("Open"));
         const QString chosen = TestEnv::root() + QStringLiteral("/other vault.db");
         QFile file(chosen);
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.close();
+        chooser()->setFolder(TestEnv::root());
+        // Nothing marked yet: nothing to open.
+        QVERIFY(!openButton->isEnabled());
         if (accept) {
-            choose(QUrl::fromLocalFile(chosen));
+            chooser()->setCurrentRow(chooser()->entries()->rowOf(QStringLiteral("other vault.db")));
+            STEP(click(openButton));
         } else {
-            QMetaObject::invokeMethod(open, "reject");
+            STEP(click(part(QStringLiteral("cancelButton"))));
         }
         QTRY_VERIFY(answer->done);
         QCOMPARE(answer->path.has_value(), accept);
         QCOMPARE(answer->path.value_or(QString()), accept ? chosen : QString());
     }
 
+    // A second request while the dialog shows the first: the first is answered "cancelled" and the
+    // dialog serves the second.
+    void secondRequestCancelsTheFirst() {
+        auto first = std::make_shared<Answer>();
+        askSave(QStringLiteral("Export Database"), QStringLiteral("vault"), first);
+        STEP(waitShown());
+        auto second = std::make_shared<Answer>();
+        askOpen(QStringLiteral("Import Database"), {QStringLiteral("db")}, second);
+        QTRY_VERIFY(first->done);
+        QVERIFY(!first->path);
+        QVERIFY(dialog()->property("visible").toBool());
+        QCOMPARE(dialog()->property("title").toString(), QStringLiteral("Import Database"));
+        QVERIFY(!chooser()->saving());
+        QVERIFY(!second->done);
+        QTest::keyClick(window(), Qt::Key_Escape);
+        QTRY_VERIFY(second->done);
+        QVERIFY(!second->path);
+        QTRY_VERIFY(!dialog()->property("visible").toBool());
+    }
+
     // The host going away cancels what it was showing.
     void hostGoneCancels() {
         auto answer = std::make_shared<Answer>();
         askOpen(QStringLiteral("Import Database"), {QStringLiteral("db")}, answer);
-        QTRY_VERIFY(dialog("openFileDialog")->property("visible").toBool());
+        STEP(waitShown());
         m_engine.reset();
         QTRY_VERIFY(answer->done);
         QVERIFY(!answer->path);

@@ -1,0 +1,31 @@
+#include "TestFiles.h"
+
+#include "TestEnv.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QUrl>
+
+QString TestFiles::tree(const QString& name, const QStringList& entries) {
+    const QString root = TestEnv::root() + QLatin1Char('/') + name;
+    QDir().mkpath(root);
+    qint64 size = 0;
+    for (const QString& entry : entries) {
+        const QString path = root + QLatin1Char('/') + entry;
+        if (entry.endsWith(QLatin1Char('/'))) {
+            QDir().mkpath(path);
+            continue;
+        }
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QFile file(path);
+        size += 700;
+        if (file.open(QIODevice::WriteOnly))
+            file.write(QByteArray(size, 'x'));
+    }
+    return root;
+}
+
+QUrl TestFiles::url(const QString& path) const {
+    return QUrl::fromLocalFile(path);
+}
