@@ -3,7 +3,7 @@
 #include "Navigator.h"
 #include "Platform.h"
 #include "SceneGraphChoice.h"
-#include "WindowSize.h"
+#include "Services.h"
 
 #include <QGuiApplication>
 #include <QLocale>
@@ -79,7 +79,13 @@ bool AppShell::start(QQmlApplicationEngine& engine, const QString& firstScreen) 
     QQuickWindow* shell = window(engine);
     if (!shell)
         return false;
-    WindowSize::instance()->attach(shell);
+    // The system-interface settings come before the window is shown (they show on phones only).
+    SystemUi& systemUi = Services::systemUi();
+    systemUi.setTransparentNavigationBar(*shell);
+    systemUi.setEdgeToEdge(*shell);
+    systemUi.setPortraitUpOnly(*shell);
+    shell->show();
+    Services::windowSize().attach(shell);
     // The window's first frame comes before the first screen is built: the shell shows at once,
     // and the screen (the largest part of the start) follows in the next frame. Nothing else is
     // shown in between. A window that draws no frame soon (not exposed, no size yet) gets its

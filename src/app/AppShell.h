@@ -22,9 +22,10 @@ public:
     // Opens and closes a throw-away in-memory database so that a broken SQLite engine is found at
     // start. Answers the engine's error, or an empty text when it works.
     static QString checkSqlite();
-    // Loads the shell (Main.qml) and hands its window to the window-size service; the first
-    // screen is put on the Navigator's stack right after the window's first frame. False when the
-    // shell could not be loaded.
+    // Loads the shell (Main.qml), asks for the system-interface settings (transparent navigation
+    // bar, edge to edge, portrait up), shows the window and hands it to the window-size service;
+    // the first screen is put on the Navigator's stack right after the window's first frame. False
+    // when the shell could not be loaded.
     static bool start(QQmlApplicationEngine& engine, const QString& firstScreen = QStringLiteral("Register"));
     // The shell's window once started.
     static QQuickWindow* window(QQmlApplicationEngine& engine);

@@ -10,7 +10,7 @@ ApplicationWindow {
     id: window
 
     title: "Tessely"
-    visible: true
+    // AppShell shows the window once the system-interface settings are made.
 
     Material.theme: Theme.dark ? Material.Dark : Material.Light
     Material.primary: Theme.primary

@@ -1,16 +1,16 @@
 #include "Theme.h"
 
 #include "Fonts.h"
-#include "SystemColorScheme.h"
+#include "Services.h"
 
 Theme::Theme(QObject* parent)
     : QObject(parent), m_lightScheme(ColorScheme::fromSeed(lightSeed, false)),
-      m_darkScheme(ColorScheme::fromSeed(darkSeed, true)), m_system(std::make_unique<SystemColorScheme>()) {
+      m_darkScheme(ColorScheme::fromSeed(darkSeed, true)) {
     setSource(nullptr);
 }
 
 Theme::~Theme() {
-    // The system source goes before QObject's own teardown: it must not hand back to itself.
+    // The source outlives the theme: it must not call back into it.
     if (m_source)
         disconnect(m_source, nullptr, this, nullptr);
 }
@@ -29,9 +29,9 @@ Theme* Theme::create(QQmlEngine*, QJSEngine*) {
 void Theme::setSource(ColorSchemeSource* source) {
     if (m_source)
         disconnect(m_source, nullptr, this, nullptr);
-    m_source = source ? source : m_system.get();
+    m_source = source ? source : &Services::colorScheme();
     connect(m_source, &ColorSchemeSource::darkChanged, this, &Theme::follow);
-    // A source deleted while followed hands back to the system's own.
+    // A source deleted while followed hands back to the platform's own.
     connect(m_source, &QObject::destroyed, this, [this] { setSource(nullptr); });
     follow();
 }

@@ -3,6 +3,7 @@
 #include "DbError.h"
 #include "DbSql.h"
 #include "DbWorker.h"
+#include "Services.h"
 #include "VaultFile.h"
 
 #include <QCoro/QCoroFuture>
@@ -30,7 +31,8 @@ void runFixed(DbConnection& connection, const char* sql) {
 } // namespace
 
 QString DB::databasePath() {
-    return QDir::current().absoluteFilePath(QStringLiteral("databases/database.db"));
+    return QDir(Services::dataLocation().databasesDirectory())
+        .absoluteFilePath(QStringLiteral("database.db"));
 }
 
 void DB::shutdown() {

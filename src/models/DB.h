@@ -7,7 +7,7 @@
 #include <QList>
 #include <QString>
 
-// The only gateway to the vault database `databases/database.db`. Every operation is a static
+// The only gateway to the vault database `database.db` (see databasePath()). Every operation is a static
 // coroutine: its statement runs on the database worker thread, one at a time in the order issued,
 // and the result (or the engine's error, as an exception) arrives back on the calling thread.
 // DB catches nothing and prints nothing.
@@ -65,7 +65,8 @@ public:
     // of our own naming, only where this program wrote them). Run once at start. Answers how many.
     static QCoro::Task<int> removeLeftovers();
 
-    // The vault file's path: <current directory>/databases/database.db on desktop.
+    // The vault file's path: "database.db" in the platform's databases folder
+    // (<current directory>/databases on desktop, the app's data folder elsewhere).
     static QString databasePath();
     // Closes the connection and stops the worker (application exit, tests). Safe to call twice;
     // the next operation starts them again.

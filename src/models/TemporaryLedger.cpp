@@ -1,14 +1,11 @@
 #include "TemporaryLedger.h"
 
 #include "DB.h"
+#include "Services.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QUrl>
-
-#ifdef Q_OS_UNIX
-#include <unistd.h>
-#endif
 
 namespace {
 void write(const QStringList& list) {
@@ -21,10 +18,9 @@ void write(const QStringList& list) {
         return;
     for (const QString& entry : list)
         file.write(QUrl::toPercentEncoding(entry) + '\n');
-    file.flush();
-#ifdef Q_OS_UNIX
-    ::fsync(file.handle());
-#endif
+    file.close();
+    // Best effort, as the whole list.
+    (void)Services::fileSteps().flush(TemporaryLedger::path());
 }
 } // namespace
 

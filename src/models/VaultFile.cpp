@@ -1,6 +1,7 @@
 #include "VaultFile.h"
 
 #include "FileError.h"
+#include "Services.h"
 #include "TemporaryLedger.h"
 
 #include <QDir>
@@ -11,178 +12,19 @@
 
 #include <cerrno>
 
-#ifdef Q_OS_UNIX
-#include <fcntl.h>
-#include <stdio.h>
-#include <sys/stat.h>
-#include <unistd.h>
-#else
-#include <filesystem>
-#include <system_error>
-#endif
-
-// On POSIX systems the steps use the system calls directly, so that a failure carries the system's
-// error number (a full disk, a read-only folder, an over-long name). Elsewhere Qt's file classes do
-// the work and a failure carries Qt's text only.
+// The steps themselves are the platform's (FileSteps): here they are put together, and a failed
+// step becomes a FileError.
 
 namespace {
 
-#ifdef Q_OS_UNIX
-
-QByteArray native(const QString& path) {
-    return QFile::encodeName(path);
+FileSteps& steps() {
+    return Services::fileSteps();
 }
 
-// A file descriptor closed on every way out.
-struct Descriptor {
-    int fd = -1;
-    ~Descriptor() {
-        if (fd >= 0)
-            ::close(fd);
-    }
-};
-
-void syncDescriptor(int fd, const QString& path) {
-    if (::fsync(fd) != 0)
-        throw FileError(QStringLiteral("Cannot flush"), path, errno);
+void check(const FileSteps::Result& failure) {
+    if (failure)
+        throw FileError(failure->what, failure->path, failure->systemError, failure->reason);
 }
-
-void writeAll(int fd, const char* data, qint64 size, const QString& path) {
-    while (size > 0) {
-        const ssize_t n = ::write(fd, data, size_t(size));
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            throw FileError(QStringLiteral("Cannot write"), path, errno);
-        }
-        data += n;
-        size -= n;
-    }
-}
-
-// 0, or the system's error (EEXIST when the name is taken).
-int createExclusive(const QString& path) {
-    const int fd = ::open(native(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (fd < 0)
-        return errno;
-    ::close(fd);
-    return 0;
-}
-
-void copyInto(const QString& source, const QString& temporary) {
-    Descriptor in;
-    in.fd = ::open(native(source).constData(), O_RDONLY | O_CLOEXEC);
-    if (in.fd < 0)
-        throw FileError(QStringLiteral("Cannot read"), source, errno);
-    Descriptor out;
-    out.fd = ::open(native(temporary).constData(), O_WRONLY | O_TRUNC | O_CLOEXEC);
-    if (out.fd < 0)
-        throw FileError(QStringLiteral("Cannot write"), temporary, errno);
-    QByteArray chunk(1 << 16, Qt::Uninitialized);
-    for (;;) {
-        const ssize_t n = ::read(in.fd, chunk.data(), size_t(chunk.size()));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            throw FileError(QStringLiteral("Cannot read"), source, errno);
-        if (n == 0)
-            break;
-        writeAll(out.fd, chunk.constData(), n, temporary);
-    }
-    syncDescriptor(out.fd, temporary);
-}
-
-void flushFile(const QString& path) {
-    Descriptor file;
-    file.fd = ::open(native(path).constData(), O_RDWR | O_CLOEXEC);
-    if (file.fd < 0)
-        throw FileError(QStringLiteral("Cannot open"), path, errno);
-    syncDescriptor(file.fd, path);
-}
-
-void renameOver(const QString& temporary, const QString& target) {
-    if (::rename(native(temporary).constData(), native(target).constData()) != 0)
-        throw FileError(QStringLiteral("Cannot replace"), target, errno);
-}
-
-void flushDirectory(const QString& directory) {
-    Descriptor dir;
-    dir.fd = ::open(native(directory).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir.fd >= 0) // The change itself has happened; a folder that can't be opened is no failure.
-        ::fsync(dir.fd);
-}
-
-void makeOneDirectory(const QString& path) {
-    if (::mkdir(native(path).constData(), 0700) != 0 && errno != EEXIST)
-        throw FileError(QStringLiteral("Cannot create the folder"), path, errno);
-    ::chmod(native(path).constData(), 0700);
-}
-
-void removeFile(const QString& path) {
-    if (::unlink(native(path).constData()) != 0 && errno != ENOENT)
-        throw FileError(QStringLiteral("Cannot delete"), path, errno);
-}
-
-#else
-
-constexpr QFile::Permissions kOwnerOnly = QFile::ReadOwner | QFile::WriteOwner;
-
-[[noreturn]] void fail(const QString& what, const QString& path, const QString& reason) {
-    throw FileError(what, path, 0, reason);
-}
-
-int createExclusive(const QString& path) {
-    QFile file(path);
-    if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly, kOwnerOnly))
-        return 0;
-    return QFileInfo::exists(path) ? EEXIST : EIO;
-}
-
-void copyInto(const QString& source, const QString& temporary) {
-    QFile in(source);
-    if (!in.open(QIODevice::ReadOnly))
-        fail(QStringLiteral("Cannot read"), source, in.errorString());
-    QFile out(temporary);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        fail(QStringLiteral("Cannot write"), temporary, out.errorString());
-    QByteArray chunk(1 << 16, Qt::Uninitialized);
-    for (qint64 n; (n = in.read(chunk.data(), chunk.size())) != 0;) {
-        if (n < 0)
-            fail(QStringLiteral("Cannot read"), source, in.errorString());
-        if (out.write(chunk.constData(), n) != n)
-            fail(QStringLiteral("Cannot write"), temporary, out.errorString());
-    }
-    if (!out.flush())
-        fail(QStringLiteral("Cannot write"), temporary, out.errorString());
-}
-
-void flushFile(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadWrite) || !file.flush())
-        fail(QStringLiteral("Cannot flush"), path, file.errorString());
-}
-
-void renameOver(const QString& temporary, const QString& target) {
-    std::error_code error;
-    std::filesystem::rename(temporary.toStdWString(), target.toStdWString(), error);
-    if (error)
-        fail(QStringLiteral("Cannot replace"), target, QString::fromStdString(error.message()));
-}
-
-void flushDirectory(const QString&) {}
-
-void makeOneDirectory(const QString& path) {
-    if (!QDir().mkdir(path) && !QFileInfo(path).isDir())
-        fail(QStringLiteral("Cannot create the folder"), path, QStringLiteral("mkdir failed"));
-}
-
-void removeFile(const QString& path) {
-    QFile file(path);
-    if (file.exists() && !file.remove())
-        fail(QStringLiteral("Cannot delete"), path, file.errorString());
-}
-
-#endif
 
 } // namespace
 
@@ -200,33 +42,32 @@ QString VaultFile::createTemporaryBeside(const QString& target) {
         const QString path = QDir(directory).filePath(name);
         // Listed before it exists: a kill right after the creation still leaves a listed file.
         TemporaryLedger::add(path);
-        const int error = createExclusive(path);
-        if (error == 0)
+        const FileSteps::Result failure = steps().createExclusive(path);
+        if (!failure)
             return path;
         TemporaryLedger::remove(path);
-        if (error != EEXIST)
-            throw FileError(QStringLiteral("Cannot create a file in"), directory, error);
+        if (failure->systemError != EEXIST)
+            throw FileError(QStringLiteral("Cannot create a file in"), directory, failure->systemError,
+                            failure->reason);
     }
     throw FileError(QStringLiteral("Cannot create a file in"), directory, EEXIST);
 }
 
 QString VaultFile::copyBeside(const QString& source, const QString& target) {
     const QString temporary = createTemporaryBeside(target);
-    try {
-        copyInto(source, temporary);
-    } catch (...) {
+    if (const FileSteps::Result failure = steps().copyInto(source, temporary)) {
         discard(temporary);
-        throw;
+        check(failure);
     }
     return temporary;
 }
 
 void VaultFile::sync(const QString& path) {
-    flushFile(path);
+    check(steps().flush(path));
 }
 
 void VaultFile::replace(const QString& temporary, const QString& target) {
-    renameOver(temporary, target);
+    check(steps().replace(temporary, target));
     TemporaryLedger::remove(temporary);
     syncDirectory(QFileInfo(target).absolutePath());
 }
@@ -240,17 +81,17 @@ void VaultFile::discard(const QString& path) {
 }
 
 void VaultFile::remove(const QString& path) {
-    removeFile(path);
+    check(steps().remove(path));
 }
 
 void VaultFile::createEmpty(const QString& path) {
-    const int error = createExclusive(path);
-    if (error != 0 && error != EEXIST)
-        throw FileError(QStringLiteral("Cannot create"), path, error);
+    const FileSteps::Result failure = steps().createExclusive(path);
+    if (failure && failure->systemError != EEXIST)
+        check(failure);
 }
 
 void VaultFile::syncDirectory(const QString& directory) {
-    flushDirectory(directory);
+    steps().flushDirectory(directory);
 }
 
 void VaultFile::makeDirectory(const QString& dir) {
@@ -264,7 +105,7 @@ void VaultFile::makeDirectory(const QString& dir) {
         info = QFileInfo(parent);
     }
     for (const QString& path : missing)
-        makeOneDirectory(path);
+        check(steps().makeDirectory(path));
 }
 
 int VaultFile::removeLeftovers(const QString& databasesDir) {

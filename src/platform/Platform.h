@@ -2,7 +2,8 @@
 
 #include <QString>
 
-// Which kind of system the program runs on. Tests switch to a simulated phone.
+// Which kind of system the program runs on. Tests switch to a simulated phone (and call
+// Services::reset() to take that system's implementations of the platform services).
 class Platform {
 public:
     enum class Kind { Android, Windows, Linux, Other };

@@ -1,77 +1,169 @@
 #include "Services.h"
 
+#include "AppDataLocation.h"
 #include "DesktopFileChooser.h"
 #include "DesktopHaptics.h"
 #include "DesktopStoragePermission.h"
+#include "DesktopSystemUi.h"
+#include "DesktopWindowSize.h"
+#include "PaletteColorScheme.h"
+#include "PhoneSystemUi.h"
+#include "Platform.h"
+#include "PortableFileSteps.h"
 #include "SystemClipboard.h"
 #include "UnavailableBiometrics.h"
+#include "WorkingDirectoryLocation.h"
+
+#ifdef Q_OS_UNIX
+#include "PosixFileSteps.h"
+#endif
+#ifdef TESSELY_HAS_DBUS
+#include "SystemColorScheme.h"
+#endif
+
+#include <optional>
 
 namespace {
-struct Installed {
-    DesktopHaptics desktopHaptics;
-    SystemClipboard systemClipboard;
-    DesktopFileChooser desktopFileChooser;
-    DesktopStoragePermission desktopPermission;
-    UnavailableBiometrics noBiometrics;
 
-    Haptics* haptics = &desktopHaptics;
-    Clipboard* clipboard = &systemClipboard;
-    FileChooser* fileChooser = &desktopFileChooser;
-    StoragePermission* permission = &desktopPermission;
-    Biometrics* biometrics = &noBiometrics;
-    QString downloads = QStringLiteral("/storage/emulated/0/Download/");
+// The one instance of an implementation, made on first use and kept for the whole run (never
+// destroyed: nothing of it runs after the application object is gone).
+template <class Interface, class Implementation> Interface& one() {
+    static Implementation* instance = new Implementation();
+    return *instance;
+}
+
+#ifdef Q_OS_UNIX
+using NativeFileSteps = PosixFileSteps;
+#else
+using NativeFileSteps = PortableFileSteps;
+#endif
+
+#ifdef TESSELY_HAS_DBUS
+// The freedesktop portal's preference, the palette where no portal answers.
+using LinuxColorScheme = SystemColorScheme;
+#else
+using LinuxColorScheme = PaletteColorScheme;
+#endif
+
+// What one kind of platform uses.
+struct Implementations {
+    Haptics& (*haptics)();
+    Clipboard& (*clipboard)();
+    FileChooser& (*fileChooser)();
+    StoragePermission& (*storagePermission)();
+    Biometrics& (*biometrics)();
+    ColorSchemeSource& (*colorScheme)();
+    WindowSize& (*windowSize)();
+    FileSteps& (*fileSteps)();
+    DataLocation& (*dataLocation)();
+    SystemUi& (*systemUi)();
+    const char* downloadsFolder;
 };
 
-Installed& installed() {
-    static Installed services;
-    return services;
+// The one table of the platforms' implementations. Where phones take a desktop class, the phone
+// back-end (vibration, the storage permission, the system's file chooser, biometrics) is an
+// Android port's to add; until then the desktop one stands in.
+Implementations implementationsFor(Platform::Kind kind) {
+    const bool desktop = kind == Platform::Kind::Windows || kind == Platform::Kind::Linux;
+    const bool phone = kind == Platform::Kind::Android;
+    return {
+        .haptics = &one<Haptics, DesktopHaptics>,
+        .clipboard = &one<Clipboard, SystemClipboard>,
+        .fileChooser = &one<FileChooser, DesktopFileChooser>,
+        .storagePermission = &one<StoragePermission, DesktopStoragePermission>,
+        .biometrics = &one<Biometrics, UnavailableBiometrics>,
+        .colorScheme = kind == Platform::Kind::Linux ? &one<ColorSchemeSource, LinuxColorScheme>
+                                                     : &one<ColorSchemeSource, PaletteColorScheme>,
+        .windowSize = &one<WindowSize, DesktopWindowSize>,
+        .fileSteps = &one<FileSteps, NativeFileSteps>,
+        .dataLocation =
+            desktop ? &one<DataLocation, WorkingDirectoryLocation> : &one<DataLocation, AppDataLocation>,
+        .systemUi = phone ? &one<SystemUi, PhoneSystemUi> : &one<SystemUi, DesktopSystemUi>,
+        .downloadsFolder = "/storage/emulated/0/Download/",
+    };
 }
+
+struct State {
+    // Fakes installed by tests; nullptr: the platform's own.
+    Haptics* haptics = nullptr;
+    Clipboard* clipboard = nullptr;
+    FileChooser* fileChooser = nullptr;
+    StoragePermission* storagePermission = nullptr;
+    Biometrics* biometrics = nullptr;
+    FileSteps* fileSteps = nullptr;
+    SystemUi* systemUi = nullptr;
+    std::optional<QString> downloadsFolder;
+    // Chosen before main() runs, so for the platform the program was built for.
+    Implementations platform = implementationsFor(Platform::kind());
+};
+
+State g_state;
+
+template <class Interface> Interface& pick(Interface* installed, Interface& (*platform)()) {
+    return installed ? *installed : platform();
+}
+
 } // namespace
 
 Haptics& Services::haptics() {
-    return *installed().haptics;
+    return pick(g_state.haptics, g_state.platform.haptics);
 }
 Clipboard& Services::clipboard() {
-    return *installed().clipboard;
+    return pick(g_state.clipboard, g_state.platform.clipboard);
 }
 FileChooser& Services::fileChooser() {
-    return *installed().fileChooser;
+    return pick(g_state.fileChooser, g_state.platform.fileChooser);
 }
 StoragePermission& Services::storagePermission() {
-    return *installed().permission;
+    return pick(g_state.storagePermission, g_state.platform.storagePermission);
 }
 Biometrics& Services::biometrics() {
-    return *installed().biometrics;
+    return pick(g_state.biometrics, g_state.platform.biometrics);
+}
+ColorSchemeSource& Services::colorScheme() {
+    return g_state.platform.colorScheme();
+}
+WindowSize& Services::windowSize() {
+    return g_state.platform.windowSize();
+}
+FileSteps& Services::fileSteps() {
+    return pick(g_state.fileSteps, g_state.platform.fileSteps);
+}
+DataLocation& Services::dataLocation() {
+    return g_state.platform.dataLocation();
+}
+SystemUi& Services::systemUi() {
+    return pick(g_state.systemUi, g_state.platform.systemUi);
 }
 QString Services::downloadsFolder() {
-    return installed().downloads;
+    return g_state.downloadsFolder.value_or(QString::fromLatin1(g_state.platform.downloadsFolder));
 }
 
 void Services::setHaptics(Haptics* h) {
-    installed().haptics = h ? h : &installed().desktopHaptics;
+    g_state.haptics = h;
 }
 void Services::setClipboard(Clipboard* c) {
-    installed().clipboard = c ? c : &installed().systemClipboard;
+    g_state.clipboard = c;
 }
 void Services::setFileChooser(FileChooser* f) {
-    installed().fileChooser = f ? f : &installed().desktopFileChooser;
+    g_state.fileChooser = f;
 }
 void Services::setStoragePermission(StoragePermission* p) {
-    installed().permission = p ? p : &installed().desktopPermission;
+    g_state.storagePermission = p;
 }
 void Services::setBiometrics(Biometrics* b) {
-    installed().biometrics = b ? b : &installed().noBiometrics;
+    g_state.biometrics = b;
+}
+void Services::setFileSteps(FileSteps* f) {
+    g_state.fileSteps = f;
+}
+void Services::setSystemUi(SystemUi* s) {
+    g_state.systemUi = s;
 }
 void Services::setDownloadsFolder(const QString& folder) {
-    installed().downloads = folder;
+    g_state.downloadsFolder = folder;
 }
 
 void Services::reset() {
-    Installed& s = installed();
-    s.haptics = &s.desktopHaptics;
-    s.clipboard = &s.systemClipboard;
-    s.fileChooser = &s.desktopFileChooser;
-    s.permission = &s.desktopPermission;
-    s.biometrics = &s.noBiometrics;
-    s.downloads = QStringLiteral("/storage/emulated/0/Download/");
+    g_state = State{};
 }

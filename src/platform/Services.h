@@ -2,14 +2,23 @@
 
 #include "Biometrics.h"
 #include "Clipboard.h"
+#include "ColorSchemeSource.h"
+#include "DataLocation.h"
 #include "FileChooser.h"
+#include "FileSteps.h"
 #include "Haptics.h"
 #include "StoragePermission.h"
+#include "SystemUi.h"
+#include "WindowSize.h"
 
 #include <QString>
 
-// The platform services the screens and DB use. The real desktop implementations are installed by
-// default; tests install fakes (the Services do not own what is installed through a setter).
+// The platform services the shell, the screens and DB use. Each kind of platform has its set of
+// implementations, chosen in one table (Services.cpp) for the platform the program runs on; tests
+// switch the platform with Platform::setKind() and then call reset() to take that platform's set.
+// Tests also install fakes through the setters (not owned; nullptr goes back to the platform's own).
+// The platform's implementations are made on first use, on the user-interface thread for those that
+// are QObjects, and live for the whole run.
 class Services {
 public:
     static Haptics& haptics();
@@ -17,6 +26,16 @@ public:
     static FileChooser& fileChooser();
     static StoragePermission& storagePermission();
     static Biometrics& biometrics();
+    // The system's light/dark choice.
+    static ColorSchemeSource& colorScheme();
+    // The window-size service of the shell's window.
+    static WindowSize& windowSize();
+    // The file steps of durable writes (used on the database worker thread too).
+    static FileSteps& fileSteps();
+    // Where the vault's folder is.
+    static DataLocation& dataLocation();
+    // The system-interface settings of the shell's start-up.
+    static SystemUi& systemUi();
     // The phone's shared downloads folder, with a trailing slash.
     static QString downloadsFolder();
 
@@ -25,7 +44,10 @@ public:
     static void setFileChooser(FileChooser* f);
     static void setStoragePermission(StoragePermission* p);
     static void setBiometrics(Biometrics* b);
+    static void setFileSteps(FileSteps* f);
+    static void setSystemUi(SystemUi* s);
     static void setDownloadsFolder(const QString& folder);
-    // Back to the real implementations.
+    // Drops every installed fake and takes the implementations of the platform Platform::kind()
+    // names now.
     static void reset();
 };

@@ -2,14 +2,17 @@
 #include "Await.h"
 #include "DB.h"
 #include "DbError.h"
+#include "Platform.h"
 #include "RawDb.h"
 #include "RecordError.h"
+#include "Services.h"
 #include "TestEnv.h"
 #include "TileFactory.h"
 
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
+#include <QScopeGuard>
 #include <QtTest>
 
 #include <sys/stat.h>
@@ -85,6 +88,40 @@ private slots:
         const auto schema = raw.rows(
             "SELECT type, name, sql FROM sqlite_master WHERE name NOT LIKE 'sqlite_%' ORDER BY rowid");
         QCOMPARE(schema, (QList<QVariantList>{{"table", "tiles", kTilesSql}, {"table", "users", kUsersSql}}));
+    }
+
+    // The vault's folder is the platform's: a fixed folder below the current directory on desktop,
+    // the app's own data folder on every other system. It is made, owner only, at the first open.
+    void folderFollowsThePlatform_data() {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("folder");
+        const QString belowCurrent = QDir::current().absoluteFilePath(QStringLiteral("databases"));
+        // TestEnv points XDG_DATA_HOME at <root>/data; the app data folder is <org>/<app> in it.
+        const QString appData = TestEnv::root() + QStringLiteral("/data/Tessely/Tessely/databases");
+        QTest::newRow("Linux") << int(Platform::Kind::Linux) << belowCurrent;
+        QTest::newRow("Windows") << int(Platform::Kind::Windows) << belowCurrent;
+        QTest::newRow("Android") << int(Platform::Kind::Android) << appData;
+        QTest::newRow("other") << int(Platform::Kind::Other) << appData;
+    }
+
+    void folderFollowsThePlatform() {
+        QFETCH(int, kind);
+        QFETCH(QString, folder);
+        Platform::setKind(Platform::Kind(kind));
+        Services::reset();
+        const auto restore = qScopeGuard([folder] {
+            DB::shutdown();
+            Platform::resetKind();
+            Services::reset();
+            QDir(folder).removeRecursively();
+        });
+        const QString path = folder + QStringLiteral("/database.db");
+        QCOMPARE(DB::databasePath(), path);
+        QVERIFY(!QFileInfo::exists(folder));
+        QCOMPARE(awaitTask(DB::initDB()), path);
+        QCOMPARE(modeOf(folder), 0700);
+        QCOMPARE(modeOf(path), 0600);
+        QCOMPARE(RawDb(path).userVersion(), 2);
     }
 
     void modesOfDirectoryAndFile() {

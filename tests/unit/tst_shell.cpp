@@ -6,6 +6,7 @@
 #include "Messenger.h"
 #include "Navigator.h"
 #include "Platform.h"
+#include "Services.h"
 #include "TestEnv.h"
 #include "Theme.h"
 
@@ -16,6 +17,7 @@
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QScopeGuard>
 #include <QTest>
 
 #include <memory>
@@ -32,6 +34,20 @@ public:
 
 private:
     bool m_dark = false;
+};
+
+// Records the system-interface requests, and whether the window was shown by then.
+class RecordingSystemUi : public SystemUi {
+public:
+    QStringList calls;
+    void setTransparentNavigationBar(QWindow& window) override { note("transparent navigation bar", window); }
+    void setEdgeToEdge(QWindow& window) override { note("edge to edge", window); }
+    void setPortraitUpOnly(QWindow& window) override { note("portrait up only", window); }
+
+private:
+    void note(const char* request, const QWindow& window) {
+        calls << QLatin1String(request) + (window.isVisible() ? QStringLiteral(", window shown") : QString());
+    }
 };
 
 // Screens of our own, so the shell is tested apart from the real ones.
@@ -138,6 +154,41 @@ private slots:
         QTRY_COMPARE(m_window->size(), QSize(600, 800));
         QTRY_COMPARE(m_window->minimumSize(), QSize(400, 500));
         QVERIFY(m_window->isVisible());
+    }
+
+    // The shell asks for the system-interface settings, in this order, before its window shows.
+    void systemUiRequestsComeFirst() {
+        RecordingSystemUi recorder;
+        Services::setSystemUi(&recorder);
+        const auto restore = qScopeGuard([] { Services::setSystemUi(nullptr); });
+        startShell();
+        QCOMPARE(recorder.calls,
+                 (QStringList{"transparent navigation bar", "edge to edge", "portrait up only"}));
+    }
+
+    // On a phone the window covers the whole screen, the system bars' areas included, and reports
+    // portrait content; a desktop window is left as it was.
+    void systemUiFollowsThePlatform_data() {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<bool>("edgeToEdge");
+        QTest::addColumn<int>("orientation");
+        QTest::newRow("Linux") << int(Platform::Kind::Linux) << false << int(Qt::PrimaryOrientation);
+        QTest::newRow("Windows") << int(Platform::Kind::Windows) << false << int(Qt::PrimaryOrientation);
+        QTest::newRow("Android") << int(Platform::Kind::Android) << true << int(Qt::PortraitOrientation);
+    }
+    void systemUiFollowsThePlatform() {
+        QFETCH(int, kind);
+        QFETCH(bool, edgeToEdge);
+        QFETCH(int, orientation);
+        Platform::setKind(Platform::Kind(kind));
+        Services::reset();
+        const auto restore = qScopeGuard([] {
+            Platform::resetKind();
+            Services::reset();
+        });
+        startShell();
+        QCOMPARE(m_window->flags().testFlag(Qt::MaximizeUsingFullscreenGeometryHint), edgeToEdge);
+        QCOMPARE(int(m_window->contentOrientation()), orientation);
     }
 
     void firstScreenIsRegister() {

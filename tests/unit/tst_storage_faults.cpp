@@ -15,8 +15,10 @@
 #include "Messenger.h"
 #include "Navigator.h"
 #include "Platform.h"
+#include "PosixFileSteps.h"
 #include "RawDb.h"
 #include "RegisterState.h"
+#include "Services.h"
 #include "SettingsState.h"
 #include "TemporaryLedger.h"
 #include "TestEnv.h"
@@ -36,6 +38,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <sys/resource.h>
@@ -66,6 +69,29 @@ bool fillFile(const QString& path, qint64 size, char fill) {
     return true;
 }
 
+// The system's file steps, except that one step fails with the given error: faults a test cannot
+// make on a real disk (a flush or a rename that the disk refuses).
+class FailingFileSteps : public PosixFileSteps {
+public:
+    enum class Step { None, Flush, Replace };
+    Step failing = Step::None;
+    int error = 0;
+
+    Result flush(const QString& path) override {
+        return failing == Step::Flush ? fail("Cannot flush", path) : PosixFileSteps::flush(path);
+    }
+    Result replace(const QString& temporary, const QString& target) override {
+        return failing == Step::Replace ? fail("Cannot replace", target)
+                                        : PosixFileSteps::replace(temporary, target);
+    }
+
+private:
+    Result fail(const char* what, const QString& path) const {
+        return FileFailure{QString::fromLatin1(what), path, error,
+                           QString::fromLocal8Bit(std::strerror(error))};
+    }
+};
+
 // One value of a pragma on the program's own vault connection.
 QCoro::Task<QVariant> askPragma(const char* sql) {
     auto answer = DbWorker::post<QVariant>([sql](DbConnection& c) {
@@ -82,6 +108,7 @@ class StorageFaultsTest : public QObject {
 
 public:
     FakeServices fakes;
+    FailingFileSteps failingSteps;
     QStringList unhandled;
     QStringList immutable; // paths made immutable by a test (undone in cleanup)
     QStringList mounts;    // small file systems mounted by a test (unmounted in cleanup)
@@ -170,6 +197,7 @@ private slots:
         for (const QString& dir : std::as_const(mounts))
             QProcess::execute(QStringLiteral("umount"), {dir});
         mounts.clear();
+        Services::setFileSteps(nullptr);
         DbConnection::setBusyTimeout(DbConnection::defaultBusyTimeoutMs);
         nav()->clear();
     }
@@ -340,6 +368,23 @@ private slots:
             const rlimit limit{512 * 1024, RLIM_INFINITY};
             return setrlimit(RLIMIT_FSIZE, &limit) == 0;
         }) << importVault << QStringLiteral("Could not import: the file is too large.");
+        QTest::newRow("export, the disk fails the flush") << Fault([](StorageFaultsTest& t) {
+            t.fakes.fileChooser.nextSave = t.out(QStringLiteral("backup"));
+            t.failingSteps.failing = FailingFileSteps::Step::Flush;
+            t.failingSteps.error = EIO;
+            Services::setFileSteps(&t.failingSteps);
+            return true;
+        }) << exportVault << QStringLiteral("Could not export: the disk reported an error.");
+        QTest::newRow("import, the rename is refused") << Fault([](StorageFaultsTest& t) {
+            const QString chosen = t.out(QStringLiteral("chosen.db"));
+            if (!makeDatabase(chosen, vaultStatements(2)))
+                return false;
+            t.fakes.fileChooser.nextPick = chosen;
+            t.failingSteps.failing = FailingFileSteps::Step::Replace;
+            t.failingSteps.error = EROFS;
+            Services::setFileSteps(&t.failingSteps);
+            return true;
+        }) << importVault << QStringLiteral("Could not import: the disk is read-only.");
     }
 
     void failedSettingsStepsSayWhy() {

@@ -1,3 +1,7 @@
+// Follows material-color-utilities (https://github.com/material-foundation/material-color-utilities),
+// cpp/utils/utils.cc, Copyright 2022 Google LLC, under the Apache License 2.0
+// (LICENSES/Apache-2.0.txt, NOTICE).
+
 #include "HctMath.h"
 
 #include <algorithm>
@@ -20,14 +24,18 @@ double HctMath::linearized(int component) {
     return std::pow((normalized + 0.055) / 1.055, 2.4) * 100.0;
 }
 
-int HctMath::delinearized(double component) {
+double HctMath::trueDelinearized(double component) {
     const double normalized = component / 100.0;
     double delinearized = 0.0;
     if (normalized <= 0.0031308)
         delinearized = normalized * 12.92;
     else
         delinearized = 1.055 * std::pow(normalized, 1.0 / 2.4) - 0.055;
-    return std::clamp(roundHalfUp(delinearized * 255.0), 0, 255);
+    return delinearized * 255.0;
+}
+
+int HctMath::delinearized(double component) {
+    return std::clamp(roundHalfUp(trueDelinearized(component)), 0, 255);
 }
 
 QRgb HctMath::argbFromLinrgb(const Vec3& linrgb) {

@@ -1,3 +1,7 @@
+// Follows material-color-utilities (https://github.com/material-foundation/material-color-utilities),
+// cpp/utils/utils.cc, Copyright 2022 Google LLC, under the Apache License 2.0
+// (LICENSES/Apache-2.0.txt, NOTICE).
+
 #pragma once
 
 #include <QRgb>
@@ -14,6 +18,8 @@ public:
     static double linearized(int component);
     // A linear component (0..100) as an sRGB component, rounded and clamped to 0..255.
     static int delinearized(double component);
+    // The same, neither rounded nor clamped.
+    static double trueDelinearized(double component);
     static QRgb argbFromLinrgb(const Vec3& linrgb);
     static Vec3 xyzFromArgb(QRgb argb);
 

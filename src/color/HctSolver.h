@@ -1,3 +1,7 @@
+// Follows material-color-utilities (https://github.com/material-foundation/material-color-utilities),
+// cpp/cam/hct_solver.cc, Copyright 2022 Google LLC, under the Apache License 2.0
+// (LICENSES/Apache-2.0.txt, NOTICE).
+
 #pragma once
 
 #include "HctMath.h"
@@ -21,6 +25,5 @@ private:
     static double hueOf(const Vec3& linrgb);
     static double chromaticAdaptation(double component);
     static double inverseChromaticAdaptation(double adapted);
-    static double trueDelinearized(double component);
     static double criticalPlane(int index);
 };

@@ -1,3 +1,7 @@
+// Follows material-color-utilities (https://github.com/material-foundation/material-color-utilities),
+// cpp/cam/hct.cc and CamFromInt of cpp/cam/cam.cc, Copyright 2022 Google LLC, under the Apache License 2.0
+// (LICENSES/Apache-2.0.txt, NOTICE).
+
 #pragma once
 
 #include <QRgb>

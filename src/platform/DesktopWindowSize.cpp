@@ -1,18 +1,13 @@
-#include "WindowSize.h"
+#include "DesktopWindowSize.h"
 
 #include <QCoro/QCoroFuture>
 
 #include <cmath>
 #include <stdexcept>
 
-WindowSize::WindowSize(QObject* parent) : QObject(parent) {}
+DesktopWindowSize::DesktopWindowSize(QObject* parent) : QObject(parent) {}
 
-WindowSize* WindowSize::instance() {
-    static WindowSize* service = new WindowSize();
-    return service;
-}
-
-void WindowSize::attach(QWindow* window) {
+void DesktopWindowSize::attach(QWindow* window) {
     m_window = window;
     if (!window)
         return;
@@ -23,7 +18,7 @@ void WindowSize::attach(QWindow* window) {
     emit attached();
 }
 
-QCoro::Task<QWindow*> WindowSize::awaitWindow() {
+QCoro::Task<QWindow*> DesktopWindowSize::awaitWindow() {
     while (!m_window) {
         auto promise = std::make_shared<QPromise<void>>();
         promise->start();
@@ -34,7 +29,7 @@ QCoro::Task<QWindow*> WindowSize::awaitWindow() {
     co_return m_window.data();
 }
 
-QCoro::Task<void> WindowSize::setWindowSize(double width, double height) {
+QCoro::Task<void> DesktopWindowSize::setWindowSize(double width, double height) {
     auto waiting = awaitWindow();
     QWindow* window = co_await waiting;
     if (!window)
@@ -42,7 +37,7 @@ QCoro::Task<void> WindowSize::setWindowSize(double width, double height) {
     window->resize(static_cast<int>(std::lround(width)), static_cast<int>(std::lround(height)));
 }
 
-QCoro::Task<void> WindowSize::setWindowMinSize(double width, double height) {
+QCoro::Task<void> DesktopWindowSize::setWindowMinSize(double width, double height) {
     auto waiting = awaitWindow();
     QWindow* window = co_await waiting;
     if (!window)

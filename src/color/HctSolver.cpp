@@ -1,3 +1,7 @@
+// Follows material-color-utilities (https://github.com/material-foundation/material-color-utilities),
+// cpp/cam/hct_solver.cc, Copyright 2022 Google LLC, under the Apache License 2.0
+// (LICENSES/Apache-2.0.txt, NOTICE).
+
 #include "HctSolver.h"
 
 #include "HctViewingConditions.h"
@@ -122,11 +126,11 @@ HctMath::Vec3 HctSolver::bisectToLimit(double y, double targetHue) {
         int lPlane = -1;
         int rPlane = 255;
         if (left[axis] < right[axis]) {
-            lPlane = criticalPlaneBelow(trueDelinearized(left[axis]));
-            rPlane = criticalPlaneAbove(trueDelinearized(right[axis]));
+            lPlane = criticalPlaneBelow(HctMath::trueDelinearized(left[axis]));
+            rPlane = criticalPlaneAbove(HctMath::trueDelinearized(right[axis]));
         } else {
-            lPlane = criticalPlaneAbove(trueDelinearized(left[axis]));
-            rPlane = criticalPlaneBelow(trueDelinearized(right[axis]));
+            lPlane = criticalPlaneAbove(HctMath::trueDelinearized(left[axis]));
+            rPlane = criticalPlaneBelow(HctMath::trueDelinearized(right[axis]));
         }
         for (int i = 0; i < 8; ++i) {
             if (std::abs(rPlane - lPlane) <= 1)
@@ -221,16 +225,6 @@ double HctSolver::inverseChromaticAdaptation(double adapted) {
     const double adaptedAbs = std::abs(adapted);
     const double base = std::max(0.0, 27.13 * adaptedAbs / (400.0 - adaptedAbs));
     return signum(adapted) * std::pow(base, 1.0 / 0.42);
-}
-
-double HctSolver::trueDelinearized(double component) {
-    const double normalized = component / 100.0;
-    double delinearized = 0.0;
-    if (normalized <= 0.0031308)
-        delinearized = normalized * 12.92;
-    else
-        delinearized = 1.055 * std::pow(normalized, 1.0 / 2.4) - 0.055;
-    return delinearized * 255.0;
 }
 
 // The linear value (0..100) where the sRGB component steps from index to index + 1.

@@ -1,0 +1,127 @@
+// The file steps of durable writes: the POSIX back-end and the portable one (what Windows and other
+// systems run) answer alike, and a failed step says which step, which path and why.
+#include "FileSteps.h"
+#include "PortableFileSteps.h"
+#include "PosixFileSteps.h"
+#include "TestEnv.h"
+#include "tst_transfer_support.h"
+
+#include <QDir>
+#include <QGuiApplication>
+#include <QtTest>
+
+#include <cerrno>
+#include <functional>
+#include <memory>
+
+using MakeSteps = std::function<std::unique_ptr<FileSteps>()>;
+Q_DECLARE_METATYPE(MakeSteps)
+
+using namespace TransferTest;
+
+class TestFileSteps : public QObject {
+    Q_OBJECT
+
+    QString m_dir;
+
+    QString at(const QString& name) const { return m_dir + QLatin1Char('/') + name; }
+
+private slots:
+    void init() {
+        m_dir = TestEnv::root() + QStringLiteral("/steps");
+        QDir(m_dir).removeRecursively();
+        QVERIFY(QDir().mkpath(m_dir));
+    }
+
+    void backEnds_data() {
+        QTest::addColumn<MakeSteps>("make");
+        QTest::addColumn<bool>("givesErrno"); // Qt's file classes give a text only
+        QTest::newRow("POSIX") << MakeSteps([] { return std::make_unique<PosixFileSteps>(); }) << true;
+        QTest::newRow("portable") << MakeSteps([] { return std::make_unique<PortableFileSteps>(); }) << false;
+    }
+
+    // A private new file, copied into, flushed and renamed over its destination, as an export does.
+    void durableReplacement_data() { backEnds_data(); }
+    void durableReplacement() {
+        QFETCH(MakeSteps, make);
+        const std::unique_ptr<FileSteps> steps = make();
+        const QString source = at(QStringLiteral("source.db"));
+        const QString temporary = at(QStringLiteral(".tessely-0123456789abcdef.tmp"));
+        const QString target = at(QStringLiteral("target.db"));
+        QVERIFY(writeFile(source, QByteArray("new vault\n").repeated(10000)));
+        QVERIFY(writeFile(target, "old vault\n"));
+
+        QVERIFY(!steps->createExclusive(temporary));
+        QCOMPARE(mode(temporary), 0600);
+        QCOMPARE(QFileInfo(temporary).size(), 0);
+        QVERIFY(!steps->copyInto(source, temporary));
+        QVERIFY(!steps->flush(temporary));
+        QVERIFY(!steps->replace(temporary, target));
+        steps->flushDirectory(m_dir);
+        QCOMPARE(fileBytes(target), fileBytes(source));
+        QVERIFY(!QFileInfo::exists(temporary));
+    }
+
+    // Folders are made owner only; what exists already, or is missing for a removal, is no failure.
+    void foldersAndRemoval_data() { backEnds_data(); }
+    void foldersAndRemoval() {
+        QFETCH(MakeSteps, make);
+        const std::unique_ptr<FileSteps> steps = make();
+        const QString folder = at(QStringLiteral("databases"));
+        QVERIFY(!steps->makeDirectory(folder));
+        QVERIFY(QFileInfo(folder).isDir());
+        QCOMPARE(mode(folder), 0700);
+        QVERIFY(!steps->makeDirectory(folder));
+
+        const QString file = folder + QStringLiteral("/database.db");
+        QVERIFY(writeFile(file, "vault"));
+        QVERIFY(!steps->remove(file));
+        QVERIFY(!QFileInfo::exists(file));
+        QVERIFY(!steps->remove(file));
+    }
+
+    // Each failure names the step and the path, with the system's reason, and carries the errno
+    // value where the back-end has one: the screens turn that into plain words. (Qt's file classes,
+    // which the portable back-end reads and writes with, give a text only.)
+    void failuresSayWhatWhereAndWhy_data() { backEnds_data(); }
+    void failuresSayWhatWhereAndWhy() {
+        QFETCH(MakeSteps, make);
+        QFETCH(bool, givesErrno);
+        const std::unique_ptr<FileSteps> steps = make();
+        const QString taken = at(QStringLiteral("taken.db"));
+        const QString missing = at(QStringLiteral("missing.db"));
+        const QString folder = at(QStringLiteral("a-folder"));
+        const QString underFile = taken + QStringLiteral("/sub");
+        QVERIFY(writeFile(taken, "keep me"));
+        QVERIFY(QDir().mkpath(folder + QStringLiteral("/inside")));
+
+        struct Case {
+            const char* name;
+            FileSteps::Result failure;
+            QString path;
+            int posixError;
+            int portableError; // 0: the back-end has none to give
+        };
+        const Case cases[] = {
+            {"name taken", steps->createExclusive(taken), taken, EEXIST, EEXIST},
+            {"missing source", steps->copyInto(missing, taken), missing, ENOENT, 0},
+            {"missing file to flush", steps->flush(missing), missing, ENOENT, 0},
+            {"missing temporary", steps->replace(missing, taken), taken, ENOENT, ENOENT},
+            {"folder under a file", steps->makeDirectory(underFile), underFile, ENOTDIR, ENOTDIR},
+            {"a folder is no file", steps->remove(folder), folder, EISDIR, 0},
+        };
+        for (const Case& c : cases) {
+            QVERIFY2(c.failure.has_value(), c.name);
+            QVERIFY2(c.failure->what.startsWith(QLatin1String("Cannot ")), qPrintable(c.failure->what));
+            QCOMPARE(c.failure->path, c.path);
+            QVERIFY2(!c.failure->reason.isEmpty(), c.name);
+            QVERIFY2(c.failure->systemError == (givesErrno ? c.posixError : c.portableError), c.name);
+        }
+        // What failed touched nothing that was there.
+        QCOMPARE(fileBytes(taken), QByteArray("keep me"));
+        QVERIFY(QFileInfo(folder + QStringLiteral("/inside")).isDir());
+    }
+};
+
+TESSELY_TEST_MAIN(TestFileSteps)
+#include "tst_file_steps.moc"
