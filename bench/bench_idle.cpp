@@ -33,6 +33,7 @@
 #include <cstdio>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 Q_IMPORT_QML_PLUGIN(TesselyPlugin)
@@ -117,8 +118,9 @@ int runScreen(int argc, char** argv, const QString& screen) {
     AppShell::prepare(app);
     Fonts::load();
     Async::fireAndForget(DesktopRules());
+    const std::optional<Screens::Screen> first = Screens::fromName(screen);
     QQmlApplicationEngine engine;
-    if (!AppShell::start(engine, screen))
+    if (!first || !AppShell::start(engine, *first))
         return 2;
     const int code = app.exec();
     DB::shutdown();

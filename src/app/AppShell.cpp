@@ -72,7 +72,7 @@ QString AppShell::checkSqlite() {
     return error;
 }
 
-bool AppShell::start(QQmlApplicationEngine& engine, const QString& firstScreen) {
+bool AppShell::start(QQmlApplicationEngine& engine, Screens::Screen firstScreen) {
     // The module's qmldir (and so its QML types) lives in the resources at :/Tessely.
     engine.addImportPath(QStringLiteral("qrc:/"));
     engine.load(QUrl(QStringLiteral("qrc:/Tessely/app/Main.qml")));

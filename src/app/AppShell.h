@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Screens.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -26,7 +28,7 @@ public:
     // bar, edge to edge, portrait up), shows the window and hands it to the window-size service;
     // the first screen is put on the Navigator's stack right after the window's first frame. False
     // when the shell could not be loaded.
-    static bool start(QQmlApplicationEngine& engine, const QString& firstScreen = QStringLiteral("Register"));
+    static bool start(QQmlApplicationEngine& engine, Screens::Screen firstScreen = Screens::Register);
     // The shell's window once started.
     static QQuickWindow* window(QQmlApplicationEngine& engine);
 };

@@ -1,6 +1,7 @@
 #include "Async.h"
 
 #include "FailureText.h"
+#include "LifetimeEnded.h"
 #include "Messenger.h"
 
 #include <QDebug>
@@ -39,6 +40,11 @@ QString typeName(const std::type_info& type) {
 QCoro::Task<void> guarded(QCoro::Task<void> task, QString failedAction) {
     try {
         co_await task;
+    } catch (const LifetimeEnded& ended) {
+        // Its object went away while it waited: nothing is left to do, but a failure of the awaited
+        // work is still one.
+        if (ended.failure())
+            reportUnhandled(ended.failure(), failedAction);
     } catch (...) {
         reportUnhandled(std::current_exception(), failedAction);
     }

@@ -12,6 +12,7 @@ namespace Async {
 // Starts `task` detached. An exception that escapes it is handed to the unhandled-error handler
 // (one line on stderr by default) and shown to the owner; the program keeps running. `failedAction`
 // names what failed in the on-screen message ("Could not save"); empty means a general wording.
+// A task whose object was destroyed while it waited (LifetimeEnded) ends quietly.
 void fireAndForget(QCoro::Task<void> task, const QString& failedAction = QString());
 
 // Describes the exception in one line (type and message). Messages come from the engine or the

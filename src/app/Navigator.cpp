@@ -1,14 +1,5 @@
 #include "Navigator.h"
 
-#include <QCoro/QCoroFuture>
-
-namespace {
-// Screens that can never be left backwards: nothing beneath them may be reached without the password.
-bool isGuard(const QString& screen) {
-    return screen == QLatin1String("Login") || screen == QLatin1String("Register");
-}
-} // namespace
-
 Navigator::Navigator(QObject* parent) : QObject(parent) {}
 
 Navigator* Navigator::instance() {
@@ -22,54 +13,61 @@ Navigator* Navigator::create(QQmlEngine*, QJSEngine*) {
     return navigator;
 }
 
-void Navigator::setRoot(const QString& screen) {
+QString Navigator::Entry::label() const {
+    return dialog() ? QStringLiteral("dialog:") + name : name;
+}
+
+Navigator::Entry Navigator::screenEntry(int id, Screens::Screen screen) {
+    return {id, Screens::name(screen), screen};
+}
+
+void Navigator::setRoot(Screens::Screen screen) {
     QList<Entry> old = m_entries;
     m_entries.clear();
     for (auto it = old.crbegin(); it != old.crend(); ++it) {
-        if (it->dialog)
+        if (it->dialog())
             emit dialogDismissed(it->id);
         else
             emit screenPopped(it->id);
         finish(it->id);
     }
-    const int id = m_nextId++;
-    m_entries.append({id, screen, false});
-    emit screenPushed(screen, id);
+    const Entry entry = screenEntry(m_nextId++, screen);
+    m_entries.append(entry);
+    emit screenPushed(entry.name, entry.id);
     emit stackChanged();
 }
 
-QCoro::Task<void> Navigator::push(QString screen) {
-    const int id = m_nextId++;
-    m_entries.append({id, screen, false});
-    emit screenPushed(screen, id);
+QCoro::Task<void> Navigator::push(Screens::Screen screen) {
+    const Entry entry = screenEntry(m_nextId++, screen);
+    m_entries.append(entry);
+    emit screenPushed(entry.name, entry.id);
     emit stackChanged();
-    auto promise = std::make_shared<QPromise<void>>();
-    promise->start();
-    m_waiting.insert(id, promise);
-    QFuture<void> closed = promise->future();
-    co_await closed;
+    Completion<void> closed;
+    m_waiting.insert(entry.id, closed);
+    auto waiting = closed.wait();
+    co_await waiting;
 }
 
 void Navigator::finish(int id) {
     emit entryClosed(id);
-    if (auto promise = m_waiting.take(id))
-        promise->finish();
+    if (m_waiting.contains(id))
+        m_waiting.take(id).complete();
 }
 
-void Navigator::replace(const QString& screen) {
+void Navigator::replace(Screens::Screen screen) {
     if (m_entries.isEmpty()) {
         setRoot(screen);
         return;
     }
     const Entry old = m_entries.takeLast();
-    const int id = m_nextId++;
-    m_entries.append({id, screen, false});
-    if (old.dialog) {
+    const Entry entry = screenEntry(m_nextId++, screen);
+    m_entries.append(entry);
+    if (old.dialog()) {
         // The dialog goes; the new screen stands where it stood, over the unchanged screens beneath.
         emit dialogDismissed(old.id);
-        emit screenPushed(screen, id);
+        emit screenPushed(entry.name, entry.id);
     } else {
-        emit screenReplaced(screen, id);
+        emit screenReplaced(entry.name, entry.id);
     }
     emit stackChanged();
     finish(old.id);
@@ -87,14 +85,14 @@ bool Navigator::back() {
 
 int Navigator::openDialog(const QString& name) {
     const int id = m_nextId++;
-    m_entries.append({id, name, true});
+    m_entries.append({id, name, Screens::NoScreen});
     emit stackChanged();
     return id;
 }
 
 void Navigator::closeDialog(int id) {
     for (qsizetype i = m_entries.size() - 1; i >= 0; --i) {
-        if (m_entries[i].id == id && m_entries[i].dialog) {
+        if (m_entries[i].id == id && m_entries[i].dialog()) {
             m_entries.removeAt(i);
             emit stackChanged();
             finish(id);
@@ -106,22 +104,23 @@ void Navigator::closeDialog(int id) {
 QStringList Navigator::stack() const {
     QStringList names;
     for (const Entry& e : m_entries)
-        names << (e.dialog ? QStringLiteral("dialog:") + e.name : e.name);
+        names << e.label();
     return names;
 }
 
 QString Navigator::top() const {
-    if (m_entries.isEmpty())
-        return QString();
-    const Entry& e = m_entries.last();
-    return e.dialog ? QStringLiteral("dialog:") + e.name : e.name;
+    return m_entries.isEmpty() ? QString() : m_entries.last().label();
+}
+
+Screens::Screen Navigator::topScreen() const {
+    return m_entries.isEmpty() ? Screens::NoScreen : m_entries.last().screen;
 }
 
 bool Navigator::canGoBack() const {
     if (m_entries.size() < 2)
         return false;
     const Entry& e = m_entries.last();
-    return !e.dialog && !isGuard(e.name);
+    return !e.dialog() && !Screens::isGuard(e.screen);
 }
 
 void Navigator::clear() {
@@ -129,7 +128,7 @@ void Navigator::clear() {
     // Never leave a waiting pusher on an unfinished promise.
     const auto waiting = m_waiting;
     m_waiting.clear();
-    for (const auto& promise : waiting)
-        promise->finish();
+    for (Completion<void> closed : waiting)
+        closed.complete();
     emit stackChanged();
 }

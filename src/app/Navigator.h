@@ -1,22 +1,20 @@
 #pragma once
 
+#include "Completion.h"
+#include "Screens.h"
+
 #include <QCoro/QCoroTask>
-#include <QFuture>
 #include <QHash>
 #include <QList>
 #include <QObject>
-#include <QPromise>
 #include <QQmlEngine>
 #include <QString>
 #include <QStringList>
 
-#include <memory>
-
 class QJSEngine;
 
-// The screen stack. Entries are screens ("Register", "Login", "Home", "Tiler", "Settings") or open
-// dialogs. The QML StackView mirrors the screens through the signals below; dialogs are popups of
-// the screen that opened them.
+// The screen stack. Entries are screens (Screens::Screen) or open dialogs. The QML StackView mirrors the
+// screens through the signals below; dialogs are popups of the screen that opened them.
 class Navigator : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -24,6 +22,8 @@ class Navigator : public QObject {
     // Names of the entries, bottom first; a dialog shows as "dialog:<name>".
     Q_PROPERTY(QStringList stack READ stack NOTIFY stackChanged)
     Q_PROPERTY(QString top READ top NOTIFY stackChanged)
+    // The screen on top; NoScreen while a dialog is open over it (or the stack is empty).
+    Q_PROPERTY(Screens::Screen topScreen READ topScreen NOTIFY stackChanged)
     Q_PROPERTY(bool canGoBack READ canGoBack NOTIFY stackChanged)
 
 public:
@@ -31,12 +31,12 @@ public:
     static Navigator* create(QQmlEngine*, QJSEngine*);
 
     // Shows the first screen on an empty stack, or replaces the whole stack (start, tests).
-    Q_INVOKABLE void setRoot(const QString& screen);
+    Q_INVOKABLE void setRoot(Screens::Screen screen);
     // Pushes a screen over the top one; completes when that screen has closed (back, or replaced).
-    QCoro::Task<void> push(QString screen);
+    QCoro::Task<void> push(Screens::Screen screen);
     // Puts a new screen in place of the topmost entry. When that entry is an open dialog, the dialog
     // is dismissed and the screens beneath it stay as they were.
-    Q_INVOKABLE void replace(const QString& screen);
+    Q_INVOKABLE void replace(Screens::Screen screen);
     // Back arrow or the platform's back action: closes the top screen when it may be left backwards
     // (not Login, not Register, not the last screen). Answers whether it closed one.
     Q_INVOKABLE bool back();
@@ -47,6 +47,7 @@ public:
 
     QStringList stack() const;
     QString top() const;
+    Screens::Screen topScreen() const;
     bool canGoBack() const;
     // Drops every entry without signals (tests).
     void clear();
@@ -67,11 +68,15 @@ private:
     struct Entry {
         int id;
         QString name;
-        bool dialog;
+        // NoScreen for a dialog.
+        Screens::Screen screen;
+        bool dialog() const { return screen == Screens::NoScreen; }
+        QString label() const;
     };
+    static Entry screenEntry(int id, Screens::Screen screen);
     void finish(int id);
     QList<Entry> m_entries;
     // Pushed screens whose pusher waits for them to close.
-    QHash<int, std::shared_ptr<QPromise<void>>> m_waiting;
+    QHash<int, Completion<void>> m_waiting;
     int m_nextId = 1;
 };

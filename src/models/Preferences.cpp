@@ -79,6 +79,13 @@ bool Preferences::containsKey(const QString& key) const {
     return m_values.contains(key);
 }
 
+bool Preferences::useHapticStoringDefault() {
+    if (containsKey(UseHaptic))
+        return getBoolOr(UseHaptic);
+    setBool(UseHaptic, true);
+    return true;
+}
+
 void Preferences::sync() {
     m_settings->sync();
 }

@@ -30,6 +30,9 @@ public:
     void setBool(const QString& key, bool value);
     // contains-key.
     bool containsKey(const QString& key) const;
+    // The haptic preference as Register and Login read it: the stored value when there is one;
+    // otherwise true, which is also written (the only default the program stores).
+    bool useHapticStoringDefault();
 
     // Writes pending values to disk now (tests, shutdown).
     void sync();

@@ -19,7 +19,7 @@ GridView {
     clip: true
     boundsBehavior: Flickable.StopAtBounds
     ScrollBar.vertical: ScrollBar {
-        Accessible.name: grid.home.title
+        Accessible.name: grid.home.view.title
     }
 
     delegate: Item {
@@ -84,13 +84,8 @@ GridView {
                 anchors.fill: parent
                 // Keyboard: Tab reaches the cell; Enter/Return or Space chooses it.
                 activeFocusOnTab: true
-                Keys.onPressed: event => {
-                    if (event.key !== Qt.Key_Return && event.key !== Qt.Key_Enter && event.key !== Qt.Key_Space)
-                        return;
-                    event.accepted = true;
-                    if (!event.isAutoRepeat)
-                        grid.home.chooseCategory(cell.modelData);
-                }
+                EnterKey.space: true
+                EnterKey.onPressed: grid.home.chooseCategory(cell.modelData)
                 onActiveFocusChanged: {
                     if (activeFocus)
                         grid.positionViewAtIndex(cell.index, GridView.Contain);

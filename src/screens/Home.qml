@@ -10,7 +10,7 @@ Page {
 
     objectName: "homePage"
     // Screen readers name the screen by its title.
-    Accessible.name: homeState.title
+    Accessible.name: homeState.view.title
     property alias home: homeState
 
     HomeState {
@@ -22,7 +22,7 @@ Page {
     // HomeState starts itself (initState) the moment it is created.
 
     // Home's keys act only while Home is the top screen and nothing covers it.
-    readonly property bool onTop: visible && Navigator.top === "Home" && !drawer.visible
+    readonly property bool onTop: visible && Navigator.topScreen === Screens.Home && !drawer.visible
 
     // Ctrl+N does what the drawer's "Add" does.
     Shortcut {
@@ -33,7 +33,7 @@ Page {
     }
 
     header: AppBar {
-        title: homeState.title
+        title: homeState.view.title
         showMenu: true
         onMenuClicked: drawer.open()
 
@@ -61,12 +61,12 @@ Page {
             objectName: "bodyLoader"
             anchors.fill: parent
             sourceComponent: {
-                switch (homeState.bodyView) {
-                case "banner":
+                switch (homeState.view.bodyView) {
+                case HomeView.Banner:
                     return banner;
-                case "categories":
+                case HomeView.Categories:
                     return categories;
-                case "filtered":
+                case HomeView.Filtered:
                     return filteredList;
                 default:
                     return fullList;
@@ -157,7 +157,7 @@ Page {
             clip: true
             boundsBehavior: Flickable.StopAtBounds
             ScrollBar.vertical: ScrollBar {
-                Accessible.name: homeState.title
+                Accessible.name: homeState.view.title
             }
             footer: listEnd
             delegate: TileCard {
@@ -176,9 +176,9 @@ Page {
             clip: true
             boundsBehavior: Flickable.StopAtBounds
             // A held card must not scroll the list under the finger.
-            interactive: !homeState.dragging
+            interactive: !homeState.order.dragging
             ScrollBar.vertical: ScrollBar {
-                Accessible.name: homeState.title
+                Accessible.name: homeState.view.title
             }
             moveDisplaced: Transition {
                 NumberAnimation {

@@ -56,19 +56,13 @@ Drawer {
 
         objectName: "drawer" + entryName
         text: entryName
-        visible: drawer.home.drawerEntries.indexOf(entryName) >= 0
+        visible: drawer.home.view.drawerEntries.indexOf(entryName) >= 0
         width: parent ? parent.width : 0
         // Reached by Tab (a click does not take the focus); Space or Enter chooses it.
         focusPolicy: Qt.TabFocus
         Accessible.name: entryName
         Accessible.onPressAction: entry.clicked()
-        Keys.onPressed: event => {
-            if (event.key !== Qt.Key_Return && event.key !== Qt.Key_Enter)
-                return;
-            event.accepted = true;
-            if (!event.isAutoRepeat)
-                entry.clicked();
-        }
+        EnterKey.onPressed: entry.clicked()
         contentItem: RowLayout {
             spacing: 24
             MaterialIcon {

@@ -2,50 +2,21 @@
 
 #include "Async.h"
 #include "DB.h"
+#include "Lifetime.h"
 #include "Navigator.h"
-#include "Platform.h"
 #include "Preferences.h"
 #include "ProgressLog.h"
 #include "Services.h"
 
-#include <QHash>
-#include <QPointer>
-
 #include <algorithm>
 
-HomeState::HomeState(QObject* parent) : QObject(parent), m_cardList(this), m_filteredTiles(this) {}
-
-QString HomeState::title() const {
-    if (m_showCategories)
-        return QStringLiteral("CATEGORIES");
-    return m_filterOn ? m_filterCategory : QStringLiteral("HOME");
-}
-
-QString HomeState::bodyView() const {
-    if (m_tilesLength < 1)
-        return QStringLiteral("banner");
-    if (m_showCategories)
-        return QStringLiteral("categories");
-    return m_filterOn ? QStringLiteral("filtered") : QStringLiteral("full");
-}
-
-QStringList HomeState::drawerEntries() const {
-    QStringList entries{QStringLiteral("Add")};
-    if (m_tilesLength >= 1 && !m_showCategories)
-        entries << QStringLiteral("Delete");
-    entries << QStringLiteral("Home");
-    if (!m_categoryList.isEmpty())
-        entries << QStringLiteral("Categories");
-    entries << QStringLiteral("Settings");
-    return entries;
-}
-
-int HomeState::heartGap() const {
-    return m_filterOn || Platform::isPhone() ? 0 : 10;
-}
-
-int HomeState::checkBoxGap() const {
-    return Platform::isPhone() ? 0 : 10;
+HomeState::HomeState(QObject* parent)
+    : QObject(parent), m_view(new HomeView(this)), m_order(new CardOrder(this)), m_filteredTiles(this) {
+    // The screen's fields, as the view holds them.
+    connect(m_view, &HomeView::viewChanged, this, &HomeState::viewChanged);
+    connect(m_view, &HomeView::categoryListChanged, this, &HomeState::categoryListChanged);
+    connect(m_view, &HomeView::tilesLengthChanged, this, &HomeState::tilesLengthChanged);
+    connect(m_view, &HomeView::deleteModeChanged, this, &HomeState::deleteModeChanged);
 }
 
 void HomeState::initState() {
@@ -59,35 +30,23 @@ void HomeState::initState() {
 }
 
 QCoro::Task<void> HomeState::refresh() {
-    QPointer self(this);
-    const quint64 generation = m_orderGeneration;
-    auto loading = DB::loadTiles();
+    const quint64 generation = m_order->generation();
+    auto loading = Lifetime::guarded(this, DB::loadTiles());
     // Asked for at once: the worker runs it right after the load (nothing can come in between),
     // and its answer is there when the list is, without a second round trip to the worker.
-    auto counting = DB::getTilesLength();
+    auto counting = Lifetime::guarded(this, DB::getTilesLength());
     QList<Tile> tiles = co_await loading;
-    if (!self)
-        co_return;
-    // A list read before the latest drag shows the old order; the renumbering of that drag reloads.
-    if (generation == m_orderGeneration && !dragging())
-        m_cardList.setTiles(std::move(tiles));
+    m_order->showLoaded(std::move(tiles), generation);
     const qint64 length = co_await counting;
-    if (!self)
-        co_return;
-    setTilesLength(length);
+    m_view->setTilesLength(length);
     loadCategories();
 }
 
 QCoro::Task<void> HomeState::loadSettings() {
-    QPointer self(this);
-    auto opening = Preferences::getInstance();
+    auto opening = Lifetime::guarded(this, Preferences::getInstance());
     Preferences* preferences = co_await opening;
-    if (!self)
-        co_return;
-    auto loading = DB::loadUser();
+    auto loading = Lifetime::guarded(this, DB::loadUser());
     const QList<User> users = co_await loading;
-    if (!self)
-        co_return;
     if (!users.isEmpty() && users.first().username != m_ownerName) {
         m_ownerName = users.first().username;
         emit ownerNameChanged();
@@ -95,22 +54,17 @@ QCoro::Task<void> HomeState::loadSettings() {
     const bool showTileIcon = preferences->getBoolOr(Preferences::ShowTileIcon);
     const bool showFavoriteButton = preferences->getBoolOr(Preferences::ShowFavoriteButton);
     const bool useHaptic = preferences->getBoolOr(Preferences::UseHaptic);
-    if (showTileIcon != m_showTileIcon || showFavoriteButton != m_showFavoriteButton ||
+    if (showTileIcon != m_view->showTileIcon() || showFavoriteButton != m_view->showFavoriteButton() ||
         useHaptic != m_useHaptic) {
-        m_showTileIcon = showTileIcon;
-        m_showFavoriteButton = showFavoriteButton;
         m_useHaptic = useHaptic;
+        m_view->setCardLook(showTileIcon, showFavoriteButton);
         emit settingsChanged();
-        emit cardLookChanged();
     }
 }
 
 QCoro::Task<void> HomeState::loadFilteredTiles(QString category) {
-    QPointer self(this);
-    auto loading = DB::loadFilteredTiles(category);
+    auto loading = Lifetime::guarded(this, DB::loadFilteredTiles(category));
     QList<Tile> tiles = co_await loading;
-    if (!self)
-        co_return;
     m_filteredTiles.setTiles(std::move(tiles));
 }
 
@@ -118,9 +72,9 @@ void HomeState::loadCategories() {
     // The printed block goes out in one write: with 10,000 tiles a flush per line costs more than
     // everything else here. The bytes are the same lines.
     QStringList lines{QStringLiteral("---"), QStringLiteral("Printing the default list.")};
-    lines.reserve(m_cardList.count() + 3);
+    lines.reserve(cardList()->count() + 3);
     QStringList categories;
-    for (const Tile& tile : m_cardList.tiles()) {
+    for (const Tile& tile : cardList()->tiles()) {
         if (tile.category && !tile.category->isEmpty())
             categories << tile.category->toUpper();
         lines << (tile.category ? *tile.category : QStringLiteral("null"));
@@ -130,205 +84,94 @@ void HomeState::loadCategories() {
     std::sort(categories.begin(), categories.end());
     lines << QLatin1Char('[') + categories.join(QStringLiteral(", ")) + QLatin1Char(']');
     ProgressLog::printLine(lines.join(QLatin1Char('\n')));
-    if (categories == m_categoryList)
-        return;
-    const QStringList oldEntries = drawerEntries();
-    m_categoryList = categories;
-    emit categoryListChanged();
-    emitDerivedChanges(bodyView(), oldEntries);
+    m_view->setCategoryList(categories);
 }
 
 void HomeState::fadeAnimation() {
     emit fadeRequested();
 }
 
-void HomeState::beginDrag() {
-    const bool was = dragging();
-    m_dragBase = m_cardList.tiles();
-    ++m_orderGeneration;
-    if (!was)
-        emit draggingChanged();
-}
-
-void HomeState::dragMove(int from, int to) {
-    if (!m_dragBase)
-        beginDrag();
-    m_cardList.moveRow(from, to);
-}
-
 void HomeState::reorderCardList(int oldIndex, int newIndex) {
-    QList<Tile> order = m_dragBase ? *m_dragBase : m_cardList.tiles();
-    const bool wasDragging = dragging();
-    m_dragBase.reset();
-    ++m_orderGeneration;
-    if (wasDragging)
-        emit draggingChanged();
-    const int length = static_cast<int>(order.size());
-    if (oldIndex < 0 || oldIndex >= length) {
-        m_cardList.setTiles(order); // nothing was held: take back any live move
+    const auto positions = m_order->drop(oldIndex, newIndex);
+    if (!positions)
         return;
-    }
-    newIndex = std::clamp(newIndex, 0, length);
-    if (oldIndex < newIndex)
-        newIndex -= 1;
-    order.move(oldIndex, newIndex);
-    // Usually the held card already stands there and this changes no row.
-    m_cardList.setTiles(order);
-    // The cards now carry the positions the renumbering stores, so a record handed to updateTiles
-    // before the reload cannot write an old position back.
-    m_cardList.numberByPosition();
-    QHash<qint64, qint64> positions;
-    positions.reserve(order.size());
-    for (int i = 0; i < length; ++i)
-        if (order[i].id)
-            positions.insert(*order[i].id, i);
-    m_filteredTiles.numberByTable(positions);
+    m_filteredTiles.numberByTable(*positions);
     Async::fireAndForget(sortCardList());
-    Async::fireAndForget(loadFilteredTiles(m_filterCategory));
+    Async::fireAndForget(loadFilteredTiles(filterCategory()));
 }
 
 QCoro::Task<void> HomeState::sortCardList() {
-    // The order is taken now: the database's worker runs renumberings in the order they were
-    // issued, so the last drop is the order stored last.
-    QPointer self(this);
-    const QList<qint64> ids = m_cardList.ids();
-    auto storing = DB::storeOrder(ids);
+    auto storing = Lifetime::guarded(this, m_order->store());
     co_await storing;
-    if (!self)
-        co_return;
-    Async::fireAndForget(loadFilteredTiles(m_filterCategory));
+    reloadAfterWrite();
+}
+
+void HomeState::reloadAfterWrite() {
+    Async::fireAndForget(loadFilteredTiles(filterCategory()));
     Async::fireAndForget(refresh());
 }
 
 QCoro::Task<void> HomeState::editTile(Tile tile) {
-    QPointer self(this);
     ProgressLog::printLine(QStringLiteral("Editing Tile ") +
                            (tile.id ? QString::number(*tile.id) : QStringLiteral("null")) +
                            QStringLiteral(" with name ") + tile.name);
     // Only the tapped tile may carry the mark the editor looks for.
-    auto clearing = DB::doneEditingTile();
+    auto clearing = Lifetime::guarded(this, DB::doneEditingTile());
     co_await clearing;
-    if (!self)
-        co_return;
     tile.editing = true;
-    auto marking = DB::updateTiles(tile);
+    auto marking = Lifetime::guarded(this, DB::updateTiles(tile));
     co_await marking;
-    if (!self)
-        co_return;
-    Async::fireAndForget(loadFilteredTiles(m_filterCategory));
+    Async::fireAndForget(loadFilteredTiles(filterCategory()));
     Async::fireAndForget(loadTilerPage());
 }
 
 QCoro::Task<void> HomeState::loadTilerPage() {
-    QPointer self(this);
     Async::fireAndForget(cancelDelete());
-    auto editing = Navigator::instance()->push(QStringLiteral("Tiler"));
+    auto editing = Lifetime::guarded(this, Navigator::instance()->push(Screens::Tiler));
     co_await editing;
-    if (!self)
-        co_return;
-    setView(m_showCategories, false, m_filterCategory);
+    m_view->setFilterOff(filterCategory());
     Async::fireAndForget(loadSettings());
-    Async::fireAndForget(loadFilteredTiles(m_filterCategory));
-    auto clearing = DB::doneEditingTile();
+    Async::fireAndForget(loadFilteredTiles(filterCategory()));
+    auto clearing = Lifetime::guarded(this, DB::doneEditingTile());
     co_await clearing;
-    if (!self)
-        co_return;
     Async::fireAndForget(refresh());
 }
 
 QCoro::Task<void> HomeState::loadSettingsPage() {
-    QPointer self(this);
-    auto settings = Navigator::instance()->push(QStringLiteral("Settings"));
+    auto settings = Lifetime::guarded(this, Navigator::instance()->push(Screens::Settings));
     co_await settings;
-    if (!self)
-        co_return;
     Async::fireAndForget(loadSettings());
     Async::fireAndForget(refresh());
 }
 
 QCoro::Task<void> HomeState::favoriteTile(Tile tile) {
-    QPointer self(this);
     tile.favorite = !tile.favorite;
     tile.editing = false;
-    auto writing = DB::updateTiles(tile);
+    auto writing = Lifetime::guarded(this, DB::updateTiles(tile));
     co_await writing;
-    if (!self)
-        co_return;
-    Async::fireAndForget(loadFilteredTiles(m_filterCategory));
-    Async::fireAndForget(refresh());
+    reloadAfterWrite();
 }
 
 QCoro::Task<void> HomeState::selectTile(Tile tile) {
-    QPointer self(this);
     tile.selected = !tile.selected;
     tile.editing = false;
-    auto writing = DB::updateTiles(tile);
+    auto writing = Lifetime::guarded(this, DB::updateTiles(tile));
     co_await writing;
-    if (!self)
-        co_return;
-    Async::fireAndForget(loadFilteredTiles(m_filterCategory));
-    Async::fireAndForget(refresh());
+    reloadAfterWrite();
 }
 
 QCoro::Task<void> HomeState::deleteTiles() {
-    QPointer self(this);
-    auto deleting = DB::deleteSelectedTiles();
+    auto deleting = Lifetime::guarded(this, DB::deleteSelectedTiles());
     co_await deleting;
-    if (!self)
-        co_return;
     Async::fireAndForget(cancelDelete());
-    Async::fireAndForget(loadFilteredTiles(m_filterCategory));
-    Async::fireAndForget(refresh());
+    reloadAfterWrite();
 }
 
 QCoro::Task<void> HomeState::cancelDelete() {
-    QPointer self(this);
-    setDeleteMode(false);
-    auto clearing = DB::unselectTiles();
+    m_view->setDeleteMode(false);
+    auto clearing = Lifetime::guarded(this, DB::unselectTiles());
     co_await clearing;
-    if (!self)
-        co_return;
     Async::fireAndForget(refresh());
-}
-
-void HomeState::setView(bool showCategories, bool filterOn, const QString& filterCategory) {
-    if (showCategories == m_showCategories && filterOn == m_filterOn && filterCategory == m_filterCategory)
-        return;
-    const QString oldBody = bodyView();
-    const QStringList oldEntries = drawerEntries();
-    const bool filterChanged = filterOn != m_filterOn;
-    m_showCategories = showCategories;
-    m_filterOn = filterOn;
-    m_filterCategory = filterCategory;
-    emit viewChanged();
-    if (filterChanged)
-        emit cardLookChanged();
-    emitDerivedChanges(oldBody, oldEntries);
-}
-
-void HomeState::setDeleteMode(bool on) {
-    if (on == m_deleteMode)
-        return;
-    m_deleteMode = on;
-    emit deleteModeChanged();
-    emit cardLookChanged();
-}
-
-void HomeState::setTilesLength(qint64 length) {
-    if (length == m_tilesLength)
-        return;
-    const QString oldBody = bodyView();
-    const QStringList oldEntries = drawerEntries();
-    m_tilesLength = length;
-    emit tilesLengthChanged();
-    emitDerivedChanges(oldBody, oldEntries);
-}
-
-void HomeState::emitDerivedChanges(const QString& oldBody, const QStringList& oldEntries) {
-    if (bodyView() != oldBody)
-        emit bodyViewChanged();
-    if (drawerEntries() != oldEntries)
-        emit drawerEntriesChanged();
 }
 
 // Control uses. Every drawer entry closes the drawer, fires the haptic impulse, then acts.
@@ -350,9 +193,9 @@ void HomeState::drawerAdd() {
 
 void HomeState::drawerDelete() {
     drawerEntryChosen();
-    setDeleteMode(!m_deleteMode);
+    m_view->setDeleteMode(!deleteMode());
     fadeAnimation();
-    if (!m_deleteMode) {
+    if (!deleteMode()) {
         Async::fireAndForget(cancelDelete());
         fadeAnimation();
     }
@@ -360,7 +203,7 @@ void HomeState::drawerDelete() {
 
 void HomeState::drawerHome() {
     drawerEntryChosen();
-    setView(false, false, QString());
+    m_view->setView(false, false, QString());
     Async::fireAndForget(cancelDelete());
     Async::fireAndForget(refresh());
     fadeAnimation();
@@ -368,7 +211,7 @@ void HomeState::drawerHome() {
 
 void HomeState::drawerCategories() {
     drawerEntryChosen();
-    setView(true, false, QString());
+    m_view->setView(true, false, QString());
     Async::fireAndForget(cancelDelete());
     Async::fireAndForget(refresh());
     fadeAnimation();
@@ -389,7 +232,7 @@ void HomeState::tapCard(TileListModel* list, int row) {
         return;
     fireHaptic();
     const Tile tile = list->tileAt(row);
-    if (m_deleteMode)
+    if (deleteMode())
         Async::fireAndForget(selectTile(tile));
     else
         Async::fireAndForget(editTile(tile));
@@ -413,13 +256,13 @@ void HomeState::tapCheckBox(TileListModel* list, int row) {
 void HomeState::chooseCategory(const QString& category) {
     fireHaptic();
     Async::fireAndForget(loadFilteredTiles(category));
-    setView(false, true, category);
+    m_view->setView(false, true, category);
     fadeAnimation();
 }
 
 void HomeState::turnOffFilter() {
     fireHaptic();
-    setView(m_showCategories, false, QString());
+    m_view->setFilterOff(QString());
     fadeAnimation();
 }
 

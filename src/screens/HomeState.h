@@ -1,5 +1,7 @@
 #pragma once
 
+#include "CardOrder.h"
+#include "HomeView.h"
 #include "Tile.h"
 #include "TileListModel.h"
 
@@ -10,11 +12,12 @@
 #include <QString>
 #include <QStringList>
 
-#include <optional>
-
 // The Home screen: the vault's tiles as cards (the full, drag-reorderable list or the list of one
 // category), the categories grid, the favorite marks, delete mode, and the ways to the tile editor
 // and to Settings. Home.qml binds to it and forwards every control use to one of its methods.
+//
+// It loads and writes; what the screen shows is decided by its HomeView (`view`), and the full
+// list's order by its CardOrder (`order`). The screen's fields are forwarded under their own names.
 class HomeState : public QObject, public QQmlParserStatus {
     Q_OBJECT
     Q_INTERFACES(QQmlParserStatus)
@@ -31,39 +34,26 @@ class HomeState : public QObject, public QQmlParserStatus {
     Q_PROPERTY(bool useHaptic READ useHaptic NOTIFY settingsChanged)
     Q_PROPERTY(bool showTileIcon READ showTileIcon NOTIFY settingsChanged)
     Q_PROPERTY(bool showFavoriteButton READ showFavoriteButton NOTIFY settingsChanged)
-    // What the screen shows, decided here so the QML only binds.
-    Q_PROPERTY(QString title READ title NOTIFY viewChanged)
-    // "banner", "categories", "filtered" or "full".
-    Q_PROPERTY(QString bodyView READ bodyView NOTIFY bodyViewChanged)
-    // The drawer's entries in order: "Add", "Delete", "Home", "Categories", "Settings" as shown.
-    Q_PROPERTY(QStringList drawerEntries READ drawerEntries NOTIFY drawerEntriesChanged)
-    Q_PROPERTY(bool heartShown READ heartShown NOTIFY cardLookChanged)
-    Q_PROPERTY(int heartGap READ heartGap NOTIFY cardLookChanged)
-    Q_PROPERTY(int checkBoxGap READ checkBoxGap CONSTANT)
-    // A card of the full list is held (the list must not scroll under it).
-    Q_PROPERTY(bool dragging READ dragging NOTIFY draggingChanged)
+    Q_PROPERTY(HomeView* view READ view CONSTANT)
+    Q_PROPERTY(CardOrder* order READ order CONSTANT)
 
 public:
     explicit HomeState(QObject* parent = nullptr);
 
     QString ownerName() const { return m_ownerName; }
-    TileListModel* cardList() { return &m_cardList; }
+    TileListModel* cardList() { return m_order->cards(); }
     TileListModel* filteredTiles() { return &m_filteredTiles; }
-    QStringList categoryList() const { return m_categoryList; }
-    bool showCategories() const { return m_showCategories; }
-    bool filterOn() const { return m_filterOn; }
-    QString filterCategory() const { return m_filterCategory; }
-    qint64 tilesLength() const { return m_tilesLength; }
-    bool deleteMode() const { return m_deleteMode; }
+    QStringList categoryList() const { return m_view->categoryList(); }
+    bool showCategories() const { return m_view->showCategories(); }
+    bool filterOn() const { return m_view->filterOn(); }
+    QString filterCategory() const { return m_view->filterCategory(); }
+    qint64 tilesLength() const { return m_view->tilesLength(); }
+    bool deleteMode() const { return m_view->deleteMode(); }
     bool useHaptic() const { return m_useHaptic; }
-    bool showTileIcon() const { return m_showTileIcon; }
-    bool showFavoriteButton() const { return m_showFavoriteButton; }
-    QString title() const;
-    QString bodyView() const;
-    QStringList drawerEntries() const;
-    bool heartShown() const { return m_showFavoriteButton && !m_deleteMode; }
-    int heartGap() const;
-    int checkBoxGap() const;
+    bool showTileIcon() const { return m_view->showTileIcon(); }
+    bool showFavoriteButton() const { return m_view->showFavoriteButton(); }
+    HomeView* view() const { return m_view; }
+    CardOrder* order() const { return m_order; }
 
     // Screen creation: clears an editing mark left by an earlier run, then starts refresh,
     // loadSettings and the first fade.
@@ -73,7 +63,8 @@ public:
     void classBegin() override { initState(); }
     void componentComplete() override {}
 
-    // The operations of the screen. Each one runs to its end unless an awaited step throws.
+    // The operations of the screen. Each one runs to its end unless an awaited step throws, or the
+    // screen is destroyed while it waits.
     QCoro::Task<void> refresh();
     QCoro::Task<void> loadSettings();
     QCoro::Task<void> loadFilteredTiles(QString category);
@@ -88,13 +79,8 @@ public:
     void loadCategories();
     Q_INVOKABLE void fadeAnimation();
 
-    // Drag reordering of the full list. newIndex is the gap of the drop, 0..n, counted over the list
-    // as it was before the card was lifted.
+    // The drop of a card of the full list (CardOrder::drop), then storing the new order.
     Q_INVOKABLE void reorderCardList(int oldIndex, int newIndex);
-    // While a card is held, the rows move live; beginDrag remembers the order before the lift.
-    Q_INVOKABLE void beginDrag();
-    Q_INVOKABLE void dragMove(int from, int to);
-    bool dragging() const { return m_dragBase.has_value(); }
 
     // Control uses (the haptic impulse first where the control has one).
     Q_INVOKABLE void drawerAdd();
@@ -118,10 +104,6 @@ signals:
     void tilesLengthChanged();
     void deleteModeChanged();
     void settingsChanged();
-    void bodyViewChanged();
-    void drawerEntriesChanged();
-    void cardLookChanged();
-    void draggingChanged();
     // The body's fade starts over (Home.qml's FadeIn restarts on it).
     void fadeRequested();
     // A drawer entry was chosen: the drawer closes before the entry acts.
@@ -130,27 +112,12 @@ signals:
 private:
     void fireHaptic();
     void drawerEntryChosen();
-    void setView(bool showCategories, bool filterOn, const QString& filterCategory);
-    void setDeleteMode(bool on);
-    void setTilesLength(qint64 length);
-    void emitDerivedChanges(const QString& oldBody, const QStringList& oldEntries);
+    // Starts the reloads that follow a change written to the tiles.
+    void reloadAfterWrite();
 
-    TileListModel m_cardList;
+    HomeView* m_view;
+    CardOrder* m_order;
     TileListModel m_filteredTiles;
     QString m_ownerName = QStringLiteral("Stranger");
-    QStringList m_categoryList;
-    bool m_showCategories = false;
-    bool m_filterOn = false;
-    QString m_filterCategory;
-    qint64 m_tilesLength = 0;
-    bool m_deleteMode = false;
     bool m_useHaptic = true;
-    bool m_showTileIcon = true;
-    bool m_showFavoriteButton = true;
-
-    // The order before the held card was lifted, while a card is held.
-    std::optional<QList<Tile>> m_dragBase;
-    // Counts local changes of the order; a load started before the latest one is out of date for
-    // cardList (the renumbering that follows every such change reloads again).
-    quint64 m_orderGeneration = 0;
 };

@@ -4,6 +4,7 @@
 #include "Characters.h"
 #include "DB.h"
 #include "Haptic.h"
+#include "Lifetime.h"
 #include "Messenger.h"
 #include "Navigator.h"
 #include "Platform.h"
@@ -12,8 +13,6 @@
 #include "ResetFlow.h"
 #include "Services.h"
 
-#include <QPointer>
-
 #include <algorithm>
 
 namespace {
@@ -21,6 +20,25 @@ namespace {
 QCoro::Task<void> stopPendingAuthentication() {
     auto stop = Services::biometrics().stopAuthentication();
     co_await stop;
+}
+
+// The fingerprint check; a device without enrolled biometrics says so and counts as not
+// authenticated.
+QCoro::Task<bool> authenticate() {
+    BiometricOptions options;
+    options.biometricOnly = true;
+    options.useErrorDialogs = true;
+    options.stickyAuth = false;
+    options.sensitiveTransaction = true;
+    try {
+        auto check =
+            Services::biometrics().authenticate(QStringLiteral("Use your fingerprint to continue"), options);
+        const bool authenticated = co_await check;
+        co_return authenticated;
+    } catch (const BiometricPlatformError&) {
+        Messenger::instance()->show(QStringLiteral("No biometrics enrolled on this device"));
+    }
+    co_return false;
 }
 } // namespace
 
@@ -35,15 +53,10 @@ void LoginState::initState() {
 }
 
 QCoro::Task<void> LoginState::load() {
-    QPointer<LoginState> self(this);
-    auto store = Preferences::getInstance();
+    auto store = Lifetime::guarded(this, Preferences::getInstance());
     Preferences* prefs = co_await store;
-    if (!self)
-        co_return;
-    auto owner = DB::loadUser();
+    auto owner = Lifetime::guarded(this, DB::loadUser());
     const QList<User> users = co_await owner;
-    if (!self)
-        co_return;
     if (!users.isEmpty()) {
         m_storedPassword = users.first().password;
         // An empty master password must never match the empty field.
@@ -52,11 +65,7 @@ QCoro::Task<void> LoginState::load() {
     }
     ProgressLog::printLine(QStringLiteral("LOGIN LOADING DATA"));
     ProgressLog::printLine(QString::fromLatin1(ProgressLog::separator));
-    bool useHaptic = true;
-    if (prefs->containsKey(Preferences::UseHaptic))
-        useHaptic = prefs->getBoolOr(Preferences::UseHaptic);
-    else
-        prefs->setBool(Preferences::UseHaptic, true);
+    const bool useHaptic = prefs->useHapticStoringDefault();
     if (useHaptic != m_useHaptic) {
         m_useHaptic = useHaptic;
         emit useHapticChanged();
@@ -73,30 +82,14 @@ void LoginState::fastLogin(const QString& text) {
 }
 
 QCoro::Task<void> LoginState::fingerprintAuthentication() {
-    QPointer<LoginState> self(this);
     Async::fireAndForget(stopPendingAuthentication());
-    BiometricOptions options;
-    options.biometricOnly = true;
-    options.useErrorDialogs = true;
-    options.stickyAuth = false;
-    options.sensitiveTransaction = true;
-    bool authenticated = false;
-    try {
-        auto check =
-            Services::biometrics().authenticate(QStringLiteral("Use your fingerprint to continue"), options);
-        authenticated = co_await check;
-    } catch (const BiometricPlatformError&) {
-        Messenger::instance()->show(QStringLiteral("No biometrics enrolled on this device"));
-        authenticated = false;
-    }
-    if (!self)
-        co_return;
-    if (authenticated)
+    auto check = Lifetime::guarded(this, authenticate());
+    if (co_await check)
         loadHome();
 }
 
 void LoginState::loadHome() {
-    Navigator::instance()->replace(QStringLiteral("Home"));
+    Navigator::instance()->replace(Screens::Home);
 }
 
 void LoginState::loadRegisterPage() {

@@ -196,7 +196,7 @@ Page {
 
                         IconButtonTip {
                             objectName: "generatorButton"
-                            iconName: screenState.generatorVisible ? "close" : "apps"
+                            iconName: screenState.generatorIconName
                             tooltip: "Password generator"
                             onClicked: {
                                 page.clearFocus();

@@ -6,13 +6,13 @@
 #include "FailureText.h"
 #include "Haptic.h"
 #include "ImportFlow.h"
+#include "Lifetime.h"
 #include "Navigator.h"
 #include "PasswordGenerator.h"
 #include "Preferences.h"
 #include "ProgressLog.h"
 #include "ResetFlow.h"
 
-#include <QPointer>
 #include <QTimer>
 
 namespace {
@@ -58,54 +58,41 @@ void RegisterState::retry() {
 }
 
 QCoro::Task<void> RegisterState::load() {
-    QPointer<RegisterState> self(this);
-    auto store = Preferences::getInstance();
+    auto store = Lifetime::guarded(this, Preferences::getInstance());
     Preferences* prefs = co_await store;
-    if (!self)
-        co_return;
     ProgressLog::printLine(QStringLiteral("REGISTER LOADING DEFAULT SETTINGS"));
     ProgressLog::printLine(QString::fromLatin1(ProgressLog::separator));
-    auto owner = ownerRegistered();
+    auto owner = Lifetime::guarded(this, ownerRegistered());
     const bool hasOwner = co_await owner;
-    if (!self)
-        co_return;
+    // The preference steps run whether or not the screen is replaced; they go first, as replacing
+    // the screen may destroy it.
+    prefs->setBool(Preferences::TileEditing, false);
+    setUseHaptic(prefs->useHapticStoringDefault());
     if (hasOwner)
         loadLoginScreen();
-    // The rest runs whether or not the screen was replaced just now; the screen may be gone by then.
-    prefs->setBool(Preferences::TileEditing, false);
-    bool useHaptic = true;
-    if (prefs->containsKey(Preferences::UseHaptic))
-        useHaptic = prefs->getBoolOr(Preferences::UseHaptic);
-    else
-        prefs->setBool(Preferences::UseHaptic, true);
-    if (self)
-        setUseHaptic(useHaptic);
     ProgressLog::printLine(QString::fromLatin1(ProgressLog::separator));
 }
 
 QCoro::Task<bool> RegisterState::ownerRegistered() {
-    QPointer<RegisterState> self(this);
     QList<User> users;
+    auto owner = Lifetime::guarded(this, DB::loadUser());
     try {
-        auto owner = DB::loadUser();
         users = co_await owner;
+    } catch (const LifetimeEnded&) {
+        throw;
     } catch (...) {
         // Not knowing whether the vault has an owner is not "no owner": the form is withheld and
         // the screen says why; the error goes on to the one handler that shows it.
-        if (self)
-            setVaultError(FailureText::reason(std::current_exception()));
+        setVaultError(FailureText::reason(std::current_exception()));
         throw;
     }
-    if (self)
-        setVaultError(QString());
+    setVaultError(QString());
     co_return registered(users);
 }
 
 QCoro::Task<void> RegisterState::routeAfterImport() {
-    QPointer<RegisterState> self(this);
-    auto owner = ownerRegistered();
-    const bool hasOwner = co_await owner;
-    if (self && hasOwner)
+    auto owner = Lifetime::guarded(this, ownerRegistered());
+    if (co_await owner)
         loadLoginScreen();
 }
 
@@ -116,7 +103,7 @@ void RegisterState::loadLoginScreen() {
         return;
     m_handedOver = true;
     ProgressLog::printLine(QStringLiteral("Loading login screen"));
-    Navigator::instance()->replace(QStringLiteral("Login"));
+    Navigator::instance()->replace(Screens::Login);
 }
 
 void RegisterState::validate() {
@@ -148,7 +135,6 @@ void RegisterState::submit() {
 }
 
 QCoro::Task<void> RegisterState::saveData() {
-    QPointer<RegisterState> self(this);
     ProgressLog::printLine(QStringLiteral("REGISTER SAVING DATA"));
     ProgressLog::printLine(QString::fromLatin1(ProgressLog::separator));
     User owner;
@@ -156,26 +142,23 @@ QCoro::Task<void> RegisterState::saveData() {
     owner.password = m_passwordText;
     // Claims the owner row: a vault whose row 1 is missing or has no password gets this owner as
     // row 1, the one Login reads.
-    auto create = DB::registerOwner(owner);
+    auto create = Lifetime::guarded(this, DB::registerOwner(owner));
     co_await create;
-    if (!self)
-        co_return;
     retry();
     ProgressLog::printLine(QString::fromLatin1(ProgressLog::separator));
 }
 
 QCoro::Task<void> RegisterState::import() {
-    QPointer<RegisterState> self(this);
     // A refused file shows its message and leaves the vault as it was; the owner is read either way.
-    auto replaceVault = ImportFlow::run();
+    auto replaceVault = Lifetime::guarded(this, ImportFlow::run());
     co_await replaceVault;
-    if (!self)
-        co_return;
     // Login when the (new) vault has an owner, else the form, or why the owner cannot be read (a
     // failure of reading, not of the import, so it is reported as such).
     try {
         auto route = routeAfterImport();
         co_await route;
+    } catch (const LifetimeEnded&) {
+        throw;
     } catch (...) {
         Async::reportUnhandled(std::current_exception(), QStringLiteral("Could not read the vault"));
     }

@@ -24,6 +24,8 @@ class RegisterState : public QObject {
     Q_PROPERTY(bool passwordHidden READ passwordHidden NOTIFY passwordHiddenChanged)
     Q_PROPERTY(bool useHaptic READ useHaptic NOTIFY useHapticChanged)
     Q_PROPERTY(bool generatorVisible READ generatorVisible NOTIFY generatorVisibleChanged)
+    // The generator toggle's glyph.
+    Q_PROPERTY(QString generatorIconName READ generatorIconName NOTIFY generatorVisibleChanged)
     Q_PROPERTY(PasswordGenerator* generator READ generator CONSTANT)
     Q_PROPERTY(int nameMaximumLength READ nameMaximumLength CONSTANT)
     Q_PROPERTY(int passwordMaximumLength READ passwordMaximumLength CONSTANT)
@@ -51,6 +53,7 @@ public:
     bool passwordHidden() const { return m_passwordHidden; }
     bool useHaptic() const { return m_useHaptic; }
     bool generatorVisible() const { return m_generatorVisible; }
+    QString generatorIconName() const { return PasswordGenerator::toggleIconName(m_generatorVisible); }
     PasswordGenerator* generator() const { return m_generator; }
     QString vaultError() const { return m_vaultError; }
 

@@ -3,9 +3,8 @@
 #include "Async.h"
 #include "DB.h"
 #include "Haptic.h"
+#include "Lifetime.h"
 #include "Navigator.h"
-
-#include <QPointer>
 
 ResetFlow::ResetFlow(QObject* parent) : QObject(parent) {}
 
@@ -38,26 +37,24 @@ void ResetFlow::cancel(bool haptic) {
 }
 
 QCoro::Task<void> ResetFlow::reset() {
-    QPointer<ResetFlow> self(this);
     setBusy(true);
+    auto remove = Lifetime::guarded(this, DB::deleteDatabase());
     try {
-        auto remove = DB::deleteDatabase();
         co_await remove;
+    } catch (const LifetimeEnded&) {
+        throw;
     } catch (...) {
         // Not ours to handle: the error travels on to the unhandled-error handler; the dialog
         // stays open and can be cancelled again.
-        if (self)
-            setBusy(false);
+        setBusy(false);
         throw;
     }
-    if (!self)
-        co_return;
     setBusy(false);
     loadRegisterPage();
 }
 
 void ResetFlow::loadRegisterPage() {
-    Navigator::instance()->replace(QStringLiteral("Register"));
+    Navigator::instance()->replace(Screens::Register);
 }
 
 void ResetFlow::setBusy(bool busy) {

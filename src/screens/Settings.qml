@@ -18,18 +18,21 @@ Page {
     readonly property alias deleteDialog: deleteDialog
     readonly property alias resetDialog: resetDialog
 
-    function dialogNamed(name) {
-        return {
-            "changeName": changeNameDialog,
-            "deleteAccounts": deleteDialog,
-            "reset": resetDialog
-        }[name];
+    function dialogOf(dialog) {
+        switch (dialog) {
+        case SettingsState.ChangeNameDialog:
+            return changeNameDialog;
+        case SettingsState.DeleteAccountsDialog:
+            return deleteDialog;
+        default:
+            return resetDialog;
+        }
     }
 
     SettingsState {
         id: screenState
-        onDialogRequested: name => page.dialogNamed(name).open()
-        onDialogDone: name => page.dialogNamed(name).close()
+        onDialogRequested: dialog => page.dialogOf(dialog).open()
+        onDialogDone: dialog => page.dialogOf(dialog).close()
     }
 
     Component.onCompleted: screenState.initState()
@@ -38,7 +41,7 @@ Page {
     Shortcut {
         objectName: "backShortcut"
         sequence: "Esc"
-        enabled: page.visible && Navigator.top === "Settings"
+        enabled: page.visible && Navigator.topScreen === Screens.Settings
         onActivated: Navigator.back()
     }
 
@@ -78,15 +81,22 @@ Page {
 
                     delegate: Loader {
                         id: rowLoader
-                        required property var modelData
-                        readonly property var row: modelData
+                        required property int kind
+                        required property string rowName
+                        required property string key
+                        required property string title
+                        required property string subtitle
+                        required property string glyph
+                        required property int gap
+                        required property bool editable
+                        required property bool checked
                         // A row wholly scrolled out of the list shows nothing anyway; hiding its
                         // content (the loader keeps its place) keeps it out of what screen
                         // readers are told is showing.
                         readonly property bool inView: y + height > flick.contentY
                                                        && y < flick.contentY + flick.height
 
-                        objectName: "row_" + modelData.kind + "_" + modelData.key
+                        objectName: rowName
                         width: column.width
                         Binding {
                             target: rowLoader.item
@@ -94,12 +104,12 @@ Page {
                             value: rowLoader.inView
                         }
                         sourceComponent: {
-                            switch (modelData.kind) {
-                            case "header":
+                            switch (kind) {
+                            case SettingsRowModel.Header:
                                 return headerRow;
-                            case "check":
+                            case SettingsRowModel.Check:
                                 return checkRow;
-                            case "space":
+                            case SettingsRowModel.Space:
                                 return spaceRow;
                             default:
                                 return actionRow;
@@ -116,7 +126,8 @@ Page {
         id: headerRow
 
         Column {
-            readonly property var row: parent ? parent.row : ({})
+            // The row loader: the row's roles.
+            readonly property var row: parent ? parent : ({})
             readonly property string title: row.title
             readonly property string subtitle: row.subtitle
 
@@ -161,24 +172,19 @@ Page {
         ItemDelegate {
             id: item
 
-            readonly property var row: parent ? parent.row : ({})
+            // The row loader: the row's roles.
+            readonly property var row: parent ? parent : ({})
             readonly property string title: row.title
             readonly property string subtitle: row.subtitle
-            readonly property bool boxChecked: screenState[row.key]
+            readonly property bool boxChecked: row.checked
 
             width: parent ? parent.width : 0
-            enabled: row.enabled
+            enabled: row.editable
             // The row is the check box for the keyboard: Tab reaches it (a click does not take the
             // focus), Space or Enter flips it.
             focusPolicy: Qt.TabFocus
             onClicked: screenState.activate(row.key)
-            Keys.onPressed: event => {
-                if (event.key !== Qt.Key_Return && event.key !== Qt.Key_Enter)
-                    return;
-                event.accepted = true;
-                if (!event.isAutoRepeat)
-                    item.clicked();
-            }
+            EnterKey.onPressed: item.clicked()
             Accessible.role: Accessible.CheckBox
             Accessible.name: title
             Accessible.checkable: true
@@ -219,7 +225,8 @@ Page {
         ItemDelegate {
             id: item
 
-            readonly property var row: parent ? parent.row : ({})
+            // The row loader: the row's roles.
+            readonly property var row: parent ? parent : ({})
             readonly property string title: row.title
             readonly property string subtitle: row.subtitle
 
@@ -227,13 +234,7 @@ Page {
             // Reached by Tab (a click does not take the focus); Space or Enter chooses it.
             focusPolicy: Qt.TabFocus
             onClicked: screenState.activate(row.key)
-            Keys.onPressed: event => {
-                if (event.key !== Qt.Key_Return && event.key !== Qt.Key_Enter)
-                    return;
-                event.accepted = true;
-                if (!event.isAutoRepeat)
-                    item.clicked();
-            }
+            EnterKey.onPressed: item.clicked()
             Accessible.role: Accessible.Button
             Accessible.name: title
             Accessible.description: subtitle
@@ -250,12 +251,13 @@ Page {
         id: spaceRow
 
         Item {
-            readonly property var row: parent ? parent.row : ({})
+            // The row loader: the row's roles.
+            readonly property var row: parent ? parent : ({})
             readonly property string title: ""
             readonly property string subtitle: ""
 
             width: parent ? parent.width : 0
-            height: row.height
+            height: row.gap
         }
     }
 

@@ -5,6 +5,7 @@
 #include "DB.h"
 #include "Haptic.h"
 #include "ImportFlow.h"
+#include "Lifetime.h"
 #include "Messenger.h"
 #include "Navigator.h"
 #include "Platform.h"
@@ -13,57 +14,75 @@
 #include "ResetFlow.h"
 #include "Services.h"
 
-#include <QPointer>
-#include <QVariantMap>
-
 namespace {
-QVariantMap row(const char* kind, const char* key, const QString& title = QString(),
-                const QString& subtitle = QString(), const char* glyph = "", int height = 0) {
+using Row = SettingsRowModel::Row;
+
+Row header(const QString& key, const QString& title, const QString& subtitle, const QString& glyph) {
+    return {SettingsRowModel::Header, key, title, subtitle, glyph, 0, true, false};
+}
+Row check(const QString& key, const QString& title, const QString& subtitle) {
     // Every row can be used except the haptic box off phones, which only shows the stored value.
-    const bool enabled = qstrcmp(key, "useHaptic") != 0 || Platform::isPhone();
-    return QVariantMap{{QStringLiteral("kind"), QString::fromLatin1(kind)},
-                       {QStringLiteral("enabled"), enabled},
-                       {QStringLiteral("key"), QString::fromLatin1(key)},
-                       {QStringLiteral("title"), title},
-                       {QStringLiteral("subtitle"), subtitle},
-                       {QStringLiteral("glyph"), QString::fromLatin1(glyph)},
-                       {QStringLiteral("height"), height}};
+    const bool editable = key != QLatin1String("useHaptic") || Platform::isPhone();
+    // Ticked until the store has answered.
+    return {SettingsRowModel::Check, key, title, subtitle, QString(), 0, editable, true};
+}
+Row action(SettingsRowModel::Kind kind, const QString& key, const QString& title,
+           const QString& subtitle = QString()) {
+    return {kind, key, title, subtitle, QString(), 0, true, false};
+}
+Row space(int height) {
+    return {SettingsRowModel::Space, QString(), QString(), QString(), QString(), height, true, false};
+}
+
+// Whether the vault has an owner with a master password; false also when it cannot be read.
+QCoro::Task<bool> vaultRegistered() {
+    try {
+        auto owner = DB::loadUser();
+        const QList<User> users = co_await owner;
+        co_return !users.isEmpty() && !users.first().password.isEmpty();
+    } catch (...) {
+        // Register reads the owner again and says why it cannot.
+    }
+    co_return false;
 }
 } // namespace
 
-SettingsState::SettingsState(QObject* parent) : QObject(parent), m_rows(buildRows()) {}
+SettingsState::SettingsState(QObject* parent)
+    : QObject(parent), m_rows(new SettingsRowModel(buildRows(), this)) {}
 
-QVariantList SettingsState::buildRows() {
+QList<SettingsRowModel::Row> SettingsState::buildRows() {
+    using Model = SettingsRowModel;
     const QString linkTitle =
         Platform::isPhone() ? QStringLiteral("Windows App") : QStringLiteral("Android App");
     return {
-        row("header", "general", QStringLiteral("General"), QStringLiteral("List of general settings."),
-            "person"),
-        row("check", "showTileIcon", QStringLiteral("Tile Icons"),
-            QStringLiteral("Displays or hides the icons from the tiles.")),
-        row("check", "showFavoriteButton", QStringLiteral("Favorite Button"),
-            QStringLiteral("Displays or hides the favorite button.")),
-        row("link", "appLink", linkTitle),
-        row("space", "", QString(), QString(), "", 40),
-        row("header", "device", QStringLiteral("Device"),
-            QStringLiteral("How the app interacts with your device."), "smartphone"),
-        row("check", "useHaptic", QStringLiteral("Haptic Feedback"),
-            QStringLiteral("Use haptic feedback when interacting with the app.")),
-        row("space", "", QString(), QString(), "", 40),
-        row("header", "data", QStringLiteral("Data"), QStringLiteral("Manage your data."), "devices"),
-        row("action", "changeName", QStringLiteral("Change Name")),
-        row("action", "exportDatabase", QStringLiteral("Export Database"),
-            QStringLiteral("Exports the database so you can use it at the Desktop App or do a backup.")),
-        row("action", "importDatabase", QStringLiteral("Import Database"),
-            QStringLiteral(
-                "Make sure you import a database that is exported from this app. If not then the app "
-                "will break.")),
-        row("action", "deleteAccounts", QStringLiteral("Delete Data (Accounts)"),
-            QStringLiteral("Permanently delete the only accounts from the database.")),
-        row("action", "reset", QStringLiteral("Reset"),
+        header(QStringLiteral("general"), QStringLiteral("General"),
+               QStringLiteral("List of general settings."), QStringLiteral("person")),
+        check(QStringLiteral("showTileIcon"), QStringLiteral("Tile Icons"),
+              QStringLiteral("Displays or hides the icons from the tiles.")),
+        check(QStringLiteral("showFavoriteButton"), QStringLiteral("Favorite Button"),
+              QStringLiteral("Displays or hides the favorite button.")),
+        action(Model::Link, QStringLiteral("appLink"), linkTitle),
+        space(40),
+        header(QStringLiteral("device"), QStringLiteral("Device"),
+               QStringLiteral("How the app interacts with your device."), QStringLiteral("smartphone")),
+        check(QStringLiteral("useHaptic"), QStringLiteral("Haptic Feedback"),
+              QStringLiteral("Use haptic feedback when interacting with the app.")),
+        space(40),
+        header(QStringLiteral("data"), QStringLiteral("Data"), QStringLiteral("Manage your data."),
+               QStringLiteral("devices")),
+        action(Model::Action, QStringLiteral("changeName"), QStringLiteral("Change Name")),
+        action(Model::Action, QStringLiteral("exportDatabase"), QStringLiteral("Export Database"),
+               QStringLiteral("Exports the database so you can use it at the Desktop App or do a backup.")),
+        action(Model::Action, QStringLiteral("importDatabase"), QStringLiteral("Import Database"),
+               QStringLiteral("Make sure you import a database that is exported from this app. If not then "
+                              "the app will break.")),
+        action(Model::Action, QStringLiteral("deleteAccounts"), QStringLiteral("Delete Data (Accounts)"),
+               QStringLiteral("Permanently delete the only accounts from the database.")),
+        action(
+            Model::Action, QStringLiteral("reset"), QStringLiteral("Reset"),
             QStringLiteral("Permanently DELETE everything, this action cannot be undone. Make sure you do a "
                            "backup.")),
-        row("space", "", QString(), QString(), "", 50),
+        space(50),
     };
 }
 
@@ -89,14 +108,18 @@ void SettingsState::initState() {
 }
 
 QCoro::Task<void> SettingsState::loadSettings() {
-    QPointer<SettingsState> self(this);
-    auto store = Preferences::getInstance();
+    auto store = Lifetime::guarded(this, Preferences::getInstance());
     Preferences* prefs = co_await store;
-    if (!self)
-        co_return;
     m_showTileIcon = prefs->getBoolOr(Preferences::ShowTileIcon);
     m_showFavoriteButton = prefs->getBoolOr(Preferences::ShowFavoriteButton);
     m_useHaptic = prefs->getBoolOr(Preferences::UseHaptic);
+    settingsUpdated();
+}
+
+void SettingsState::settingsUpdated() {
+    m_rows->setChecked(QStringLiteral("showTileIcon"), m_showTileIcon);
+    m_rows->setChecked(QStringLiteral("showFavoriteButton"), m_showFavoriteButton);
+    m_rows->setChecked(QStringLiteral("useHaptic"), m_useHaptic);
     emit settingsChanged();
 }
 
@@ -136,14 +159,14 @@ void SettingsState::activate(const QString& key) {
 void SettingsState::toggleShowTileIcon() {
     fireHaptic();
     m_showTileIcon = !m_showTileIcon;
-    emit settingsChanged();
+    settingsUpdated();
     Async::fireAndForget(saveSettings());
 }
 
 void SettingsState::toggleShowFavoriteButton() {
     fireHaptic();
     m_showFavoriteButton = !m_showFavoriteButton;
-    emit settingsChanged();
+    settingsUpdated();
     Async::fireAndForget(saveSettings());
 }
 
@@ -152,7 +175,7 @@ void SettingsState::toggleUseHaptic() {
         return;
     fireHaptic(); // Switching off gives one last impulse, switching on none.
     m_useHaptic = !m_useHaptic;
-    emit settingsChanged();
+    settingsUpdated();
     Async::fireAndForget(saveSettings());
 }
 
@@ -163,12 +186,12 @@ void SettingsState::copyAppLink() {
 
 void SettingsState::openChangeName() {
     fireHaptic();
-    emit dialogRequested(QStringLiteral("changeName"));
+    emit dialogRequested(ChangeNameDialog);
 }
 
 void SettingsState::cancelChangeName() {
     fireHaptic();
-    emit dialogDone(QStringLiteral("changeName"));
+    emit dialogDone(ChangeNameDialog);
 }
 
 void SettingsState::confirmChangeName() {
@@ -183,16 +206,13 @@ void SettingsState::validate() {
 }
 
 QCoro::Task<void> SettingsState::ChangeName() {
-    QPointer<SettingsState> self(this);
     validate();
     if (!m_nameValid)
         co_return;
-    auto store = DB::changeName(m_nameText);
+    auto store = Lifetime::guarded(this, DB::changeName(m_nameText));
     co_await store;
-    if (!self)
-        co_return;
     ProgressLog::printLine(QStringLiteral("correct"));
-    emit dialogDone(QStringLiteral("changeName"));
+    emit dialogDone(ChangeNameDialog);
     Messenger::instance()->show(QStringLiteral("Successfully changed name."));
     setNameText(QString());
 }
@@ -219,26 +239,15 @@ void SettingsState::chooseImport() {
 }
 
 QCoro::Task<void> SettingsState::importDatabase() {
-    QPointer<SettingsState> self(this);
-    auto transfer = ImportFlow::run();
-    const bool imported = co_await transfer;
-    if (!self || !imported)
+    auto transfer = Lifetime::guarded(this, ImportFlow::run());
+    if (!co_await transfer)
         co_return; // Cancelled or refused: the screen stays (a refusal has shown its message).
     Messenger::instance()->show(QStringLiteral("Database imported."));
     // A vault with an owner leads to Login; one without a usable owner (no row 1, or an empty
     // master password) to Register, where the owner claims it and reaches the imported tiles. When
     // the owner cannot be read, Register says why and offers to try again.
-    bool registered = false;
-    try {
-        auto owner = DB::loadUser();
-        const QList<User> users = co_await owner;
-        registered = !users.isEmpty() && !users.first().password.isEmpty();
-    } catch (...) {
-        registered = false;
-    }
-    if (!self)
-        co_return;
-    if (registered)
+    auto owner = Lifetime::guarded(this, vaultRegistered());
+    if (co_await owner)
         loadLoginPage();
     else
         loadRegisterPage();
@@ -246,12 +255,12 @@ QCoro::Task<void> SettingsState::importDatabase() {
 
 void SettingsState::openDeleteAccounts() {
     fireHaptic();
-    emit dialogRequested(QStringLiteral("deleteAccounts"));
+    emit dialogRequested(DeleteAccountsDialog);
 }
 
 void SettingsState::cancelDeleteAccounts() {
     fireHaptic();
-    emit dialogDone(QStringLiteral("deleteAccounts"));
+    emit dialogDone(DeleteAccountsDialog);
 }
 
 void SettingsState::confirmDeleteAccounts() {
@@ -260,11 +269,8 @@ void SettingsState::confirmDeleteAccounts() {
 }
 
 QCoro::Task<void> SettingsState::deleteAccounts() {
-    QPointer<SettingsState> self(this);
-    auto remove = DB::deleteAccounts();
+    auto remove = Lifetime::guarded(this, DB::deleteAccounts());
     co_await remove;
-    if (!self)
-        co_return;
     // The still-open dialog is the top entry: Home takes its place over Settings.
     loadHomePage();
     Messenger::instance()->show(QStringLiteral("Successfully deleted all the accounts."));
@@ -272,15 +278,15 @@ QCoro::Task<void> SettingsState::deleteAccounts() {
 
 void SettingsState::openReset() {
     fireHaptic();
-    emit dialogRequested(QStringLiteral("reset"));
+    emit dialogRequested(ResetDialog);
 }
 
 void SettingsState::loadHomePage() {
-    Navigator::instance()->replace(QStringLiteral("Home"));
+    Navigator::instance()->replace(Screens::Home);
 }
 
 void SettingsState::loadLoginPage() {
-    Navigator::instance()->replace(QStringLiteral("Login"));
+    Navigator::instance()->replace(Screens::Login);
 }
 
 void SettingsState::loadRegisterPage() {

@@ -1,10 +1,11 @@
 #pragma once
 
+#include "SettingsRowModel.h"
+
 #include <QCoro/QCoroTask>
 #include <QObject>
 #include <QQmlEngine>
 #include <QString>
-#include <QVariantList>
 
 // The Settings screen: the three preferences, the owner's name, export and import of the vault
 // file, deleting every account and the reset. Settings.qml draws `rows` in order and forwards each
@@ -25,12 +26,14 @@ class SettingsState : public QObject {
     Q_PROPERTY(QString androidAppLink READ androidAppLink CONSTANT)
     // False on desktop builds: the "Haptic Feedback" row shows the stored value greyed out.
     Q_PROPERTY(bool hapticEditable READ hapticEditable CONSTANT)
-    // The screen's rows, top to bottom; each a map with kind ("header", "check", "link", "action",
-    // "space"), key, title, subtitle, glyph (Material Icons ligature), height (spaces only) and
-    // enabled (false for the haptic box off phones).
-    Q_PROPERTY(QVariantList rows READ rows CONSTANT)
+    // The screen's rows, top to bottom (the haptic box can't be used off phones).
+    Q_PROPERTY(SettingsRowModel* rows READ rows CONSTANT)
 
 public:
+    // The dialogs the screen opens and closes on dialogRequested/dialogDone.
+    enum Dialog { ChangeNameDialog, DeleteAccountsDialog, ResetDialog };
+    Q_ENUM(Dialog)
+
     explicit SettingsState(QObject* parent = nullptr);
 
     static constexpr int nameMaximumLength() { return 16; }
@@ -45,7 +48,7 @@ public:
     bool nameValid() const { return m_nameValid; }
     QString nameErrorText() const;
     bool hapticEditable() const;
-    QVariantList rows() const { return m_rows; }
+    SettingsRowModel* rows() const { return m_rows; }
 
     // Screen creation: starts `loadSettings` without waiting for it (the body fades in by itself).
     Q_INVOKABLE void initState();
@@ -97,18 +100,20 @@ signals:
     void settingsChanged();
     void nameTextChanged();
     void nameValidChanged();
-    // The screen opens ("changeName", "deleteAccounts", "reset") or closes the named dialog.
-    void dialogRequested(const QString& name);
-    void dialogDone(const QString& name);
+    // The screen opens or closes that dialog.
+    void dialogRequested(SettingsState::Dialog dialog);
+    void dialogDone(SettingsState::Dialog dialog);
 
 private:
     void fireHaptic();
-    static QVariantList buildRows();
+    // Tells the screen (and the rows' boxes) that the three values changed.
+    void settingsUpdated();
+    static QList<SettingsRowModel::Row> buildRows();
 
     bool m_showTileIcon = true;
     bool m_showFavoriteButton = true;
     bool m_useHaptic = true;
     QString m_nameText;
     bool m_nameValid = true;
-    QVariantList m_rows;
+    SettingsRowModel* m_rows;
 };

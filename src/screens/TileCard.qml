@@ -42,13 +42,8 @@ MouseArea {
     Accessible.onPressAction: home.tapCard(list, index)
 
     onClicked: home.tapCard(list, index)
-    Keys.onPressed: event => {
-        if (event.key !== Qt.Key_Return && event.key !== Qt.Key_Enter && event.key !== Qt.Key_Space)
-            return;
-        event.accepted = true;
-        if (!event.isAutoRepeat)
-            home.tapCard(list, index);
-    }
+    EnterKey.space: true
+    EnterKey.onPressed: home.tapCard(list, index)
     onActiveFocusChanged: {
         if (activeFocus)
             reveal();
@@ -95,7 +90,7 @@ MouseArea {
         if (!reorderable)
             return;
         startIndex = index;
-        home.beginDrag();
+        home.order.beginDrag();
         held = true;
     }
     onReleased: drop()
@@ -175,12 +170,12 @@ MouseArea {
             }
             IconButtonTip {
                 objectName: "favoriteButton"
-                visible: slot.home.heartShown
+                visible: slot.home.view.heartShown
                 iconName: "favorite"
                 iconSize: 20
                 iconColor: slot.favorite ? "#E57373" : "#9E9E9E"
                 Accessible.name: slot.favorite ? "Favorite, on" : "Favorite, off"
-                Layout.rightMargin: slot.home.heartGap
+                Layout.rightMargin: slot.home.view.heartGap
                 onClicked: slot.home.tapFavorite(slot.list, slot.index)
                 onActiveFocusChanged: {
                     if (activeFocus)
@@ -196,7 +191,7 @@ MouseArea {
                     return checkState;
                 }
                 Accessible.name: slot.name
-                Layout.rightMargin: slot.home.checkBoxGap
+                Layout.rightMargin: slot.home.view.checkBoxGap
                 onClicked: slot.home.tapCheckBox(slot.list, slot.index)
                 onActiveFocusChanged: {
                     if (activeFocus)
@@ -219,22 +214,12 @@ MouseArea {
     }
 
     // A held card near the top or bottom edge scrolls the list, so it can go past the rows in view.
-    Timer {
-        readonly property real edge: 32
-        interval: 16
-        repeat: true
-        running: slot.held && slot.dragLayer !== null
-                 && (content.y < edge || content.y + content.height > slot.dragLayer.height - edge)
-        onTriggered: {
-            const list = slot.dragLayer;
-            const top = list.originY;
-            const bottom = Math.max(top, list.originY + list.contentHeight - list.height);
-            const next = Math.max(top, Math.min(bottom, list.contentY + (content.y < edge ? -12 : 12)));
-            if (next === list.contentY)
-                return;
-            list.contentY = next;
-            // The card stands still while the rows pass under it: nudge it so the drag looks for
-            // the row under it again.
+    EdgeScroll {
+        flickable: slot.dragLayer
+        active: slot.held
+        itemY: content.y
+        itemHeight: content.height
+        onScrolled: {
             content.y += 0.5;
             content.y -= 0.5;
         }
@@ -248,7 +233,7 @@ MouseArea {
         onEntered: drag => {
             const source = drag.source;
             if (source && source !== slot && source.held)
-                slot.home.dragMove(source.index, slot.index);
+                slot.home.order.dragMove(source.index, slot.index);
         }
     }
 }

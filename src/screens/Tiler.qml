@@ -25,7 +25,7 @@ Page {
     Component.onCompleted: tiler.initState()
 
     // The editor's keys act only while it is the top screen (no dialog open over it).
-    readonly property bool onTop: visible && Navigator.top === "Tiler"
+    readonly property bool onTop: visible && Navigator.topScreen === Screens.Tiler
 
     // Ctrl+S presses Add / Save.
     Shortcut {

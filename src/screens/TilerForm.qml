@@ -23,13 +23,7 @@ ColumnLayout {
         // Reached by Tab (a click does not take the focus); Space or Enter opens the picker.
         focusPolicy: Qt.TabFocus
         onClicked: form.editor.openIconPicker()
-        Keys.onPressed: event => {
-            if (event.key !== Qt.Key_Return && event.key !== Qt.Key_Enter)
-                return;
-            event.accepted = true;
-            if (!event.isAutoRepeat)
-                iconRow.clicked();
-        }
+        EnterKey.onPressed: iconRow.clicked()
 
         contentItem: RowLayout {
             spacing: 16

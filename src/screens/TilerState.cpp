@@ -6,6 +6,7 @@
 #include "Haptic.h"
 #include "IconPicker.h"
 #include "IconTable.h"
+#include "Lifetime.h"
 #include "Messenger.h"
 #include "Navigator.h"
 #include "PasswordGenerator.h"
@@ -17,8 +18,6 @@
 #include <stdexcept>
 
 namespace {
-const QString screenName = QStringLiteral("Tiler");
-
 // Marks the state busy for the lifetime of one save or delete, also when it ends by an error.
 class BusyScope {
 public:
@@ -36,6 +35,23 @@ private:
     QPointer<TilerState> m_state;
     void (TilerState::*m_setter)(bool);
 };
+
+// The tile that carries the editing mark, or nothing when none does.
+QCoro::Task<std::optional<Tile>> markedTile() {
+    try {
+        auto read = DB::returnEditingTile();
+        Tile tile = co_await read;
+        co_return tile;
+    } catch (const std::out_of_range&) {
+    }
+    co_return std::nullopt;
+}
+
+// Runs `work`, then shows `message`.
+QCoro::Task<void> announced(QCoro::Task<void> work, QString message) {
+    co_await work;
+    Messenger::instance()->show(message);
+}
 } // namespace
 
 TilerState::TilerState(QObject* parent)
@@ -88,7 +104,7 @@ QString TilerState::generatorTooltip() const {
 }
 
 QString TilerState::generatorIconName() const {
-    return m_generatorVisible ? QStringLiteral("close") : QStringLiteral("apps");
+    return PasswordGenerator::toggleIconName(m_generatorVisible);
 }
 
 void TilerState::initState() {
@@ -96,17 +112,10 @@ void TilerState::initState() {
 }
 
 QCoro::Task<void> TilerState::loadEditingTile() {
-    QPointer<TilerState> self(this);
-    std::optional<Tile> tile;
-    try {
-        auto read = DB::returnEditingTile();
-        tile = co_await read;
-    } catch (const std::out_of_range&) {
-        // No tile carries the mark: a new tile is being created.
-        co_return;
-    }
-    if (!self)
-        co_return;
+    auto read = Lifetime::guarded(this, markedTile());
+    const std::optional<Tile> tile = co_await read;
+    if (!tile)
+        co_return; // No tile carries the mark: a new tile is being created.
     m_editMode = true;
     m_tileId = tile->id;
     m_iconCode = tile->iconCode;
@@ -158,7 +167,6 @@ QCoro::Task<void> TilerState::submit() {
     if (!m_nameValid || !m_usernameValid)
         co_return;
 
-    QPointer<TilerState> self(this);
     BusyScope busy(this, &TilerState::setBusy);
     Tile tile;
     tile.category = storedCategory();
@@ -170,20 +178,17 @@ QCoro::Task<void> TilerState::submit() {
 
     if (m_editMode) {
         // The row is found by its editing mark and keeps its id, position and marks.
-        auto save = DB::editTile(tile);
+        auto save = Lifetime::guarded(this, DB::editTile(tile));
         co_await save;
     } else {
-        auto count = getTilesLength();
+        auto count = Lifetime::guarded(this, getTilesLength());
         const qint64 n = co_await count;
-        if (!self)
-            co_return;
         tile.indexNumber = n + 1;
-        auto create = DB::createTile(tile);
+        auto create = Lifetime::guarded(this, DB::createTile(tile));
         co_await create;
     }
-    if (!self)
-        co_return;
     closeEditor();
+    // Nothing of the editor is used from here on: the marks are cleared whether or not it is gone.
     auto done = DB::doneEditingTile();
     co_await done;
 }
@@ -197,11 +202,8 @@ std::optional<QString> TilerState::storedCategory() const {
 }
 
 QCoro::Task<void> TilerState::chooseIcon() {
-    QPointer<TilerState> self(this);
-    auto picked = IconPicker::showIconPicker();
+    auto picked = Lifetime::guarded(this, IconPicker::showIconPicker());
     const qint64 code = co_await picked;
-    if (!self)
-        co_return;
     if (code != m_iconCode) {
         m_iconCode = code;
         emit iconCodeChanged();
@@ -211,15 +213,13 @@ QCoro::Task<void> TilerState::chooseIcon() {
 QCoro::Task<void> TilerState::deleteTile() {
     if (m_busy || !m_tileId)
         co_return;
-    QPointer<TilerState> self(this);
     BusyScope busy(this, &TilerState::setBusy);
-    auto remove = DB::deleteTilesWithID(*m_tileId);
+    // The message belongs to the deletion: it shows whether or not the editor is still open.
+    auto remove = Lifetime::guarded(this, announced(DB::deleteTilesWithID(*m_tileId),
+                                                    QStringLiteral("Successfully deleted the account.")));
     co_await remove;
-    if (self) {
-        setDeleteDialogOpen(false);
-        closeEditor();
-    }
-    Messenger::instance()->show(QStringLiteral("Successfully deleted the account."));
+    setDeleteDialogOpen(false);
+    closeEditor();
 }
 
 void TilerState::confirm() {
@@ -304,6 +304,6 @@ void TilerState::fireHaptic() {
 void TilerState::closeEditor() {
     // Only the editor itself is closed; when something else stands on top now, it stays.
     Navigator* navigator = Navigator::instance();
-    if (navigator->top() == screenName)
+    if (navigator->topScreen() == Screens::Tiler)
         navigator->back();
 }

@@ -23,13 +23,7 @@ Button {
     bottomInset: 4
     horizontalPadding: filled ? 24 : 12
 
-    Keys.onPressed: event => {
-        if (event.key !== Qt.Key_Return && event.key !== Qt.Key_Enter)
-            return;
-        event.accepted = true;
-        if (!event.isAutoRepeat)
-            button.clicked();
-    }
+    EnterKey.onPressed: button.clicked()
 
     contentItem: Text {
         objectName: "buttonText"

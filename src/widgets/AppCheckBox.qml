@@ -16,12 +16,7 @@ CheckBox {
 
     // Enter/Return act like Space: the box takes its next state (when it is checkable) and reports
     // the click.
-    Keys.onPressed: event => {
-        if (event.key !== Qt.Key_Return && event.key !== Qt.Key_Enter)
-            return;
-        event.accepted = true;
-        if (event.isAutoRepeat)
-            return;
+    EnterKey.onPressed: {
         if (control.checkable)
             control.checkState = typeof control.nextCheckState === "function" ? control.nextCheckState()
                                  : control.checked ? Qt.Unchecked : Qt.Checked;

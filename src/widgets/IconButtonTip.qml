@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
+import Tessely
 
 // An icon-only button with a tooltip; the tooltip is also its accessible name.
 ToolButton {
@@ -16,13 +17,7 @@ ToolButton {
     padding: 8
     focusPolicy: Qt.TabFocus
     // Enter/Return press it like Space (Qt's buttons take only Space).
-    Keys.onPressed: event => {
-        if (event.key !== Qt.Key_Return && event.key !== Qt.Key_Enter)
-            return;
-        event.accepted = true;
-        if (!event.isAutoRepeat)
-            button.clicked();
-    }
+    EnterKey.onPressed: button.clicked()
     contentItem: MaterialIcon {
         name: button.iconName
         size: button.iconSize

@@ -2,7 +2,6 @@
 
 #include "Async.h"
 
-#include <QCoro/QCoroFuture>
 #include <QMetaMethod>
 #include <QVariantMap>
 
@@ -20,7 +19,7 @@ IconPicker* IconPicker::create(QQmlEngine*, QJSEngine*) {
 }
 
 QCoro::Task<qint64> IconPicker::showIconPicker() {
-    QFuture<qint64> closed = instance()->begin();
+    auto closed = instance()->begin().wait();
     const qint64 code = co_await closed;
     co_return code;
 }
@@ -35,13 +34,12 @@ QCoro::Task<void> IconPicker::relayAnswer() {
     emit instance()->picked(code);
 }
 
-QFuture<qint64> IconPicker::begin() {
+Completion<qint64> IconPicker::begin() {
     // One dialog at a time: an earlier call still waiting gets its answer now.
     finish();
     m_answer = IconTable::personCode;
-    m_pending = std::make_shared<QPromise<qint64>>();
-    m_pending->start();
-    QFuture<qint64> future = m_pending->future();
+    const Completion<qint64> closed;
+    m_pending = closed;
     emit pendingChanged();
     if (isSignalConnected(QMetaMethod::fromSignal(&IconPicker::openRequested))) {
         emit openRequested();
@@ -50,7 +48,7 @@ QFuture<qint64> IconPicker::begin() {
         qWarning("IconPicker: no IconPickerDialog is listening; answering the default icon");
         finish();
     }
-    return future;
+    return closed;
 }
 
 QVariantList IconPicker::entries() const {
@@ -71,10 +69,9 @@ void IconPicker::choose(qint64 code) {
 void IconPicker::finish() {
     if (!m_pending)
         return;
-    const std::shared_ptr<QPromise<qint64>> promise = std::move(m_pending);
+    Completion<qint64> closed = *m_pending;
     m_pending.reset();
-    promise->addResult(m_answer);
-    promise->finish();
+    closed.complete(m_answer);
     emit pendingChanged();
 }
 

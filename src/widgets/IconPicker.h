@@ -1,16 +1,15 @@
 #pragma once
 
+#include "Completion.h"
 #include "IconTable.h"
 
 #include <QCoro/QCoroTask>
-#include <QFuture>
 #include <QObject>
-#include <QPromise>
 #include <QQmlEngine>
 #include <QString>
 #include <QVariantList>
 
-#include <memory>
+#include <optional>
 
 class QJSEngine;
 
@@ -40,7 +39,7 @@ public:
 
     QVariantList entries() const;
     static constexpr qint64 personCode() { return IconTable::personCode; }
-    bool pending() const { return m_pending != nullptr; }
+    bool pending() const { return m_pending.has_value(); }
     // The answer the pending call will yield if the dialog closes now.
     qint64 answer() const { return m_answer; }
 
@@ -62,9 +61,9 @@ signals:
 
 private:
     explicit IconPicker(QObject* parent = nullptr);
-    QFuture<qint64> begin();
+    Completion<qint64> begin();
     static QCoro::Task<void> relayAnswer();
 
-    std::shared_ptr<QPromise<qint64>> m_pending;
+    std::optional<Completion<qint64>> m_pending;
     qint64 m_answer;
 };

@@ -123,13 +123,7 @@ AppDialog {
                         padding: 0
                         // Reached by Tab (a click does not take the focus); Space or Enter picks it.
                         focusPolicy: Qt.TabFocus
-                        Keys.onPressed: event => {
-                            if (event.key !== Qt.Key_Return && event.key !== Qt.Key_Enter)
-                                return;
-                            event.accepted = true;
-                            if (!event.isAutoRepeat)
-                                iconButton.clicked();
-                        }
+                        EnterKey.onPressed: iconButton.clicked()
                         onActiveFocusChanged: {
                             if (activeFocus)
                                 grid.positionViewAtIndex(cell.index, GridView.Contain);

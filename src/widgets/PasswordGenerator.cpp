@@ -123,3 +123,7 @@ QString PasswordGenerator::generateWith(RandomSource& random) const {
     }
     return result;
 }
+
+QString PasswordGenerator::toggleIconName(bool panelOpen) {
+    return panelOpen ? QStringLiteral("close") : QStringLiteral("apps");
+}

@@ -49,6 +49,10 @@ public:
     // source created for this call. The host writes it into its field(s) and unmasks them.
     Q_INVOKABLE QString generatePassword();
 
+    // The glyph of a host's generator toggle (a Material Icons ligature): a grid of apps while the
+    // panel is closed, a close glyph while it is open.
+    static QString toggleIconName(bool panelOpen);
+
     // Tests: draw from `source` (not owned) instead of a new platform source per call; nullptr
     // restores the platform source.
     void setRandomSource(RandomSource* source) { m_testSource = source; }

@@ -40,13 +40,7 @@ ColumnLayout {
         Accessible.checked: on
         Accessible.onPressAction: row.clicked()
         onClicked: row.flip()
-        Keys.onPressed: event => {
-            if (event.key !== Qt.Key_Return && event.key !== Qt.Key_Enter)
-                return;
-            event.accepted = true;
-            if (!event.isAutoRepeat)
-                row.clicked();
-        }
+        EnterKey.onPressed: row.clicked()
 
         contentItem: RowLayout {
             spacing: 16

@@ -86,7 +86,7 @@ Item {
         when: windowShown
 
         function init() {
-            Navigator.setRoot("Home");
+            Navigator.setRoot(Screens.Home);
         }
 
         function openMenu(control) {
@@ -395,7 +395,7 @@ Item {
             const accepted = createTemporaryObject(spyComponent, root, { target: dialog, signalName: "accepted" });
             dialog.open();
             tryCompare(dialog, "opened", true);
-            Navigator.replace("Register");
+            Navigator.replace(Screens.Register);
             tryCompare(dialog, "visible", false);
             compare(outside.count + rejected.count + accepted.count, 0);
             compare(Navigator.stack, ["Home", "Register"]);
@@ -408,8 +408,8 @@ Item {
             ];
         }
         function test_app_bar_back(data) {
-            Navigator.setRoot("Home");
-            Navigator.replace("Home");
+            Navigator.setRoot(Screens.Home);
+            Navigator.replace(Screens.Home);
             const bar = createTemporaryObject(barComponent, root, { showBack: data.showBack });
             const back = findChild(bar, "backButton");
             compare(back.visible, data.showBack);
@@ -418,11 +418,11 @@ Item {
         }
 
         function test_app_bar_back_calls_navigator() {
-            Navigator.setRoot("Home");
+            Navigator.setRoot(Screens.Home);
             poppedSpy.clear();
             // Settings pushed over Home: its back arrow closes it.
             Navigator.openDialog("x");
-            Navigator.replace("Settings");
+            Navigator.replace(Screens.Settings);
             compare(Navigator.stack, ["Home", "Settings"]);
             const bar = createTemporaryObject(barComponent, root, { showBack: true, title: "SETTINGS" });
             mouseClick(findChild(bar, "backButton"));

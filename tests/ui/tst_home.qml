@@ -29,11 +29,11 @@ Item {
         }
 
         function init() {
-            Navigator.setRoot("Home");
+            Navigator.setRoot(Screens.Home);
             page = createTemporaryObject(homeComponent, root);
             verify(page);
             // The first reload answers from the (empty) vault.
-            tryCompare(page.home, "bodyView", "banner");
+            tryCompare(page.home.view, "bodyView", HomeView.Banner);
             tryCompare(findChild(page, "homeBody"), "opacity", 1);
         }
 
@@ -46,7 +46,7 @@ Item {
             // A filled button: on-primary text on the primary colour.
             compare(String(add.contentItem.color), String(Theme.onPrimary));
             compare(String(add.background.color), String(Theme.primary));
-            compare(page.home.title, "HOME");
+            compare(page.home.view.title, "HOME");
             mouseClick(add);
             tryCompare(Navigator, "top", "Tiler");
             compare(Navigator.stack, ["Home", "Tiler"]);
@@ -103,12 +103,12 @@ Item {
             const button = find("filterOffButton");
             compare(button.visible, false);
             page.home.chooseCategory("MAIL");
-            compare(page.home.title, "MAIL");
+            compare(page.home.view.title, "MAIL");
             compare(button.visible, true);
             compare(button.tooltip, "Turn off the filter ");
             compare(button.Accessible.name, "Turn off the filter ");
             mouseClick(button);
-            compare(page.home.title, "HOME");
+            compare(page.home.view.title, "HOME");
             compare(page.home.filterOn, false);
             compare(button.visible, false);
         }

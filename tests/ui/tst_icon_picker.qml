@@ -35,7 +35,7 @@ Item {
         when: windowShown
 
         function init() {
-            Navigator.setRoot("Tiler");
+            Navigator.setRoot(Screens.Tiler);
             picked.clear();
             impulses.clear();
         }
@@ -212,7 +212,7 @@ Item {
             } else if (data.how === "escape") {
                 keyClick(Qt.Key_Escape);
             } else {
-                Navigator.replace("Home");
+                Navigator.replace(Screens.Home);
             }
             compare(answer(), 58513);
             tryCompare(dialog, "visible", false);

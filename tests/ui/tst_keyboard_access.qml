@@ -69,7 +69,7 @@ Item {
 
         // An empty vault with the Register form on top.
         function freshVault() {
-            Navigator.setRoot("Register");
+            Navigator.setRoot(Screens.Register);
             wipe.confirm(false);
             tryCompare(wipe, "busy", false);
             tryVerify(() => stack.showing("registerPage"));
@@ -78,7 +78,7 @@ Item {
         }
         // A vault with an owner whose password is `master`, the Login screen on top.
         function loginShown() {
-            Navigator.setRoot("Register");
+            Navigator.setRoot(Screens.Register);
             tryVerify(() => stack.showing("registerPage") || stack.showing("loginPage"));
             if (stack.showing("registerPage")) {
                 const form = page().registerState;
@@ -196,14 +196,14 @@ Item {
                 typed = focused();
                 typeText("Al");
             } else {
-                Navigator.setRoot("Home");
+                Navigator.setRoot(Screens.Home);
                 tryVerify(() => stack.showing("homePage"));
                 if (data.screen === "Home over Home") {
                     // After "DELETE" in Settings a new Home stands over Settings' Home: back could
                     // close it, Escape must not.
                     page().home.drawerSettings();
                     tryVerify(() => stack.showing("settingsPage"));
-                    Navigator.replace("Home");
+                    Navigator.replace(Screens.Home);
                     tryVerify(() => stack.showing("homePage"));
                     verify(Navigator.canGoBack);
                 }

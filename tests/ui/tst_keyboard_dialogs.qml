@@ -91,14 +91,14 @@ Item {
         }
 
         function registerShown() {
-            Navigator.setRoot("Register");
+            Navigator.setRoot(Screens.Register);
             wipe.confirm(false);
             tryCompare(wipe, "busy", false);
             tryVerify(() => stack.showing("registerPage"));
             settle();
         }
         function loginShown() {
-            Navigator.setRoot("Register");
+            Navigator.setRoot(Screens.Register);
             tryVerify(() => stack.showing("registerPage") || stack.showing("loginPage"));
             if (stack.showing("registerPage")) {
                 const form = page().registerState;

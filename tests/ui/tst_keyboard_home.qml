@@ -83,7 +83,7 @@ Item {
 
         // Home over an empty vault (every tile deleted as Settings' "DELETE" does).
         function emptyHome() {
-            Navigator.setRoot("Home");
+            Navigator.setRoot(Screens.Home);
             tryVerify(() => stack.showing("homePage"));
             const old = page();
             const probe = createTemporaryObject(settingsProbe, test);
@@ -110,7 +110,7 @@ Item {
             }
             // A fresh Home loads once: no reload of the adds above can land while keys are tested.
             const count = home().tilesLength;
-            Navigator.setRoot("Home");
+            Navigator.setRoot(Screens.Home);
             tryVerify(() => stack.showing("homePage"));
             tryCompare(home(), "tilesLength", count);
             tryCompare(home().cardList, "count", count);
@@ -338,7 +338,7 @@ Item {
             compare(nameOf(focused()), "drawerCategories");
             keyClick(Qt.Key_Space);
             tryCompare(drawer, "visible", false);
-            compare(home().bodyView, "categories");
+            compare(home().view.bodyView, HomeView.Categories);
             settle();
             while (nameOf(focused()) !== "menuButton")
                 tab(false);
@@ -353,7 +353,7 @@ Item {
             compare(focused().parent.border.width, 2);
             keyClick(Qt.Key_Return);
             compare(home().filterOn, true);
-            compare(home().title, "MAIL");
+            compare(home().view.title, "MAIL");
             tryCompare(home().filteredTiles, "count", 1);
             settle();
             while (nameOf(focused()) !== "menuButton")
@@ -363,7 +363,7 @@ Item {
             tab(true);
             keyClick(Qt.Key_Return);
             compare(home().filterOn, false);
-            compare(home().title, "HOME");
+            compare(home().view.title, "HOME");
         }
 
         function test_drawerByKeyboard() {

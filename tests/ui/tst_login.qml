@@ -56,7 +56,7 @@ Item {
 
         // Start as the app does: Register first, which hands over to Login once there is an owner.
         function init() {
-            Navigator.setRoot("Register");
+            Navigator.setRoot(Screens.Register);
             if (!ownerMade) {
                 tryVerify(() => currentIs("registerPage"));
                 const form = stack.currentItem.registerState;

@@ -53,7 +53,7 @@ Item {
 
         // A fresh Register screen; the vault has no owner unless a test made one.
         function init() {
-            Navigator.setRoot("Register");
+            Navigator.setRoot(Screens.Register);
             tryVerify(() => stack.currentItem && stack.currentItem.objectName === "registerPage");
             page = stack.currentItem;
             tryCompare(findChild(page, "registerBody"), "opacity", 1);
@@ -294,7 +294,7 @@ Item {
         function test_unreadable_vault_withholds_the_form() {
             vaultLock.hold(150);
             Messenger.clear();
-            Navigator.setRoot("Register");
+            Navigator.setRoot(Screens.Register);
             tryVerify(() => stack.currentItem && stack.currentItem !== page);
             page = stack.currentItem;
             tryCompare(child("vaultErrorPanel"), "visible", true);

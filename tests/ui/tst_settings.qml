@@ -52,7 +52,7 @@ Item {
 
         // Home with a fresh Settings screen pushed over it, no message showing.
         function init() {
-            Navigator.setRoot("Home");
+            Navigator.setRoot(Screens.Home);
             tryVerify(() => stack.currentItem && stack.currentItem.objectName === "homeStub");
             stack.currentItem.home.drawerSettings();
             tryVerify(() => stack.currentItem && stack.currentItem.objectName === "settingsPage");

@@ -41,7 +41,7 @@ Item {
         property var page
 
         function initTestCase() {
-            Navigator.setRoot("Home");
+            Navigator.setRoot(Screens.Home);
             home.initState();
         }
 

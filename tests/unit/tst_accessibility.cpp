@@ -386,7 +386,7 @@ private slots:
         STEP(expectAction(QStringLiteral("MAIL"), QAccessibleActionInterface::pressAction()));
 
         STEP(press(QStringLiteral("MAIL")));
-        QTRY_COMPARE(home()->title(), QStringLiteral("MAIL"));
+        QTRY_COMPARE(home()->view()->title(), QStringLiteral("MAIL"));
         QTRY_VERIFY(item(QStringLiteral("filteredList")));
         settle();
         QTest::qWait(400);

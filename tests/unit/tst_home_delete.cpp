@@ -133,11 +133,11 @@ private slots:
         state.drawerDelete();
         QCOMPARE(fades.size(), 1);
         QVERIFY(state.deleteMode());
-        QVERIFY(!state.heartShown());
+        QVERIFY(!state.view()->heartShown());
         state.drawerDelete();
         QCOMPARE(fades.size(), 3);
         QVERIFY(!state.deleteMode());
-        QVERIFY(state.heartShown());
+        QVERIFY(state.view()->heartShown());
     }
 
     void tapInDeleteModeNeverOpensEditor() {
@@ -166,7 +166,7 @@ private slots:
         QVERIFY(state.filteredTiles()->tileAt(rowOf(*state.filteredTiles(), QStringLiteral("A"))).selected);
         state.confirmDelete();
         settle();
-        QCOMPARE(state.title(), QStringLiteral("MAIL"));
+        QCOMPARE(state.view()->title(), QStringLiteral("MAIL"));
         QCOMPARE(names(*state.filteredTiles()), QStringList{QStringLiteral("B")});
         QCOMPARE(names(stored()), (QStringList{"B", "C"}));
 
@@ -177,7 +177,7 @@ private slots:
         state.confirmDelete();
         settle();
         QCOMPARE(state.filteredTiles()->count(), 0);
-        QCOMPARE(state.bodyView(), QStringLiteral("filtered"));
+        QCOMPARE(state.view()->bodyView(), HomeView::Filtered);
         QCOMPARE(state.categoryList(), QStringList{QStringLiteral("BANK")});
     }
 
@@ -193,8 +193,8 @@ private slots:
         state.confirmDelete();
         settle();
         QCOMPARE(state.tilesLength(), 0);
-        QCOMPARE(state.bodyView(), QStringLiteral("banner"));
-        QCOMPARE(state.drawerEntries(), (QStringList{"Add", "Home", "Settings"}));
+        QCOMPARE(state.view()->bodyView(), HomeView::Banner);
+        QCOMPARE(state.view()->drawerEntries(), (QStringList{"Add", "Home", "Settings"}));
     }
 
     void markLeftFromEarlierRunShowsWhenSwitchedOn() {

@@ -71,8 +71,8 @@ private slots:
         QVERIFY(Navigator::instance()->back());
         settle();
         QVERIFY(editingNames().isEmpty());
-        QCOMPARE(state.title(), QStringLiteral("HOME"));
-        QCOMPARE(state.bodyView(), QStringLiteral("full"));
+        QCOMPARE(state.view()->title(), QStringLiteral("HOME"));
+        QCOMPARE(state.view()->bodyView(), HomeView::Full);
         QCOMPARE(state.filterCategory(), QStringLiteral("MAIL")); // kept
         QCOMPARE(names(*state.cardList()), (QStringList{"A", "B", "C"}));
         QCOMPARE(names(*state.filteredTiles()), (QStringList{"A", "B", "C"}));
@@ -125,7 +125,7 @@ private slots:
         QCOMPARE(state.tilesLength(), 2);
         QCOMPARE(state.categoryList(), (QStringList{"BANK", "MAIL"}));
         QVERIFY(state.showCategories()); // the categories view stays
-        QCOMPARE(state.title(), QStringLiteral("CATEGORIES"));
+        QCOMPARE(state.view()->title(), QStringLiteral("CATEGORIES"));
     }
 
     void settingsClosedReloads_data() {
@@ -149,7 +149,7 @@ private slots:
         if (close == QLatin1String("back"))
             QVERIFY(Navigator::instance()->back());
         else
-            Navigator::instance()->replace(QStringLiteral("Login"));
+            Navigator::instance()->replace(Screens::Login);
         settle();
         QCOMPARE(state.ownerName(), QStringLiteral("Bob"));
         QVERIFY(!state.showTileIcon());
@@ -167,7 +167,7 @@ private slots:
         Navigator::instance()->openDialog(QStringLiteral("deleteAccounts"));
         QCoro::waitFor(DB::deleteAccounts());
         QCoro::waitFor(DB::changeName(QStringLiteral("Bob")));
-        Navigator::instance()->replace(QStringLiteral("Home"));
+        Navigator::instance()->replace(Screens::Home);
         settle();
         QCOMPARE(Navigator::instance()->stack(), (QStringList{"Home", "Settings", "Home"}));
         QCOMPARE(state.ownerName(), QStringLiteral("Alice"));

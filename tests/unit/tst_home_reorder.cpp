@@ -43,19 +43,7 @@ private slots:
         ProgressLog::setSink({});
     }
 
-    void reorder_data() {
-        QTest::addColumn<int>("oldIndex");
-        QTest::addColumn<int>("newIndex");
-        QTest::addColumn<QStringList>("expected");
-        QTest::newRow("first before last") << 0 << 3 << QStringList{"B", "C", "A", "D"};
-        QTest::newRow("last before second") << 3 << 1 << QStringList{"A", "D", "B", "C"};
-        QTest::newRow("first into the last gap") << 0 << 4 << QStringList{"B", "C", "D", "A"};
-        QTest::newRow("beyond the end is the end") << 0 << 9 << QStringList{"B", "C", "D", "A"};
-        QTest::newRow("last to the front") << 3 << 0 << QStringList{"D", "A", "B", "C"};
-        QTest::newRow("gap before itself") << 1 << 1 << QStringList{"A", "B", "C", "D"};
-        QTest::newRow("gap after itself") << 1 << 2 << QStringList{"A", "B", "C", "D"};
-        QTest::newRow("second one down") << 1 << 3 << QStringList{"A", "C", "B", "D"};
-    }
+    void reorder_data() { addDropRows(); }
     void reorder() {
         QFETCH(int, oldIndex);
         QFETCH(int, newIndex);
@@ -94,10 +82,10 @@ private slots:
         HomeState state;
         state.initState();
         settle();
-        state.beginDrag();
+        state.order()->beginDrag();
         int at = 0;
         for (int hop : hops) {
-            state.dragMove(at, hop);
+            state.order()->dragMove(at, hop);
             at = hop;
         }
         QCOMPARE(names(*state.cardList()), expected); // live

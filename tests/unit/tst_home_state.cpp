@@ -46,7 +46,7 @@ private slots:
         m_fakes.haptics.impulses = 0;
         m_fakes.install();
         Navigator::instance()->clear();
-        Navigator::instance()->setRoot(QStringLiteral("Home"));
+        Navigator::instance()->setRoot(Screens::Home);
         m_lines.clear();
         // A printed block may come as one text of several lines.
         ProgressLog::setSink([this](const QString& text) { m_lines << text.split(QLatin1Char('\n')); });
@@ -72,8 +72,8 @@ private slots:
         QVERIFY(state.useHaptic());
         QVERIFY(state.showTileIcon());
         QVERIFY(state.showFavoriteButton());
-        QCOMPARE(state.title(), QStringLiteral("HOME"));
-        QCOMPARE(state.bodyView(), QStringLiteral("banner"));
+        QCOMPARE(state.view()->title(), QStringLiteral("HOME"));
+        QCOMPARE(state.view()->bodyView(), HomeView::Banner);
     }
 
     void initStateLoadsEverything() {
@@ -87,8 +87,8 @@ private slots:
         QCOMPARE(state.ownerName(), QStringLiteral("Alice"));
         QCOMPARE(names(*state.cardList()), (QStringList{"A", "B", "C"}));
         QCOMPARE(state.tilesLength(), 3);
-        QCOMPARE(state.bodyView(), QStringLiteral("full"));
-        QCOMPARE(state.title(), QStringLiteral("HOME"));
+        QCOMPARE(state.view()->bodyView(), HomeView::Full);
+        QCOMPARE(state.view()->title(), QStringLiteral("HOME"));
     }
 
     void noOwnerKeepsStranger() {
@@ -127,7 +127,7 @@ private slots:
         QCOMPARE(state.showTileIcon(), showTileIcon);
         QCOMPARE(state.showFavoriteButton(), showFavoriteButton);
         QCOMPARE(state.useHaptic(), useHaptic);
-        QCOMPARE(state.heartShown(), showFavoriteButton);
+        QCOMPARE(state.view()->heartShown(), showFavoriteButton);
         // Home only reads: an absent key stays absent.
         Preferences* preferences = QCoro::waitFor(Preferences::getInstance());
         for (const QString& key :
@@ -166,7 +166,7 @@ private slots:
         QCoro::waitFor(state.refresh());
         QCOMPARE(state.categoryList(), expected);
         QCOMPARE(m_lines, QStringList({"---", "Printing the default list."}) + printed);
-        QCOMPARE(state.drawerEntries().contains(QStringLiteral("Categories")), !expected.isEmpty());
+        QCOMPARE(state.view()->drawerEntries().contains(QStringLiteral("Categories")), !expected.isEmpty());
     }
 
     void drawerEntries_data() {
@@ -198,40 +198,31 @@ private slots:
         settle();
         if (!view.isEmpty())
             apply(state, view);
-        QCOMPARE(state.drawerEntries(), entries);
+        QCOMPARE(state.view()->drawerEntries(), entries);
     }
 
     void views_data() {
         QTest::addColumn<QStringList>("steps");
         QTest::addColumn<QString>("title");
-        QTest::addColumn<QString>("body");
+        QTest::addColumn<HomeView::Body>("body");
         QTest::addColumn<QString>("filterCategory");
-        QTest::newRow("start") << QStringList{} << "HOME"
-                               << "full"
-                               << "";
-        QTest::newRow("categories") << QStringList{"categories"} << "CATEGORIES"
-                                    << "categories"
+        QTest::newRow("start") << QStringList{} << "HOME" << HomeView::Full << "";
+        QTest::newRow("categories") << QStringList{"categories"} << "CATEGORIES" << HomeView::Categories
                                     << "";
-        QTest::newRow("category chosen") << QStringList{"categories", "choose:MAIL"} << "MAIL"
-                                         << "filtered"
-                                         << "MAIL";
+        QTest::newRow("category chosen")
+            << QStringList{"categories", "choose:MAIL"} << "MAIL" << HomeView::Filtered << "MAIL";
         QTest::newRow("filter off") << QStringList{"categories", "choose:MAIL", "filterOff"} << "HOME"
-                                    << "full"
-                                    << "";
-        QTest::newRow("home ends filter") << QStringList{"categories", "choose:BANK", "home"} << "HOME"
-                                          << "full"
-                                          << "";
-        QTest::newRow("categories ends filter") << QStringList{"choose:BANK", "categories"} << "CATEGORIES"
-                                                << "categories"
-                                                << "";
-        QTest::newRow("back home") << QStringList{"categories", "home"} << "HOME"
-                                   << "full"
-                                   << "";
+                                    << HomeView::Full << "";
+        QTest::newRow("home ends filter")
+            << QStringList{"categories", "choose:BANK", "home"} << "HOME" << HomeView::Full << "";
+        QTest::newRow("categories ends filter")
+            << QStringList{"choose:BANK", "categories"} << "CATEGORIES" << HomeView::Categories << "";
+        QTest::newRow("back home") << QStringList{"categories", "home"} << "HOME" << HomeView::Full << "";
     }
     void views() {
         QFETCH(QStringList, steps);
         QFETCH(QString, title);
-        QFETCH(QString, body);
+        QFETCH(HomeView::Body, body);
         QFETCH(QString, filterCategory);
         seed({QStringLiteral("A"), QStringLiteral("B")}, {QStringLiteral("MAIL"), QStringLiteral("BANK")});
         HomeState state;
@@ -240,11 +231,11 @@ private slots:
         QSignalSpy fades(&state, &HomeState::fadeRequested);
         for (const QString& step : steps)
             apply(state, step);
-        QCOMPARE(state.title(), title);
-        QCOMPARE(state.bodyView(), body);
+        QCOMPARE(state.view()->title(), title);
+        QCOMPARE(state.view()->bodyView(), body);
         QCOMPARE(state.filterCategory(), filterCategory);
-        QCOMPARE(state.filterOn(), body == QLatin1String("filtered"));
-        QCOMPARE(state.showCategories(), body == QLatin1String("categories"));
+        QCOMPARE(state.filterOn(), body == HomeView::Filtered);
+        QCOMPARE(state.showCategories(), body == HomeView::Categories);
         QCOMPARE(fades.size(), steps.size()); // every change of view fades
     }
 
@@ -252,9 +243,9 @@ private slots:
         HomeState state;
         state.initState();
         settle();
-        QCOMPARE(state.bodyView(), QStringLiteral("banner"));
-        QCOMPARE(state.title(), QStringLiteral("HOME"));
-        QCOMPARE(state.drawerEntries(), (QStringList{"Add", "Home", "Settings"}));
+        QCOMPARE(state.view()->bodyView(), HomeView::Banner);
+        QCOMPARE(state.view()->title(), QStringLiteral("HOME"));
+        QCOMPARE(state.view()->drawerEntries(), (QStringList{"Add", "Home", "Settings"}));
     }
 
     void filterIsExactAndTurningItOffReloadsNothing() {
@@ -264,17 +255,17 @@ private slots:
         settle();
         QCOMPARE(state.categoryList(), (QStringList{"BANK", "MAIL"}));
         state.chooseCategory(QStringLiteral("MAIL"));
-        QCOMPARE(state.title(), QStringLiteral("MAIL"));
+        QCOMPARE(state.view()->title(), QStringLiteral("MAIL"));
         settle();
         QCOMPARE(names(*state.filteredTiles()), (QStringList{"A", "D"})); // "Mail" is not found
-        QCOMPARE(state.heartGap(), 0);
+        QCOMPARE(state.view()->heartGap(), 0);
 
         seed({"E"}, {"MAIL"});
         state.turnOffFilter();
         settle();
-        QCOMPARE(state.title(), QStringLiteral("HOME"));
-        QCOMPARE(state.bodyView(), QStringLiteral("full"));
-        QCOMPARE(state.heartGap(), 10);
+        QCOMPARE(state.view()->title(), QStringLiteral("HOME"));
+        QCOMPARE(state.view()->bodyView(), HomeView::Full);
+        QCOMPARE(state.view()->heartGap(), 10);
         QCOMPARE(names(*state.cardList()), (QStringList{"A", "B", "C", "D"})); // as last loaded
         QCOMPARE(state.tilesLength(), 4);
     }
@@ -282,12 +273,12 @@ private slots:
     void gapsOnPhone() {
         Platform::setKind(Platform::Kind::Android);
         HomeState state;
-        QCOMPARE(state.heartGap(), 0);
-        QCOMPARE(state.checkBoxGap(), 0);
+        QCOMPARE(state.view()->heartGap(), 0);
+        QCOMPARE(state.view()->checkBoxGap(), 0);
         Platform::setKind(Platform::Kind::Linux);
         HomeState desktop;
-        QCOMPARE(desktop.heartGap(), 10);
-        QCOMPARE(desktop.checkBoxGap(), 10);
+        QCOMPARE(desktop.view()->heartGap(), 10);
+        QCOMPARE(desktop.view()->checkBoxGap(), 10);
     }
 
     void favoriteFlipsStoredMark() {
@@ -320,7 +311,7 @@ private slots:
         settle();
         QVERIFY(state.filteredTiles()->tileAt(0).favorite);
         QVERIFY(storedByName("B").favorite);
-        QCOMPARE(state.title(), QStringLiteral("BANK"));
+        QCOMPARE(state.view()->title(), QStringLiteral("BANK"));
     }
 
     void haptics_data() {
@@ -354,8 +345,8 @@ private slots:
         } else if (control == QLatin1String("chooseCategory")) {
             state.chooseCategory(QStringLiteral("MAIL"));
         } else if (control == QLatin1String("drag")) {
-            state.beginDrag();
-            state.dragMove(0, 1);
+            state.order()->beginDrag();
+            state.order()->dragMove(0, 1);
             state.reorderCardList(0, 2);
         } else {
             QVERIFY(QMetaObject::invokeMethod(&state, control.toLatin1()));

@@ -27,7 +27,7 @@ inline void startAtHome(FakeServices& fakes) {
     fakes.haptics.impulses = 0;
     fakes.install();
     Navigator::instance()->clear();
-    Navigator::instance()->setRoot(QStringLiteral("Home"));
+    Navigator::instance()->setRoot(Screens::Home);
 }
 
 inline Tile makeTile(const QString& name, std::optional<QString> category = QString(),
@@ -101,6 +101,23 @@ inline QList<qint64> indexNumbers(const QList<Tile>& tiles) {
     for (const Tile& tile : tiles)
         result << tile.indexNumber;
     return result;
+}
+
+// The drops of one card on the list A B C D: the card's position before the drag, the gap of the
+// drop (0..4, counted over the list before the lift; beyond it is its end) and the order after.
+inline void addDropRows() {
+    QTest::addColumn<int>("oldIndex");
+    QTest::addColumn<int>("newIndex");
+    QTest::addColumn<QStringList>("expected");
+    QTest::newRow("first before last") << 0 << 3 << QStringList{"B", "C", "A", "D"};
+    QTest::newRow("last before second") << 3 << 1 << QStringList{"A", "D", "B", "C"};
+    QTest::newRow("first into the last gap") << 0 << 4 << QStringList{"B", "C", "D", "A"};
+    QTest::newRow("beyond the end is the end") << 0 << 9 << QStringList{"B", "C", "D", "A"};
+    QTest::newRow("before the start is the start") << 2 << -3 << QStringList{"C", "A", "B", "D"};
+    QTest::newRow("last to the front") << 3 << 0 << QStringList{"D", "A", "B", "C"};
+    QTest::newRow("gap before itself") << 1 << 1 << QStringList{"A", "B", "C", "D"};
+    QTest::newRow("gap after itself") << 1 << 2 << QStringList{"A", "B", "C", "D"};
+    QTest::newRow("second one down") << 1 << 3 << QStringList{"A", "C", "B", "D"};
 }
 
 // Lets every detached task run to its end: each round trip through the database worker completes

@@ -161,7 +161,7 @@ private slots:
         const int rowHeight = int(first->height());
         QTest::mousePress(m_view.get(), Qt::LeftButton, Qt::NoModifier, start);
         QTest::qWait(QGuiApplication::styleHints()->mousePressAndHoldInterval() + 200);
-        QVERIFY(m_state->dragging());
+        QVERIFY(m_state->order()->dragging());
         // Down past B and C, into the gap before D.
         const int distance = rowHeight * 2 + rowHeight / 4;
         for (int dy = 5; dy <= distance; dy += 5) {
@@ -170,7 +170,7 @@ private slots:
         }
         QCOMPARE(names(*m_state->cardList()), (QStringList{"B", "C", "A", "D"})); // live
         QTest::mouseRelease(m_view.get(), Qt::LeftButton, Qt::NoModifier, start + QPoint(0, distance));
-        QVERIFY(!m_state->dragging());
+        QVERIFY(!m_state->order()->dragging());
         settle();
         QCOMPARE(names(stored()), (QStringList{"B", "C", "A", "D"}));
         QCOMPARE(indexNumbers(stored()), (QList<qint64>{0, 1, 2, 3}));
@@ -191,7 +191,7 @@ private slots:
         const QPoint start = centre(card(0));
         QTest::mousePress(m_view.get(), Qt::LeftButton, Qt::NoModifier, start);
         QTest::qWait(QGuiApplication::styleHints()->mousePressAndHoldInterval() + 200);
-        QVERIFY(m_state->dragging());
+        QVERIFY(m_state->order()->dragging());
         const QPoint bottom = list->mapToScene(QPointF(list->width() / 2, list->height() - 20)).toPoint();
         for (int y = start.y() + 5; y <= bottom.y(); y += 8) {
             QTest::mouseMove(m_view.get(), QPoint(start.x(), y));
@@ -287,7 +287,7 @@ private slots:
         seed({"A", "B", "C"}, {"MAIL", "BANK", "MAIL"});
         show();
         openDrawerAndChoose(QStringLiteral("Categories"));
-        QCOMPARE(m_state->title(), QStringLiteral("CATEGORIES"));
+        QCOMPARE(m_state->view()->title(), QStringLiteral("CATEGORIES"));
         QQuickItem* grid = item(QStringLiteral("categoriesGrid"));
         QVERIFY(grid);
         QTRY_VERIFY(item(QStringLiteral("categoryCell_1")));
@@ -303,14 +303,14 @@ private slots:
 
         click(child(mail, QStringLiteral("categoryTap")));
         settle();
-        QCOMPARE(m_state->title(), QStringLiteral("MAIL"));
+        QCOMPARE(m_state->view()->title(), QStringLiteral("MAIL"));
         QTRY_VERIFY(item(QStringLiteral("filteredList")));
         QTRY_COMPARE(item(QStringLiteral("filteredList"))->property("count").toInt(), 2);
         QQuickItem* filterOff = item(QStringLiteral("filterOffButton"));
         QVERIFY(filterOff->isVisible());
         QCOMPARE(filterOff->property("tooltip").toString(), QStringLiteral("Turn off the filter "));
         click(filterOff);
-        QCOMPARE(m_state->title(), QStringLiteral("HOME"));
+        QCOMPARE(m_state->view()->title(), QStringLiteral("HOME"));
         QTRY_VERIFY(item(QStringLiteral("cardList")));
         QVERIFY(!filterOff->isVisible());
     }

@@ -1,7 +1,9 @@
 #include "Async.h"
+#include "Await.h"
 #include "DB.h"
 #include "DbWorker.h"
 #include "FakeServices.h"
+#include "LifetimeEnded.h"
 #include "LoginState.h"
 #include "Messenger.h"
 #include "Navigator.h"
@@ -72,7 +74,7 @@ private slots:
         TestEnv::freshStart();
         Platform::resetKind();
         nav()->clear();
-        nav()->setRoot(QStringLiteral("Login"));
+        nav()->setRoot(Screens::Login);
         Messenger::instance()->clear();
         m_fakes.haptics.impulses = 0;
         m_fakes.biometrics = FakeBiometrics();
@@ -316,7 +318,8 @@ private slots:
         auto* state = new LoginState;
         auto task = state->fingerprintAuthentication();
         delete state;
-        QCoro::waitFor(task);
+        // The answer arrives and ends the task without resuming into the screen.
+        QVERIFY_THROWS_EXCEPTION(LifetimeEnded, awaitTask(std::move(task)));
         m_fakes.install();
         QCOMPARE(slow.answered, 1);
         QCOMPARE(nav()->stack(), onlyLogin());
@@ -324,9 +327,9 @@ private slots:
 
     void cannotBeLeftBackwards() {
         // Settings shows Login in its own place after an import: Home stays beneath, out of reach.
-        nav()->setRoot(QStringLiteral("Home"));
-        Async::fireAndForget(nav()->push(QStringLiteral("Settings")));
-        nav()->replace(QStringLiteral("Login"));
+        nav()->setRoot(Screens::Home);
+        Async::fireAndForget(nav()->push(Screens::Settings));
+        nav()->replace(Screens::Login);
         const QStringList stack{QStringLiteral("Home"), QStringLiteral("Login")};
         QCOMPARE(nav()->stack(), stack);
         QVERIFY(!nav()->canGoBack());

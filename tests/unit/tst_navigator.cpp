@@ -1,5 +1,6 @@
 #include "Async.h"
 #include "Navigator.h"
+#include "ScreenNamed.h"
 #include "TestEnv.h"
 
 #include <QGuiApplication>
@@ -11,7 +12,7 @@
 namespace {
 
 // Pushes `screen` and raises `closed` once the pushed screen has closed.
-QCoro::Task<void> pushAndWatch(QString screen, std::shared_ptr<bool> closed) {
+QCoro::Task<void> pushAndWatch(Screens::Screen screen, std::shared_ptr<bool> closed) {
     auto pushed = Navigator::instance()->push(screen);
     co_await pushed;
     *closed = true;
@@ -23,15 +24,15 @@ void build(const QStringList& steps) {
     for (const QString& step : steps) {
         const QString arg = step.section(QLatin1Char(':'), 1);
         if (step.startsWith(QLatin1String("push:")))
-            Async::fireAndForget(nav->push(arg));
+            Async::fireAndForget(nav->push(screenNamed(arg)));
         else if (step.startsWith(QLatin1String("replace:")))
-            nav->replace(arg);
+            nav->replace(screenNamed(arg));
         else if (step.startsWith(QLatin1String("dialog:")))
             nav->openDialog(arg);
         else if (step == QLatin1String("back"))
             nav->back();
         else
-            nav->setRoot(step);
+            nav->setRoot(screenNamed(step));
     }
 }
 
@@ -79,6 +80,38 @@ private slots:
         build(steps);
         QCOMPARE(Navigator::instance()->stack(), stack);
         QCOMPARE(Navigator::instance()->top(), stack.last());
+        // The top as a screen: none while a dialog is open over it.
+        QCOMPARE(Navigator::instance()->topScreen(), stack.last().startsWith(QLatin1String("dialog:"))
+                                                         ? Screens::NoScreen
+                                                         : screenNamed(stack.last()));
+    }
+
+    void screenNames_data() {
+        QTest::addColumn<Screens::Screen>("screen");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("guard");
+        QTest::newRow("Register") << Screens::Register << "Register" << true;
+        QTest::newRow("Login") << Screens::Login << "Login" << true;
+        QTest::newRow("Home") << Screens::Home << "Home" << false;
+        QTest::newRow("Tiler") << Screens::Tiler << "Tiler" << false;
+        QTest::newRow("Settings") << Screens::Settings << "Settings" << false;
+    }
+    void screenNames() {
+        QFETCH(Screens::Screen, screen);
+        QFETCH(QString, name);
+        QFETCH(bool, guard);
+        QCOMPARE(Screens::name(screen), name);
+        QCOMPARE(Screens::fromName(name), std::optional<Screens::Screen>(screen));
+        QCOMPARE(Screens::isGuard(screen), guard);
+    }
+
+    void unknownNamesNameNoScreen() {
+        QCOMPARE(Screens::fromName(QStringLiteral("home")), std::nullopt);
+        QCOMPARE(Screens::fromName(QStringLiteral("NoScreen")), std::nullopt);
+        QCOMPARE(Screens::fromName(QString()), std::nullopt);
+        QCOMPARE(Screens::name(Screens::NoScreen), QString());
+        Navigator::instance()->clear();
+        QCOMPARE(Navigator::instance()->topScreen(), Screens::NoScreen);
     }
 
     void back_data() {
@@ -132,9 +165,9 @@ private slots:
     void pushCompletesWhenClosed() {
         QFETCH(QStringList, afterPush);
         QFETCH(bool, completes);
-        Navigator::instance()->setRoot(QStringLiteral("Home"));
+        Navigator::instance()->setRoot(Screens::Home);
         auto closed = std::make_shared<bool>(false);
-        Async::fireAndForget(pushAndWatch(QStringLiteral("Settings"), closed));
+        Async::fireAndForget(pushAndWatch(Screens::Settings, closed));
         QVERIFY(!*closed);
         build(afterPush);
         if (completes) {
@@ -154,7 +187,7 @@ private slots:
         QSignalSpy replaced(nav, &Navigator::screenReplaced);
         QSignalSpy popped(nav, &Navigator::screenPopped);
         QSignalSpy closed(nav, &Navigator::entryClosed);
-        nav->replace(QStringLiteral("Home"));
+        nav->replace(Screens::Home);
         QCOMPARE(dismissed.count(), 1);
         QCOMPARE(dismissed.at(0).at(0).toInt(), dialog);
         QCOMPARE(pushed.count(), 1);
@@ -171,7 +204,7 @@ private slots:
         QSignalSpy pushed(nav, &Navigator::screenPushed);
         QSignalSpy replaced(nav, &Navigator::screenReplaced);
         QSignalSpy closed(nav, &Navigator::entryClosed);
-        nav->replace(QStringLiteral("Login"));
+        nav->replace(Screens::Login);
         QCOMPARE(pushed.count(), 0);
         QCOMPARE(replaced.count(), 1);
         QCOMPARE(replaced.at(0).at(0).toString(), QStringLiteral("Login"));
@@ -186,7 +219,7 @@ private slots:
         QSignalSpy dismissed(nav, &Navigator::dialogDismissed);
         QSignalSpy popped(nav, &Navigator::screenPopped);
         QSignalSpy pushed(nav, &Navigator::screenPushed);
-        nav->setRoot(QStringLiteral("Register"));
+        nav->setRoot(Screens::Register);
         QCOMPARE(dismissed.count(), 1);
         QCOMPARE(dismissed.at(0).at(0).toInt(), dialog);
         QCOMPARE(popped.count(), 2);
@@ -208,9 +241,9 @@ private slots:
         QFETCH(int, which);
         QFETCH(QStringList, after);
         Navigator* nav = Navigator::instance();
-        nav->setRoot(QStringLiteral("Home"));
+        nav->setRoot(Screens::Home);
         QSignalSpy pushed(nav, &Navigator::screenPushed);
-        Async::fireAndForget(nav->push(QStringLiteral("Tiler")));
+        Async::fireAndForget(nav->push(Screens::Tiler));
         const int tilerId = pushed.at(0).at(1).toInt();
         const int dialog = nav->openDialog(QStringLiteral("iconPicker"));
         const int ids[] = {dialog, dialog + 1000, tilerId};

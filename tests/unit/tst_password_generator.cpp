@@ -307,6 +307,12 @@ private slots:
         g.generatePassword();
         QCOMPARE(lines, QStringList{QStringLiteral("Generating Password")});
     }
+
+    // One glyph choice for both hosts' toggles (Register and the tile editor follow it).
+    void toggleGlyph() {
+        QCOMPARE(PasswordGenerator::toggleIconName(false), QStringLiteral("apps"));
+        QCOMPARE(PasswordGenerator::toggleIconName(true), QStringLiteral("close"));
+    }
 };
 
 TESSELY_TEST_MAIN(TestPasswordGenerator)

@@ -118,6 +118,27 @@ private slots:
         QVERIFY(!p->containsKey(QStringLiteral("Other")));
     }
 
+    // Register and Login read the haptic preference; only they store its default, and only when
+    // it is absent.
+    void useHapticStoringDefault_data() {
+        QTest::addColumn<std::optional<bool>>("stored");
+        QTest::addColumn<bool>("read");
+        QTest::newRow("absent: true, and stored") << std::optional<bool>() << true;
+        QTest::newRow("stored true") << std::optional<bool>(true) << true;
+        QTest::newRow("stored false stays false") << std::optional<bool>(false) << false;
+    }
+    void useHapticStoringDefault() {
+        QFETCH(std::optional<bool>, stored);
+        QFETCH(bool, read);
+        Preferences* p = store();
+        if (stored)
+            p->setBool(Preferences::UseHaptic, *stored);
+        QCOMPARE(p->useHapticStoringDefault(), read);
+        QCOMPARE(p->getBool(Preferences::UseHaptic), std::optional<bool>(read));
+        p->sync();
+        QCOMPARE(QSettings().allKeys(), QStringList{Preferences::UseHaptic});
+    }
+
     void clearingTheStoreForgetsValues() {
         store()->setBool(Preferences::UseHaptic, false);
         TestEnv::clearPreferences();

@@ -72,7 +72,7 @@ private slots:
         TestEnv::freshStart();
         Platform::resetKind();
         nav()->clear();
-        nav()->setRoot(QStringLiteral("Register"));
+        nav()->setRoot(Screens::Register);
         Messenger::instance()->clear();
         m_fakes.haptics.impulses = 0;
         m_fakes.fileChooser.nextPick.reset();
@@ -230,7 +230,7 @@ private slots:
             store->setBool(Preferences::UseHaptic, haptic == HapticPref::True);
 
         for (int round = 0; round < 2; ++round) {
-            nav()->setRoot(QStringLiteral("Register"));
+            nav()->setRoot(Screens::Register);
             m_lines.clear();
             store->setBool(Preferences::TileEditing, true);
             RegisterState state;
@@ -331,13 +331,16 @@ private slots:
         QVERIFY(state.passwordHidden());
         QCOMPARE(hidden.count(), 2);
 
-        // The generator toggle leaves the masking alone.
+        // The generator toggle leaves the masking alone; its glyph follows the panel.
+        QCOMPARE(state.generatorIconName(), QStringLiteral("apps"));
         state.toggleGenerator();
         QVERIFY(state.generatorVisible());
         QVERIFY(state.passwordHidden());
+        QCOMPARE(state.generatorIconName(), QStringLiteral("close"));
         state.toggleGenerator();
         QVERIFY(!state.generatorVisible());
         QVERIFY(state.passwordHidden());
+        QCOMPARE(state.generatorIconName(), QStringLiteral("apps"));
     }
 
     void generateFillsBothFieldsAndUnmasks() {
@@ -469,8 +472,8 @@ private slots:
     }
 
     void cannotBeLeftBackwards() {
-        nav()->setRoot(QStringLiteral("Home"));
-        Async::fireAndForget(nav()->push(QStringLiteral("Settings")));
+        nav()->setRoot(Screens::Home);
+        Async::fireAndForget(nav()->push(Screens::Settings));
         nav()->openDialog(QStringLiteral("reset"));
         RegisterState state;
         state.loadRegisterPage();

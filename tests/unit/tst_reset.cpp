@@ -8,6 +8,7 @@
 #include "ProgressLog.h"
 #include "RegisterState.h"
 #include "ResetFlow.h"
+#include "ScreenNamed.h"
 #include "TestEnv.h"
 
 #include <QDir>
@@ -120,9 +121,9 @@ private slots:
     void confirmedReset() {
         QFETCH(QStringList, beneath);
         fillVault();
-        nav()->setRoot(beneath.first());
+        nav()->setRoot(screenNamed(beneath.first()));
         for (qsizetype i = 1; i < beneath.size(); ++i)
-            Async::fireAndForget(nav()->push(beneath.at(i)));
+            Async::fireAndForget(nav()->push(screenNamed(beneath.at(i))));
         const int dialog = nav()->openDialog(QStringLiteral("reset"));
         QSignalSpy dismissed(nav(), &Navigator::dialogDismissed);
         QSignalSpy popped(nav(), &Navigator::screenPopped);
@@ -160,7 +161,7 @@ private slots:
 
     void registeringAgainAfterAReset() {
         fillVault();
-        nav()->setRoot(QStringLiteral("Login"));
+        nav()->setRoot(Screens::Login);
         nav()->openDialog(QStringLiteral("reset"));
         ResetFlow flow;
         QCoro::waitFor(flow.reset());
@@ -190,7 +191,7 @@ private slots:
     void cancel() {
         QFETCH(bool, haptic);
         fillVault();
-        nav()->setRoot(QStringLiteral("Register"));
+        nav()->setRoot(Screens::Register);
         const int dialog = nav()->openDialog(QStringLiteral("reset"));
         ResetFlow flow;
         flow.cancel(haptic);
@@ -203,7 +204,7 @@ private slots:
     }
 
     void confirmWithoutHaptic() {
-        nav()->setRoot(QStringLiteral("Register"));
+        nav()->setRoot(Screens::Register);
         nav()->openDialog(QStringLiteral("reset"));
         ResetFlow flow;
         flow.confirm(false);
@@ -213,7 +214,7 @@ private slots:
 
     void failingDeleteKeepsTheDialog() {
         fillVault();
-        nav()->setRoot(QStringLiteral("Login"));
+        nav()->setRoot(Screens::Login);
         nav()->openDialog(QStringLiteral("reset"));
         // Swap the vault file for a non-empty directory while the connection is open: closing works,
         // deleting the path does not (for root too).
@@ -238,7 +239,7 @@ private slots:
     }
 
     void aSecondPressWhileBusyIsIgnored() {
-        nav()->setRoot(QStringLiteral("Login"));
+        nav()->setRoot(Screens::Login);
         nav()->openDialog(QStringLiteral("reset"));
         ResetFlow flow;
         auto gate = holdDatabase();

@@ -35,8 +35,8 @@ class SettingsTest : public QObject {
 
     // Home with Settings pushed over it, as the drawer leaves them.
     void openFromHome() {
-        nav()->setRoot(QStringLiteral("Home"));
-        Async::fireAndForget(nav()->push(QStringLiteral("Settings")));
+        nav()->setRoot(Screens::Home);
+        Async::fireAndForget(nav()->push(Screens::Settings));
         QCOMPARE(nav()->stack(), (QStringList{"Home", "Settings"}));
     }
 
@@ -70,6 +70,16 @@ private slots:
 
     void cleanupTestCase() { Platform::resetKind(); }
 
+    // The ticks the check rows show, top to bottom.
+    static QList<bool> boxes(const SettingsState& state) {
+        QList<bool> ticks;
+        const SettingsRowModel* rows = state.rows();
+        for (int i = 0; i < rows->rowCount(); ++i)
+            if (rows->index(i).data(SettingsRowModel::KindRole).toInt() == SettingsRowModel::Check)
+                ticks << rows->index(i).data(SettingsRowModel::CheckedRole).toBool();
+        return ticks;
+    }
+
     void rowsInOrder_data() {
         QTest::addColumn<Platform::Kind>("kind");
         QTest::addColumn<QString>("linkTitle");
@@ -86,10 +96,19 @@ private slots:
         SettingsState state;
         const auto on = [](bool b) { return QString(b ? "true" : "false"); };
         QStringList seen;
-        for (const QVariant& row : state.rows()) {
-            const QVariantMap m = row.toMap();
-            seen << QStringList{m["kind"].toString(),  m["title"].toString(),  m["subtitle"].toString(),
-                                m["glyph"].toString(), m["height"].toString(), m["enabled"].toString()}
+        const SettingsRowModel* rows = state.rows();
+        for (int i = 0; i < rows->rowCount(); ++i) {
+            const auto role = [&](SettingsRowModel::Role r) { return rows->index(i).data(r).toString(); };
+            const QString kind =
+                QString::fromLatin1(QMetaEnum::fromType<SettingsRowModel::Kind>().valueToKey(
+                                        rows->index(i).data(SettingsRowModel::KindRole).toInt()))
+                    .toLower();
+            seen << QStringList{kind,
+                                role(SettingsRowModel::TitleRole),
+                                role(SettingsRowModel::SubtitleRole),
+                                role(SettingsRowModel::GlyphRole),
+                                role(SettingsRowModel::GapRole),
+                                role(SettingsRowModel::EditableRole)}
                         .join(QLatin1Char('|'));
         }
         const QStringList expected{
@@ -138,11 +157,14 @@ private slots:
         QSignalSpy changed(&state, &SettingsState::settingsChanged);
         // Ticked until the store has answered.
         QVERIFY(state.showTileIcon() && state.showFavoriteButton() && state.useHaptic());
+        QCOMPARE(boxes(state), (QList<bool>{true, true, true}));
         state.initState();
         QTRY_COMPARE(changed.size(), 1);
         QCOMPARE(state.showTileIcon(), stored[0].isValid() ? stored[0].toBool() : true);
         QCOMPARE(state.showFavoriteButton(), stored[1].isValid() ? stored[1].toBool() : true);
         QCOMPARE(state.useHaptic(), stored[2].isValid() ? stored[2].toBool() : true);
+        QCOMPARE(boxes(state),
+                 (QList<bool>{state.showTileIcon(), state.showFavoriteButton(), state.useHaptic()}));
         QCOMPARE(prefs()->containsKey(Preferences::ShowTileIcon),
                  stored[0].isValid()); // reading writes nothing
     }
@@ -177,6 +199,8 @@ private slots:
         QCOMPARE(state.showTileIcon(), key != "showTileIcon");
         QCOMPARE(state.showFavoriteButton(), key != "showFavoriteButton");
         QCOMPARE(state.useHaptic(), key == "useHaptic" ? !useHaptic : useHaptic);
+        QCOMPARE(boxes(state),
+                 (QList<bool>{state.showTileIcon(), state.showFavoriteButton(), state.useHaptic()}));
         QTRY_VERIFY(prefs()->containsKey(Preferences::ShowTileIcon));
         QCOMPARE(prefs()->getBool(Preferences::ShowTileIcon), std::optional<bool>(state.showTileIcon()));
         QCOMPARE(prefs()->getBool(Preferences::ShowFavoriteButton),
@@ -242,7 +266,7 @@ private slots:
         QSignalSpy requested(&state, &SettingsState::dialogRequested);
         QSignalSpy done(&state, &SettingsState::dialogDone);
         state.activate(QStringLiteral("changeName"));
-        QCOMPARE(requested.value(0).value(0).toString(), QStringLiteral("changeName"));
+        QCOMPARE(requested.value(0).value(0).value<SettingsState::Dialog>(), SettingsState::ChangeNameDialog);
         state.setNameText(typed);
         awaitTask(state.ChangeName());
         QCOMPARE(state.nameValid(), !stored.isNull());
@@ -254,7 +278,7 @@ private slots:
             QVERIFY(m_lines.isEmpty());
             QCOMPARE(owners().value(0).username, QStringLiteral("Ann"));
         } else {
-            QCOMPARE(done.value(0).value(0).toString(), QStringLiteral("changeName"));
+            QCOMPARE(done.value(0).value(0).value<SettingsState::Dialog>(), SettingsState::ChangeNameDialog);
             QCOMPARE(m_lines, QStringList{QStringLiteral("correct")});
             QCOMPARE(messages(), QStringList{QStringLiteral("Successfully changed name.")});
             QCOMPARE(state.nameText(), QString()); // the next opening shows an empty field
@@ -384,7 +408,8 @@ private slots:
         SettingsState state;
         QSignalSpy requested(&state, &SettingsState::dialogRequested);
         state.activate(QStringLiteral("deleteAccounts"));
-        QCOMPARE(requested.value(0).value(0).toString(), QStringLiteral("deleteAccounts"));
+        QCOMPARE(requested.value(0).value(0).value<SettingsState::Dialog>(),
+                 SettingsState::DeleteAccountsDialog);
         const int dialog = nav()->openDialog(QStringLiteral("deleteAccounts")); // as the popup does
         QSignalSpy dismissed(nav(), &Navigator::dialogDismissed);
         state.confirmDeleteAccounts();
@@ -403,7 +428,7 @@ private slots:
         QSignalSpy done(&state, &SettingsState::dialogDone);
         state.openDeleteAccounts();
         state.cancelDeleteAccounts();
-        QCOMPARE(done.value(0).value(0).toString(), QStringLiteral("deleteAccounts"));
+        QCOMPARE(done.value(0).value(0).value<SettingsState::Dialog>(), SettingsState::DeleteAccountsDialog);
         QCOMPARE(m_fakes.haptics.impulses, 2);
         QCOMPARE(awaitTask(DB::loadTiles()).size(), 3);
         QVERIFY(messages().isEmpty());
@@ -413,7 +438,7 @@ private slots:
         SettingsState state;
         QSignalSpy requested(&state, &SettingsState::dialogRequested);
         state.activate(QStringLiteral("reset"));
-        QCOMPARE(requested.value(0).value(0).toString(), QStringLiteral("reset"));
+        QCOMPARE(requested.value(0).value(0).value<SettingsState::Dialog>(), SettingsState::ResetDialog);
         QCOMPARE(m_fakes.haptics.impulses, 1);
         openFromHome();
         nav()->openDialog(QStringLiteral("reset"));

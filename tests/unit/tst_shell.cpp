@@ -6,6 +6,7 @@
 #include "Messenger.h"
 #include "Navigator.h"
 #include "Platform.h"
+#include "ScreenNamed.h"
 #include "Services.h"
 #include "TestEnv.h"
 #include "Theme.h"
@@ -98,7 +99,7 @@ class TestShell : public QObject {
         m_engine = std::make_unique<QQmlApplicationEngine>();
         m_engine->setInitialProperties({{QStringLiteral("screenBase"), m_probeScreens}});
         Async::fireAndForget(DesktopRules());
-        QVERIFY(AppShell::start(*m_engine, first));
+        QVERIFY(AppShell::start(*m_engine, screenNamed(first)));
         m_window = AppShell::window(*m_engine);
         QVERIFY(m_window);
         m_stack = m_window->findChild<QQuickItem*>(QStringLiteral("screenStack"));
@@ -221,13 +222,13 @@ private slots:
         for (const QString& step : steps) {
             const QString arg = step.section(QLatin1Char(':'), 1);
             if (step.startsWith(QLatin1String("push:")))
-                Async::fireAndForget(nav->push(arg));
+                Async::fireAndForget(nav->push(screenNamed(arg)));
             else if (step.startsWith(QLatin1String("replace:")))
-                nav->replace(arg);
+                nav->replace(screenNamed(arg));
             else if (step.startsWith(QLatin1String("dialog:")))
                 nav->openDialog(arg);
             else if (step.startsWith(QLatin1String("root:")))
-                nav->setRoot(arg);
+                nav->setRoot(screenNamed(arg));
             else
                 nav->back();
         }
@@ -254,7 +255,7 @@ private slots:
         QFETCH(QStringList, after);
         startShell(first);
         if (!pushed.isEmpty())
-            Async::fireAndForget(Navigator::instance()->push(pushed));
+            Async::fireAndForget(Navigator::instance()->push(screenNamed(pushed)));
         QTRY_VERIFY(!m_stack->property("busy").toBool());
         m_window->requestActivate();
         QTest::keyClick(m_window, Qt::Key_Back);
@@ -266,7 +267,7 @@ private slots:
     // A screen that leaves is destroyed, and its fade animation with it; a new one starts fresh.
     void removedScreensAreDestroyed() {
         startShell(QStringLiteral("Home"));
-        Async::fireAndForget(Navigator::instance()->push(QStringLiteral("Tiler")));
+        Async::fireAndForget(Navigator::instance()->push(Screens::Tiler));
         QTRY_VERIFY(!m_stack->property("busy").toBool());
         QPointer<QQuickItem> tiler = stackItem(m_stack, 1);
         QVERIFY(tiler);
@@ -275,7 +276,7 @@ private slots:
         QVERIFY(Navigator::instance()->back());
         QTRY_VERIFY(!tiler);
         QVERIFY(!fade);
-        Async::fireAndForget(Navigator::instance()->push(QStringLiteral("Tiler")));
+        Async::fireAndForget(Navigator::instance()->push(Screens::Tiler));
         QTRY_VERIFY(!m_stack->property("busy").toBool());
         QQuickItem* again = stackItem(m_stack, 1);
         QVERIFY(again);
@@ -296,7 +297,7 @@ private slots:
         QCOMPARE(Messenger::instance()->durationMs(), 4000);
         // Shortened here so the test need not sit through two real messages.
         Messenger::instance()->setDurationMs(1000);
-        Async::fireAndForget(Navigator::instance()->push(QStringLiteral("Settings")));
+        Async::fireAndForget(Navigator::instance()->push(Screens::Settings));
         Messenger::instance()->show(QStringLiteral("First message"));
         Messenger::instance()->show(QStringLiteral("Second message"));
         // The screen that showed it closes; the message stays over the screen beneath.

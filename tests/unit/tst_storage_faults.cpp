@@ -269,8 +269,8 @@ private slots:
             tile.editing = true;
             awaitTask(DB::updateTiles(tile));
         }
-        nav()->setRoot(QStringLiteral("Home"));
-        Async::fireAndForget(nav()->push(QStringLiteral("Tiler")));
+        nav()->setRoot(Screens::Home);
+        Async::fireAndForget(nav()->push(Screens::Tiler));
         TilerState state;
         awaitTask(state.loadEditingTile());
         QCOMPARE(state.editMode(), editing);
@@ -397,8 +397,8 @@ private slots:
             QSKIP("this fault cannot be made here (needs chattr +i, mount or setrlimit)");
         if (!lockHolder)
             before = content(DB::databasePath()); // what the fault itself stored
-        nav()->setRoot(QStringLiteral("Home"));
-        Async::fireAndForget(nav()->push(QStringLiteral("Settings")));
+        nav()->setRoot(Screens::Home);
+        Async::fireAndForget(nav()->push(Screens::Settings));
         SettingsState state;
         QSignalSpy dialogDone(&state, &SettingsState::dialogDone);
         action(state);
@@ -430,7 +430,7 @@ private slots:
         DB::shutdown(); // the shorter wait applies from the next open
         DbConnection::setBusyTimeout(150);
         holdLock();
-        nav()->setRoot(QStringLiteral("Register"));
+        nav()->setRoot(Screens::Register);
         RegisterState state;
         state.initState();
         const QString reason = QStringLiteral("Could not read the vault: %1.").arg(locked);
@@ -475,7 +475,7 @@ private slots:
             for (const QString& sql : users)
                 raw.exec(sql);
         }
-        nav()->setRoot(QStringLiteral("Register"));
+        nav()->setRoot(Screens::Register);
         RegisterState state;
         awaitTask(state.load());
         QCOMPARE(nav()->stack(), QStringList{"Register"});
@@ -516,7 +516,7 @@ private slots:
         const QString chosen = out(QStringLiteral("backup.db"));
         QVERIFY(makeDatabase(chosen, vaultStatements(2)));
         fakes.fileChooser.nextPick = chosen;
-        nav()->setRoot(QStringLiteral("Register"));
+        nav()->setRoot(Screens::Register);
         RegisterState state;
         state.initState();
         QTRY_VERIFY(!state.vaultError().isEmpty()); // the broken vault is named, not offered for registration
@@ -546,8 +546,8 @@ private slots:
             statements << ownerRow;
         QVERIFY(makeDatabase(chosen, statements));
         fakes.fileChooser.nextPick = chosen;
-        nav()->setRoot(QStringLiteral("Home"));
-        Async::fireAndForget(nav()->push(QStringLiteral("Settings")));
+        nav()->setRoot(Screens::Home);
+        Async::fireAndForget(nav()->push(Screens::Settings));
         SettingsState settings;
         settings.chooseImport();
         QTRY_COMPARE(nav()->stack(), (QStringList{"Home", "Register"}));

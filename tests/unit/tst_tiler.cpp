@@ -479,8 +479,8 @@ private slots:
         if (stack.last().startsWith(QStringLiteral("dialog:"))) {
             Navigator::instance()->openDialog(QStringLiteral("other"));
         } else {
-            Navigator::instance()->setRoot(QStringLiteral("Home"));
-            Async::fireAndForget(Navigator::instance()->push(QStringLiteral("Settings")));
+            Navigator::instance()->setRoot(Screens::Home);
+            Async::fireAndForget(Navigator::instance()->push(Screens::Settings));
         }
         QCOMPARE(Navigator::instance()->stack(), stack);
         state->setNameText(QStringLiteral("Name"));

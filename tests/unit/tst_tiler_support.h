@@ -64,8 +64,8 @@ inline void markEditing(Tile tile) {
 
 // Home on the stack with the editor pushed over it.
 inline void pushEditor() {
-    Navigator::instance()->setRoot(QStringLiteral("Home"));
-    Async::fireAndForget(Navigator::instance()->push(QStringLiteral("Tiler")));
+    Navigator::instance()->setRoot(Screens::Home);
+    Async::fireAndForget(Navigator::instance()->push(Screens::Tiler));
     QCOMPARE(Navigator::instance()->top(), QStringLiteral("Tiler"));
 }
 

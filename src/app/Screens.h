@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QObject>
+#include <QQmlEngine>
+#include <QString>
+
+#include <optional>
+
+// The program's screens: what the Navigator pushes and replaces. In QML: Screens.Home …
+namespace Screens {
+Q_NAMESPACE
+QML_ELEMENT
+
+enum Screen {
+    NoScreen = -1, // nothing, or a dialog, on top
+    Register,
+    Login,
+    Home,
+    Tiler,
+    Settings,
+};
+Q_ENUM_NS(Screen)
+
+// The screen's name: its file (screens/<name>.qml) and its entry on the Navigator's stack.
+QString name(Screen screen);
+// The screen of that name, if there is one.
+std::optional<Screen> fromName(const QString& name);
+// Screens that can never be left backwards: nothing beneath them may be reached without the
+// password.
+bool isGuard(Screen screen);
+
+} // namespace Screens

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QAbstractListModel>
+#include <QList>
+#include <QQmlEngine>
+#include <QString>
+
+// The rows of the Settings screen, top to bottom, for its list. Each row has a kind, a key (what
+// a tap on it does, see SettingsState::activate; empty for spaces), its texts, a glyph (a Material
+// Icons ligature, headers only), a height (spaces only), whether it can be used, and for check
+// rows whether the box is ticked.
+class SettingsRowModel : public QAbstractListModel {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Owned by SettingsState")
+
+public:
+    enum Kind { Header, Check, Link, Action, Space };
+    Q_ENUM(Kind)
+
+    enum Role {
+        KindRole = Qt::UserRole + 1,
+        KeyRole,
+        // "row_<kind>_<key>", the row's object name ("row_check_useHaptic").
+        RowNameRole,
+        TitleRole,
+        SubtitleRole,
+        GlyphRole,
+        GapRole,
+        EditableRole,
+        CheckedRole,
+    };
+    Q_ENUM(Role)
+
+    struct Row {
+        Kind kind = Action;
+        QString key;
+        QString title;
+        QString subtitle;
+        QString glyph;
+        int gap = 0;
+        bool editable = true;
+        bool checked = false;
+    };
+
+    explicit SettingsRowModel(QList<Row> rows, QObject* parent = nullptr);
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QHash<int, QByteArray> roleNames() const override;
+
+    const QList<Row>& rows() const { return m_rows; }
+    static QString rowName(const Row& row);
+    // Ticks or clears the box of the check row with this key.
+    void setChecked(const QString& key, bool checked);
+
+private:
+    QList<Row> m_rows;
+};

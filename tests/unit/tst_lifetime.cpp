@@ -1,0 +1,192 @@
+// The lifetime guard of member coroutines: an object destroyed while its coroutine waits is never
+// resumed into. Under the ASan build a resumption into the destroyed object would be reported.
+#include "Async.h"
+#include "Await.h"
+#include "Completion.h"
+#include "DatabaseGate.h"
+#include "FakeServices.h"
+#include "Lifetime.h"
+#include "Messenger.h"
+#include "ProgressLog.h"
+#include "SettingsState.h"
+#include "TestEnv.h"
+#include "tst_home_support.h"
+
+#include <QGuiApplication>
+#include <QPointer>
+#include <QtTest>
+
+#include <memory>
+#include <stdexcept>
+
+using namespace HomeTest;
+
+namespace {
+
+// Work that answers once `answer` is completed, or fails then.
+QCoro::Task<int> work(Completion<int> answer, bool fails) {
+    auto waiting = answer.wait();
+    const int value = co_await waiting;
+    if (fails)
+        throw std::runtime_error("the work failed");
+    co_return value;
+}
+
+// A member coroutine's shape: awaits through the guard, then writes into its object.
+class Owner : public QObject {
+public:
+    int written = -1;
+    QCoro::Task<void> step(Completion<int> answer, bool fails) {
+        auto waiting = Lifetime::guarded(this, work(std::move(answer), fails));
+        written = co_await waiting;
+    }
+};
+
+// How a task ended when its object was destroyed while it waited.
+struct Ending {
+    bool ended = false;
+    std::exception_ptr failure;
+};
+
+QCoro::Task<void> watchEnding(QCoro::Task<void> task, std::shared_ptr<Ending> ending) {
+    try {
+        co_await task;
+    } catch (const LifetimeEnded& e) {
+        ending->ended = true;
+        ending->failure = e.failure();
+    }
+}
+
+} // namespace
+
+class TestLifetime : public QObject {
+    Q_OBJECT
+
+    FakeServices m_fakes;
+    QStringList m_unhandled;
+    QStringList m_lines;
+
+private slots:
+    void init() {
+        HomeTest::startAtHome(m_fakes);
+        Messenger::instance()->clear();
+        m_unhandled.clear();
+        m_lines.clear();
+        Async::setUnhandledHandler([this](const QString& text) { m_unhandled << text; });
+        ProgressLog::setSink([this](const QString& text) { m_lines << text; });
+    }
+    void cleanup() {
+        settle();
+        Async::setUnhandledHandler({});
+        ProgressLog::setSink({});
+        Navigator::instance()->clear();
+    }
+
+    void resumesWhileTheOwnerLives() {
+        Owner owner;
+        Completion<int> answer;
+        Async::fireAndForget(owner.step(answer, false));
+        QCOMPARE(owner.written, -1);
+        answer.complete(5);
+        QTRY_COMPARE(owner.written, 5);
+        QVERIFY(m_unhandled.isEmpty());
+    }
+
+    void failureWhileTheOwnerLivesGoesToTheHandler() {
+        Owner owner;
+        Completion<int> answer;
+        Async::fireAndForget(owner.step(answer, true));
+        answer.complete(5);
+        QTRY_COMPARE(m_unhandled.size(), 1);
+        QVERIFY(m_unhandled.first().contains(QStringLiteral("the work failed")));
+        QCOMPARE(owner.written, -1);
+    }
+
+    // Destroyed while waiting: the body after the co_await never runs; only a failure of the
+    // awaited work is still reported.
+    void destroyedOwnerIsNeverResumedInto_data() {
+        QTest::addColumn<bool>("fails");
+        QTest::newRow("work answers") << false;
+        QTest::newRow("work fails") << true;
+    }
+    void destroyedOwnerIsNeverResumedInto() {
+        QFETCH(bool, fails);
+        auto* owner = new Owner;
+        Completion<int> answer;
+        auto ending = std::make_shared<Ending>();
+        auto watching = watchEnding(owner->step(answer, fails), ending);
+        // Were the body resumed, it would write into the destroyed object (ASan reports that).
+        delete owner;
+        answer.complete(5);
+        QTRY_VERIFY(ending->ended);
+        QCOMPARE(bool(ending->failure), fails);
+        QVERIFY(watching.isReady());
+    }
+
+    void detachedTaskOfADestroyedOwnerEndsQuietly_data() {
+        QTest::addColumn<bool>("fails");
+        QTest::addColumn<int>("reports");
+        QTest::newRow("work answers") << false << 0;
+        QTest::newRow("work fails") << true << 1;
+    }
+    void detachedTaskOfADestroyedOwnerEndsQuietly() {
+        QFETCH(bool, fails);
+        QFETCH(int, reports);
+        auto* owner = new Owner;
+        Completion<int> answer;
+        Async::fireAndForget(owner->step(answer, fails));
+        delete owner;
+        answer.complete(5);
+        // The failure, if any, is reported once; nothing else follows.
+        QTRY_COMPARE(m_unhandled.size(), reports);
+        settle();
+        QCOMPARE(m_unhandled.size(), reports);
+    }
+
+    // Home destroyed while tapping a card waits for the database: the editing mark that would
+    // follow is never written and the editor never opens. Alive, both happen.
+    void homeDestroyedWhileWaitingWritesNothing_data() {
+        QTest::addColumn<bool>("destroyed");
+        QTest::newRow("destroyed") << true;
+        QTest::newRow("alive") << false;
+    }
+    void homeDestroyedWhileWaitingWritesNothing() {
+        QFETCH(bool, destroyed);
+        seed({QStringLiteral("A"), QStringLiteral("B")});
+        QPointer<HomeState> state = new HomeState;
+        awaitTask(state->refresh());
+        DatabaseGate gate;
+        gate.hold();
+        state->tapCard(state->cardList(), 1); // clears the marks, waits, then marks B
+        if (destroyed)
+            delete state;
+        gate.release();
+        settle();
+        QCOMPARE(editorOpens(), destroyed ? std::nullopt : std::optional<QString>(QStringLiteral("B")));
+        QCOMPARE(Navigator::instance()->stack(),
+                 destroyed ? QStringList{"Home"} : (QStringList{"Home", "Tiler"}));
+        QVERIFY2(m_unhandled.isEmpty(), qPrintable(m_unhandled.join(QLatin1Char('\n'))));
+        delete state;
+    }
+
+    // Settings destroyed while the new name is stored: the name is stored (the write was under
+    // way), but nothing after it runs: no progress line, no message, the field keeps its text.
+    void settingsDestroyedWhileChangingNameShowsNothing() {
+        seedOwner(QStringLiteral("Alice"));
+        auto* state = new SettingsState;
+        state->setNameText(QStringLiteral("Ann"));
+        DatabaseGate gate;
+        gate.hold();
+        state->confirmChangeName();
+        delete state;
+        gate.release();
+        settle();
+        QCOMPARE(QCoro::waitFor(DB::loadUser()).value(0).username, QStringLiteral("Ann"));
+        QVERIFY(!m_lines.contains(QStringLiteral("correct")));
+        QVERIFY(Messenger::instance()->history().isEmpty());
+        QVERIFY(m_unhandled.isEmpty());
+    }
+};
+
+TESSELY_TEST_MAIN(TestLifetime)
+#include "tst_lifetime.moc"
