@@ -1,4 +1,5 @@
 #include "Async.h"
+#include "Drain.h"
 #include "Navigator.h"
 #include "TestEnv.h"
 
@@ -140,7 +141,7 @@ private slots:
         if (completes) {
             QTRY_VERIFY(*closed);
         } else {
-            QTest::qWait(50);
+            QVERIFY(Drain::all());
             QVERIFY(!*closed);
         }
     }
