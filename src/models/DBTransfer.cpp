@@ -3,6 +3,7 @@
 #include "DbError.h"
 #include "DbWorker.h"
 #include "ExportCancelled.h"
+#include "ExportName.h"
 #include "ImportError.h"
 #include "Platform.h"
 #include "Services.h"
@@ -10,7 +11,6 @@
 #include "VaultFile.h"
 
 #include <QCoro/QCoroFuture>
-#include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 
@@ -20,10 +20,6 @@
 // two operations, so no statement can interleave with a snapshot or a replacement.
 
 namespace {
-
-QString currentMillis() {
-    return QString::number(QDateTime::currentMSecsSinceEpoch());
-}
 
 struct Handle {
     sqlite3* db = nullptr;
@@ -125,12 +121,12 @@ QCoro::Task<bool> DB::exportDatabase() {
 
     QString destination;
     if (Platform::isPhone()) {
-        destination = Services::downloadsFolder() + currentMillis() + QStringLiteral(".db");
+        destination = Services::downloadsFolder() + ExportName::now() + QStringLiteral(".db");
         auto permitted = storagePermitted();
         if (!co_await permitted)
             co_return false;
     } else if (Platform::isDesktop()) {
-        auto dialog = Services::fileChooser().saveFile(QStringLiteral("Export Database"), currentMillis());
+        auto dialog = Services::fileChooser().saveFile(QStringLiteral("Export Database"), ExportName::now());
         const std::optional<QString> chosen = co_await dialog;
         if (!chosen)
             throw ExportCancelled();

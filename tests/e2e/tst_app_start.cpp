@@ -1,3 +1,4 @@
+#include "ProgressLog.h"
 #include "TestEnv.h"
 
 #include <QDir>
@@ -164,8 +165,9 @@ private slots:
         QVERIFY(writeRegisteredVault(vaultDir(), "Alice", password));
         launch();
         QTRY_VERIFY_WITH_TIMEOUT(m_out.contains("Loading login screen"), 30000);
-        QTRY_VERIFY_WITH_TIMEOUT(m_out.contains("LOGIN LOADING DATA"), 30000);
-        QTest::qWait(300);
+        // Login's load ends with its separator line.
+        QTRY_VERIFY_WITH_TIMEOUT(m_out.contains(QByteArray("LOGIN LOADING DATA\n") + ProgressLog::separator),
+                                 30000);
         QCOMPARE(m_app->state(), QProcess::Running);
         QVERIFY2(m_out.contains("REGISTER LOADING DEFAULT SETTINGS"), m_out.constData());
         QVERIFY(!m_out.contains(password));

@@ -23,12 +23,14 @@ expected="./usr/bin/tessely
 for size in 16 24 32 48 64 128 256 512; do
   expected+=$'\n'"./usr/share/icons/hicolor/${size}x${size}/apps/$app.png"
 done
-actual="$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ {print $6}' | sort)"
+# The listing decompresses the whole package: read it once.
+listing="$(dpkg-deb -c "$deb")"
+actual="$(awk '$1 !~ /^d/ {print $6}' <<<"$listing" | sort)"
 if [ "$actual" != "$(sort <<<"$expected")" ]; then
   diff <(sort <<<"$expected") <(echo "$actual") || true
   fail "file list (- expected, + in the package)"
 fi
-dpkg-deb -c "$deb" | awk '$6 == "./usr/bin/tessely" {print $1}' | grep -q '^-rwxr-xr-x$' || fail "tessely mode"
+awk '$6 == "./usr/bin/tessely" {print $1}' <<<"$listing" | grep -q '^-rwxr-xr-x$' || fail "tessely mode"
 
 depends="$(dpkg-deb -f "$deb" Depends)"
 for needed in libqt6core6 libqt6gui6 libqt6qml6 libqt6quick6 libqt6quickcontrols2-6 libqt6dbus6 libsqlite3-0 \
@@ -38,14 +40,24 @@ for needed in libqt6core6 libqt6gui6 libqt6qml6 libqt6quick6 libqt6quickcontrols
   grep -Eq "(^|, |\| )$needed( |,|$)" <<<"$depends" || fail "Depends lacks $needed: $depends"
 done
 
-# Every alternative group must have at least one package apt can install here.
+# Every alternative group must have at least one package apt can install here. apt is asked once
+# for all the names (each call reads its whole cache, seconds apiece): it shows a record for each
+# real package it knows and none for unknown or purely virtual names.
 IFS=',' read -ra groups <<<"$depends"
+names=()
+for group in "${groups[@]}"; do
+  IFS='|' read -ra alternatives <<<"$group"
+  for alternative in "${alternatives[@]}"; do
+    names+=("$(awk '{print $1}' <<<"$alternative")")
+  done
+done
+known="$({ apt-cache show --no-all-versions "${names[@]}" 2>/dev/null || true; } | sed -n 's/^Package: //p' | sort -u)"
 for group in "${groups[@]}"; do
   found=no
   IFS='|' read -ra alternatives <<<"$group"
   for alternative in "${alternatives[@]}"; do
     name="$(awk '{print $1}' <<<"$alternative")"
-    if apt-cache show --no-all-versions "$name" >/dev/null 2>&1; then found=yes; break; fi
+    if grep -qxF "$name" <<<"$known"; then found=yes; break; fi
   done
   [ "$found" = yes ] || fail "apt knows no package for '$group'"
 done

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "FastAnimationDriver.h"
+
 #include <QString>
 #include <QTemporaryDir>
 
@@ -19,13 +21,14 @@ public:
     static void clearPreferences();
 };
 
-// A Qt Test main() that prepares the environment first.
+// A Qt Test main() that prepares the environment first and runs animations on the fast test clock.
 #define TESSELY_TEST_MAIN(TestObject)                                                                        \
     int main(int argc, char** argv) {                                                                        \
         TestEnv::prepareProcess();                                                                           \
         QGuiApplication app(argc, argv);                                                                     \
         app.setOrganizationName(QStringLiteral("Tessely"));                                                  \
         app.setApplicationName(QStringLiteral("Tessely"));                                                   \
+        FastAnimationDriver::install();                                                                      \
         TestObject tc;                                                                                       \
         QTEST_SET_MAIN_SOURCE_PATH                                                                           \
         return QTest::qExec(&tc, argc, argv);                                                                \

@@ -1,5 +1,7 @@
 #include "AppShell.h"
 #include "DatabaseGate.h"
+#include "Drain.h"
+#include "FastAnimationDriver.h"
 #include "Fonts.h"
 #include "Frames.h"
 #include "RawVault.h"
@@ -27,6 +29,7 @@ public slots:
         if (!qEnvironmentVariableIsSet("QT_QUICK_CONTROLS_MATERIAL_VARIANT"))
             qputenv("QT_QUICK_CONTROLS_MATERIAL_VARIANT", AppShell::density());
         Fonts::load();
+        FastAnimationDriver::install();
     }
     // The module's qmldir (and so its QML types) lives in the resources at :/Tessely.
     void qmlEngineAvailable(QQmlEngine* engine) {
@@ -36,6 +39,8 @@ public slots:
         qmlRegisterType<RawVault>("TesselyTest", 1, 0, "RawVault");
         qmlRegisterSingletonType<Frames>("TesselyTest", 1, 0, "Frames",
                                          [](QQmlEngine*, QJSEngine*) -> QObject* { return new Frames(); });
+        qmlRegisterSingletonType<Drain>("TesselyTest", 1, 0, "Drain",
+                                        [](QQmlEngine*, QJSEngine*) -> QObject* { return new Drain(); });
         qmlRegisterType<VaultLock>("TesselyTest", 1, 0, "VaultLock");
         qmlRegisterSingletonType<TestFiles>(
             "TesselyTest", 1, 0, "TestFiles",

@@ -68,8 +68,7 @@ Item {
         }
 
         function answer() {
-            picked.wait(2000);
-            compare(picked.count, 1);
+            tryCompare(picked, "count", 1);
             return picked.signalArguments[0][0];
         }
 

@@ -212,7 +212,7 @@ Item {
             const stackBefore = Navigator.stack;
             const shown = page();
             keyClick(Qt.Key_Escape);
-            wait(50);
+            verify(Drain.finish());
             compare(Navigator.stack, stackBefore);
             verify(page() === shown);
             if (typed !== null) {

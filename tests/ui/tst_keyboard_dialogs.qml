@@ -202,7 +202,7 @@ Item {
             compare(Navigator.stack, stackBefore);
             verify(page() === shown);
             if (data.screen === "Register" || data.screen === "Login")
-                wait(100); // a confirmed reset would replace the screen by now
+                verify(Drain.finish()); // a confirmed reset would have replaced the screen
             verify(page() === shown);
             if (home !== null) {
                 compare(home.tilesLength, tilesBefore);
@@ -229,7 +229,7 @@ Item {
             keyClick(Qt.Key_Return);
             verify(dialog.flow.busy, "the vault is being deleted");
             keyClick(Qt.Key_Escape);
-            wait(100);
+            verify(Drain.animations()); // a closing dialog would be gone by now
             verify(dialog.visible);
             compare(Navigator.top, "dialog:reset");
             verify(dialog.flow.busy);
@@ -272,7 +272,7 @@ Item {
             compare(Navigator.stack, ["Home"]);
             if (home !== null) {
                 // Like the back arrow: nothing is stored.
-                wait(100);
+                verify(Drain.finish());
                 compare(home.tilesLength, tilesBefore);
             }
         }

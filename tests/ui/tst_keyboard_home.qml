@@ -174,7 +174,7 @@ Item {
             tryVerify(() => stack.showing("homePage"));
             compare(Navigator.stack, ["Home"]);
             tryCompare(home(), "tilesLength", 1);
-            wait(200);
+            verify(Drain.finish());
             compare(home().tilesLength, 1);
             tryCompare(home().cardList, "count", 1);
             compare(cardValue(0, TileListModel.NameRole), "Mail");
@@ -187,20 +187,20 @@ Item {
             addTiles([["One", "user1", ""]]);
             // Ctrl+S means nothing on Home.
             keyClick(Qt.Key_S, Qt.ControlModifier);
-            wait(50);
+            verify(Drain.finish());
             compare(Navigator.stack, ["Home"]);
 
             // Ctrl+N while the editor is on top is not Home's.
             keyClick(Qt.Key_N, Qt.ControlModifier);
             tryVerify(() => stack.showing("tilerPage"));
             keyClick(Qt.Key_N, Qt.ControlModifier);
-            wait(50);
+            verify(Drain.finish());
             compare(Navigator.stack, ["Home", "Tiler"]);
             // Ctrl+S while a dialog covers the editor is not the editor's.
             page().editor.openIconPicker();
             tryCompare(Navigator, "top", "dialog:iconPicker");
             keyClick(Qt.Key_S, Qt.ControlModifier);
-            wait(50);
+            verify(Drain.finish());
             compare(page().editor.nameError, "");
             compare(Navigator.top, "dialog:iconPicker");
             keyClick(Qt.Key_Escape);
@@ -214,7 +214,8 @@ Item {
             // Nor while the drawer is open; Escape closes the drawer and goes nowhere.
             const drawer = openDrawerByKeyboard();
             keyClick(Qt.Key_N, Qt.ControlModifier);
-            wait(50);
+            verify(Drain.finish());
+            verify(Drain.animations());
             compare(Navigator.stack, ["Home"]);
             verify(drawer.opened);
             keyClick(Qt.Key_Escape);

@@ -130,7 +130,7 @@ Item {
                 tryVerify(() => currentIs("homeStub"));
                 compare(stack.depth, 1);
             } else {
-                wait(50);
+                verify(Drain.finish());
                 compare(Navigator.stack, ["Login"]);
                 // No message, no counter: the text stays as typed.
                 compare(input().text, data.typed);
@@ -158,7 +158,7 @@ Item {
                 tryVerify(() => currentIs("homeStub"));
             } else {
                 compare(input().text, data.text);
-                wait(50);
+                verify(Drain.finish());
                 compare(Navigator.stack, ["Login"]);
             }
         }
@@ -238,7 +238,7 @@ Item {
             compare(Messenger.showing, false);
             // Register shows the empty form and cannot be left backwards.
             const form = stack.currentItem;
-            wait(100);
+            verify(Drain.finish());
             verify(currentIs("registerPage"));
             compare(findChild(form.header, "backButton").visible, false);
             compare(Navigator.back(), false);

@@ -156,7 +156,7 @@ Item {
             compare(field("nameField").text, data.name.trim());
             compare(field("passwordField").text, data.password.trim());
             compare(field("confirmField").text, data.confirm);
-            wait(50);
+            verify(Drain.finish());
             compare(Navigator.stack, ["Register"]);
         }
 
@@ -321,7 +321,7 @@ Item {
             compare(openRequests.signalArguments[0][1], "Import Database");
             FileDialogBridge.cancel(openRequests.signalArguments[0][0]);
             FileDialogBridge.setHostReady(false);
-            wait(100);
+            verify(Drain.finish());
             compare(Navigator.stack, ["Register"]);
             verify(stack.currentItem === page);
         }

@@ -2,7 +2,9 @@
 #include "AppShell.h"
 #include "DesktopFileChooser.h"
 #include "FakeServices.h"
+#include "FastAnimationDriver.h"
 #include "Fonts.h"
+#include "Frames.h"
 #include "HomeState.h"
 #include "LoginState.h"
 #include "Messenger.h"
@@ -105,15 +107,22 @@ class TestAccessibility : public QObject {
         return screen() ? screen()->property(property).value<QObject*>() : nullptr;
     }
 
+    // Waits until no fade, transition or scroll animates any more and the window has drawn what
+    // they left, so every item is where a screen reader finds it.
+    void still() {
+        QVERIFY(FastAnimationDriver::waitIdle());
+        Frames frames;
+        QVERIFY(frames.rendered(m_window->contentItem()));
+    }
     void waitFor(const QString& page) {
         QTRY_VERIFY2_WITH_TIMEOUT(settled(page), qPrintable(page), 10000);
         settle();
-        QTest::qWait(400); // the fade and the transitions
+        STEP(still());
     }
     void waitOpen(QObject* popupObject) {
         QVERIFY(popupObject);
         QTRY_VERIFY(popupObject->property("opened").toBool());
-        QTest::qWait(100);
+        STEP(still());
     }
     void waitClosed(QObject* popupObject) {
         QVERIFY(popupObject);
@@ -300,7 +309,7 @@ private slots:
 
         auto* registerState = state<RegisterState>("registerState");
         registerState->toggleGenerator();
-        QTest::qWait(100);
+        STEP(still());
         const QString lengthName =
             QStringLiteral("Length: %1").arg(qRound(registerState->generator()->passwordLength()));
         STEP(audit(QStringLiteral("Register with the generator"),
@@ -352,7 +361,7 @@ private slots:
     void homeScreen() {
         STEP(openHome());
         QTRY_VERIFY(item(QStringLiteral("titleID_2")));
-        QTest::qWait(200);
+        STEP(still());
         STEP(audit(QStringLiteral("Home"), {"HOME", "Open navigation menu", "Alpha", "Beta", "Gamma"}));
         STEP(expectRole(QStringLiteral("Alpha"), QAccessible::ListItem));
         STEP(expectAction(QStringLiteral("Alpha"), QAccessibleActionInterface::pressAction()));
@@ -363,7 +372,7 @@ private slots:
         QQuickItem* drawerEntry = item(QStringLiteral("drawerSettings"));
         QVERIFY(drawerEntry);
         QTRY_VERIFY(drawerEntry->mapToScene(QPointF(0, 0)).x() >= 0);
-        QTest::qWait(300);
+        STEP(still());
         STEP(audit(QStringLiteral("Home's drawer"),
                    {"Navigation menu", "Alice", "Add", "Delete", "Home", "Categories", "Settings"}));
         STEP(expectRole(QStringLiteral("Categories"), QAccessible::ListItem));
@@ -372,7 +381,7 @@ private slots:
         STEP(press(QStringLiteral("Delete")));
         QTRY_VERIFY(home()->deleteMode());
         QTRY_VERIFY(item(QStringLiteral("deleteButtons"))->isVisible());
-        QTest::qWait(400);
+        STEP(still());
         STEP(audit(QStringLiteral("Home in delete mode"), {"Confirm", "Cancel", "Alpha", "Beta", "Gamma"}));
         STEP(expectRole(QStringLiteral("Beta"), QAccessible::CheckBox));
         home()->cancelDeleteMode();
@@ -380,7 +389,7 @@ private slots:
 
         home()->drawerCategories();
         QTRY_VERIFY(item(QStringLiteral("categoryCell_1")));
-        QTest::qWait(400);
+        STEP(still());
         STEP(audit(QStringLiteral("Home's categories"), {"CATEGORIES", "BANK", "MAIL"}));
         STEP(expectRole(QStringLiteral("MAIL"), QAccessible::Button));
         STEP(expectAction(QStringLiteral("MAIL"), QAccessibleActionInterface::pressAction()));
@@ -389,7 +398,7 @@ private slots:
         QTRY_COMPARE(home()->view()->title(), QStringLiteral("MAIL"));
         QTRY_VERIFY(item(QStringLiteral("filteredList")));
         settle();
-        QTest::qWait(400);
+        STEP(still());
         STEP(audit(QStringLiteral("Home filtered"), {"Turn off the filter ", "Alpha", "Gamma"}));
         QVERIFY(AccessibilityAudit::named(m_nodes, QStringLiteral("Beta")).isEmpty());
     }
@@ -397,7 +406,7 @@ private slots:
     void homeEmptyState() {
         STEP(openHome(false));
         QTRY_VERIFY(item(QStringLiteral("emptyBanner")));
-        QTest::qWait(400);
+        STEP(still());
         STEP(audit(QStringLiteral("Home without tiles"), {"Add", "There is nothing to show. ¯_(ツ)_/¯"}));
         STEP(expectRole(QStringLiteral("Add"), QAccessible::Button));
     }
@@ -420,7 +429,7 @@ private slots:
         QVERIFY(AccessibilityAudit::named(m_nodes, QStringLiteral("Delete")).isEmpty());
 
         editor->toggleGenerator();
-        QTest::qWait(100);
+        STEP(still());
         STEP(audit(QStringLiteral("Tiler with the generator"),
                    {"Close", "Uppercase", "Numbers", "Symbols", "Generate"}));
         editor->generatePassword();
@@ -474,12 +483,12 @@ private slots:
         QQuickItem* list = item(QStringLiteral("settingsList"));
         QVERIFY(list);
         list->setProperty("contentY", qMax(0.0, list->property("contentHeight").toReal() - list->height()));
-        QTest::qWait(100);
+        STEP(still());
         STEP(audit(QStringLiteral("Settings scrolled to the end"),
                    {"SETTINGS", "Back", "Change Name", "Export Database", "Import Database",
                     "Delete Data (Accounts)", "Reset"}));
         list->setProperty("contentY", 0.0);
-        QTest::qWait(100);
+        STEP(still());
         STEP(
             audit(QStringLiteral("Settings"), {"SETTINGS", "Back", "General", "Tile Icons", "Favorite Button",
                                                "Android App", "Haptic Feedback", "Change Name"}));

@@ -77,14 +77,15 @@ private slots:
     }
 
     void statementsRunOnTheWorkerThread() {
-        // The worker is one named thread of its own that lives until shutdown.
-        QVERIFY(!threadNames().contains("DbWorker"));
+        // The worker is one named thread of its own that lives until shutdown. (Once Qt has let a
+        // thread go, the system may list it for a moment longer: the checks for its absence wait.)
+        QTRY_VERIFY(!threadNames().contains("DbWorker"));
         awaitTask(DB::createTile(makeTile("a")));
         QCOMPARE(threadNames().count("DbWorker"), 1);
         awaitTask(DB::loadTiles());
         QCOMPARE(threadNames().count("DbWorker"), 1);
         DB::shutdown();
-        QVERIFY(!threadNames().contains("DbWorker"));
+        QTRY_VERIFY(!threadNames().contains("DbWorker"));
     }
 
     void unawaitedOperationsRunInOrder() {

@@ -1,4 +1,5 @@
 #include "FakeServices.h"
+#include "FastAnimationDriver.h"
 #include "Navigator.h"
 #include "Preferences.h"
 #include "ProgressLog.h"
@@ -71,20 +72,22 @@ class TestHomeUi : public QObject {
         m_state = root()->property("home").value<HomeState*>();
         QVERIFY(m_state);
         settle();
-        QTest::qWait(350); // the fade
+        QVERIFY(FastAnimationDriver::waitIdle()); // the fade
     }
     void openDrawerAndChoose(const QString& entry) {
         click(item(QStringLiteral("menuButton")));
         QQuickItem* drawer = anywhere(QStringLiteral("drawer") + entry);
         QVERIFY(drawer);
         QTRY_VERIFY(drawer->mapToScene(QPointF(0, 0)).x() >= 0); // slid in
-        QTest::qWait(300);
+        QVERIFY(FastAnimationDriver::waitIdle());
         click(drawer);
         settle();
-        QTest::qWait(350);
+        QVERIFY(FastAnimationDriver::waitIdle()); // the drawer slides out, the body fades in
     }
 
 private slots:
+    // A hold is the platform's press-and-hold time: shortened here, so holding costs the tests less.
+    void initTestCase() { QGuiApplication::styleHints()->setMousePressAndHoldInterval(250); }
     void init() {
         HomeTest::startAtHome(m_fakes);
         ProgressLog::setSink([](const QString&) {});
@@ -160,13 +163,12 @@ private slots:
         const QPoint start = centre(first);
         const int rowHeight = int(first->height());
         QTest::mousePress(m_view.get(), Qt::LeftButton, Qt::NoModifier, start);
-        QTest::qWait(QGuiApplication::styleHints()->mousePressAndHoldInterval() + 200);
-        QVERIFY(m_state->order()->dragging());
-        // Down past B and C, into the gap before D.
+        QTRY_VERIFY(m_state->order()->dragging()); // held for the platform's press-and-hold time
+        // Down past B and C, into the gap before D; the cards that make room move aside.
         const int distance = rowHeight * 2 + rowHeight / 4;
         for (int dy = 5; dy <= distance; dy += 5) {
             QTest::mouseMove(m_view.get(), start + QPoint(0, dy));
-            QTest::qWait(20);
+            QVERIFY(FastAnimationDriver::waitIdle());
         }
         QCOMPARE(names(*m_state->cardList()), (QStringList{"B", "C", "A", "D"})); // live
         QTest::mouseRelease(m_view.get(), Qt::LeftButton, Qt::NoModifier, start + QPoint(0, distance));
@@ -190,12 +192,11 @@ private slots:
         QQuickItem* list = item(QStringLiteral("cardList"));
         const QPoint start = centre(card(0));
         QTest::mousePress(m_view.get(), Qt::LeftButton, Qt::NoModifier, start);
-        QTest::qWait(QGuiApplication::styleHints()->mousePressAndHoldInterval() + 200);
-        QVERIFY(m_state->order()->dragging());
+        QTRY_VERIFY(m_state->order()->dragging()); // held for the platform's press-and-hold time
         const QPoint bottom = list->mapToScene(QPointF(list->width() / 2, list->height() - 20)).toPoint();
         for (int y = start.y() + 5; y <= bottom.y(); y += 8) {
             QTest::mouseMove(m_view.get(), QPoint(start.x(), y));
-            QTest::qWait(20);
+            QVERIFY(FastAnimationDriver::waitIdle());
         }
         QTRY_VERIFY_WITH_TIMEOUT(list->property("contentY").toDouble() > 1000, 8000);
         QTest::mouseRelease(m_view.get(), Qt::LeftButton, Qt::NoModifier, bottom);

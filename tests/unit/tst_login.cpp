@@ -21,12 +21,12 @@
 #include <QtTest>
 
 namespace {
-// Answers "recognised" a moment later, as a real sensor does.
+// Answers "recognised" later, on a following turn of the event loop, as a real sensor does.
 class SlowBiometrics : public Biometrics {
 public:
     QCoro::Task<bool> stopAuthentication() override { co_return true; }
     QCoro::Task<bool> authenticate(QString, BiometricOptions) override {
-        co_await QCoro::sleepFor(std::chrono::milliseconds(20));
+        co_await QCoro::sleepFor(std::chrono::milliseconds(0));
         ++answered;
         co_return true;
     }

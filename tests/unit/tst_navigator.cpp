@@ -1,4 +1,5 @@
 #include "Async.h"
+#include "Drain.h"
 #include "Navigator.h"
 #include "ScreenNamed.h"
 #include "TestEnv.h"
@@ -173,7 +174,7 @@ private slots:
         if (completes) {
             QTRY_VERIFY(*closed);
         } else {
-            QTest::qWait(50);
+            QVERIFY(Drain::all());
             QVERIFY(!*closed);
         }
     }

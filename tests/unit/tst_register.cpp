@@ -1,6 +1,7 @@
 #include "Async.h"
 #include "DB.h"
 #include "DbWorker.h"
+#include "Drain.h"
 #include "FakeServices.h"
 #include "LoginState.h"
 #include "Messenger.h"
@@ -195,7 +196,7 @@ private slots:
         RegisterState state;
         fill(state, QStringLiteral("Ann"), QStringLiteral("abcd"), QStringLiteral("abce"));
         state.submit();
-        QTest::qWait(50);
+        QVERIFY(Drain::all());
         QVERIFY(!m_lines.contains(QStringLiteral("REGISTER SAVING DATA")));
         QVERIFY(owners().isEmpty());
         QCOMPARE(nav()->stack(), QStringList{QStringLiteral("Register")});
@@ -399,7 +400,7 @@ private slots:
         state.chooseImport(); // the chooser is cancelled: the vault stays as it was
         QCOMPARE(m_fakes.haptics.impulses, 4 * perUse);
         QTRY_COMPARE(m_fakes.fileChooser.pickTitles.size(), 1);
-        QTest::qWait(100);
+        QVERIFY(Drain::all());
         QCOMPARE(nav()->stack(), QStringList{QStringLiteral("Register")});
         state.setPasswordText(QStringLiteral("x"));
         state.submit(); // invalid: still one impulse for the press
@@ -458,7 +459,7 @@ private slots:
                  QStringLiteral("The vault could not be read: the vault file cannot be opened. "
                                 "Try again, or import a backup."));
         state.submit();
-        QTest::qWait(50);
+        QVERIFY(Drain::all());
         QCOMPARE(m_unhandled.size(), 1); // no registration was tried
         QCOMPARE(nav()->stack(), QStringList{QStringLiteral("Register")});
         QCOMPARE(state.nameText(), QStringLiteral("Ann"));
@@ -494,8 +495,7 @@ private slots:
         QTRY_VERIFY(m_lines.contains(QStringLiteral("REGISTER LOADING DEFAULT SETTINGS")));
         delete state;
         gate->release();
-        QCoro::waitFor(DB::loadUser()); // the dropped answer has arrived by now
-        QTest::qWait(20);
+        QVERIFY(Drain::all()); // the dropped answer has arrived by now
         // The routing was dropped with the screen; nothing was replaced.
         QCOMPARE(nav()->stack(), QStringList{QStringLiteral("Register")});
     }

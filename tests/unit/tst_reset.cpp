@@ -1,6 +1,7 @@
 #include "Async.h"
 #include "DB.h"
 #include "DbWorker.h"
+#include "Drain.h"
 #include "FakeServices.h"
 #include "Messenger.h"
 #include "Navigator.h"
@@ -247,7 +248,7 @@ private slots:
         flow.confirm(true);
         gate->release();
         QTRY_COMPARE(nav()->top(), QStringLiteral("Register"));
-        QTest::qWait(50);
+        QVERIFY(Drain::all());
         QCOMPARE(nav()->stack(), (QStringList{QStringLiteral("Login"), QStringLiteral("Register")}));
         QCOMPARE(m_fakes.haptics.impulses, 1);
     }

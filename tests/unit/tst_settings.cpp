@@ -1,5 +1,6 @@
 #include "Async.h"
 #include "DB.h"
+#include "Drain.h"
 #include "FakeServices.h"
 #include "Messenger.h"
 #include "Navigator.h"
@@ -226,7 +227,7 @@ private slots:
         QVERIFY(!state.useHaptic()); // shows the stored value, unchangeable
         QCOMPARE(changed.size(), 0);
         QCOMPARE(m_fakes.haptics.impulses, 0);
-        QTest::qWait(20);
+        QVERIFY(Drain::all());
         QVERIFY(!prefs()->containsKey(Preferences::ShowTileIcon)); // nothing saved
     }
 
@@ -347,7 +348,7 @@ private slots:
             // A cancelled dialog or a failed copy is a failure nobody catches; a refusal is not one.
             // Only the failed copy is an error to the owner: it says why, and nothing else follows.
             QTRY_COMPARE(m_unhandled.size(), outcome == QLatin1String("refused") ? 0 : 1);
-            QTest::qWait(50);
+            QVERIFY(Drain::all());
             if (outcome == QLatin1String("failed"))
                 QCOMPARE(messages(), QStringList{QStringLiteral(
                                          "Could not export: a part of the path is not a folder.")});
@@ -393,7 +394,7 @@ private slots:
             if (chosen == QLatin1String("junk"))
                 QTRY_COMPARE(messages(), QStringList{QStringLiteral(
                                              "This file is not a Tessely vault. Nothing was imported.")});
-            QTest::qWait(50);
+            QVERIFY(Drain::all());
             QCOMPARE(nav()->stack(), (QStringList{"Home", "Settings"}));
             if (chosen.isEmpty())
                 QVERIFY(messages().isEmpty());
@@ -469,7 +470,7 @@ private slots:
         SettingsState state;
         loadWithHaptic(state, false);
         use(state);
-        QTest::qWait(50);
+        QVERIFY(Drain::all());
         QCOMPARE(m_fakes.haptics.impulses, 0);
         m_unhandled.clear(); // the cancelled export's report
     }

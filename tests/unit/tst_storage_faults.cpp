@@ -7,6 +7,7 @@
 #include "DB.h"
 #include "DbConnection.h"
 #include "DbError.h"
+#include "Drain.h"
 #include "ExportCancelled.h"
 #include "FailureText.h"
 #include "FakeServices.h"
@@ -406,7 +407,7 @@ private slots:
         QCOMPARE(stack.mid(0, 2), (QStringList{"Home", "Settings"}));
         QTRY_COMPARE(messages(), QStringList{message});
         QTRY_COMPARE(unhandled.size(), 1);
-        QTest::qWait(50); // nothing else follows: no success message, no screen change
+        QVERIFY(Drain::all()); // nothing else follows: no success message, no screen change
         QCOMPARE(messages(), QStringList{message});
         QCOMPARE(nav()->stack(), stack);
         QCOMPARE(dialogDone.size(), 0);
@@ -444,8 +445,9 @@ private slots:
         state.setPasswordText(QStringLiteral("eve-pw"));
         state.setConfirmText(QStringLiteral("eve-pw"));
         state.submit();
-        QTest::qWait(400);
+        QVERIFY(Drain::all());
         releaseLock();
+        QVERIFY(Drain::all());
         QCOMPARE(query(DB::databasePath(), "SELECT username FROM users"), QStringList{"Ann"});
         // Trying again once the other program let go finds the owner: on to Login.
         state.retry();

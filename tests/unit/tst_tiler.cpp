@@ -1,3 +1,4 @@
+#include "Drain.h"
 #include "tst_tiler_support.h"
 
 #include "IconTable.h"
@@ -82,7 +83,7 @@ private slots:
         delete state;
         // Later statements are answered after the load; by then it has found its state gone.
         QCOMPARE(QCoro::waitFor(DB::getTilesLength()), 1);
-        QTest::qWait(20);
+        QVERIFY(Drain::all());
         QVERIFY(m_fixture.unhandled.isEmpty());
     }
 

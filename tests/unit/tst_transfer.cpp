@@ -1,6 +1,7 @@
 #include "DB.h"
 #include "DbError.h"
 #include "ExportCancelled.h"
+#include "ExportName.h"
 #include "FakeServices.h"
 #include "ImportError.h"
 #include "Platform.h"
@@ -51,6 +52,7 @@ private slots:
         Services::setDownloadsFolder(m_out + QLatin1Char('/'));
     }
 
+    void cleanup() { ExportName::setClock({}); }
     void cleanupTestCase() { Platform::resetKind(); }
 
     void roundTripKeepsEveryValue() {
@@ -211,12 +213,15 @@ private slots:
         }
     }
 
+    // Exports a millisecond apart are two files, each named after its moment.
     void twoPhoneExportsGetTwoNames() {
         Platform::setKind(Platform::Kind::Android);
+        qint64 moment = 1700000000000;
+        ExportName::setClock([&moment] { return moment; });
         QVERIFY(awaitTask(DB::exportDatabase()));
-        QTest::qWait(3);
+        ++moment;
         QVERIFY(awaitTask(DB::exportDatabase()));
-        QCOMPARE(entries(m_out).size(), 2);
+        QCOMPARE(entries(m_out), (QStringList{"1700000000000.db", "1700000000001.db"}));
     }
 
     void otherSystemsDoNothing() {
