@@ -10,9 +10,9 @@
 
 namespace {
 // Material Design's standard elevation shadows, levels 0 to 12: the key, penumbra and ambient
-// shadow of each level as offset (down), blur and spread. These are the published values of the
-// Material specification (as listed in Angular Material, MIT licence), the same the style's own
-// effect uses; their opacities are 20 %, 14 % and 12 %.
+// shadow of each level as offset (down), blur and spread. These are Material Design's published
+// values (as listed in Angular Material, MIT licence), the same the style's own effect uses; their
+// opacities are 20 %, 14 % and 12 %.
 constexpr int kLevels = 13;
 constexpr std::array<std::array<std::array<int, 3>, 3>, kLevels> kShadows{{
     {{{0, 0, 0}, {0, 0, 0}, {0, 0, 0}}},

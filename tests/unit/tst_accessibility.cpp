@@ -567,7 +567,10 @@ private slots:
             auto* chooser = dialog->property("chooser").value<QObject*>();
             QVERIFY(chooser);
             QVERIFY(chooser->setProperty("folder", TestEnv::root()));
-            QTest::qWait(100);
+            // The folder's rows are listed once the view has made them.
+            QTRY_VERIFY(
+                !AccessibilityAudit::named(AccessibilityAudit::walk(m_window), QStringLiteral("config"))
+                     .isEmpty());
             STEP(audit(step.names.first(), step.names));
             STEP(expectRole(QStringLiteral("Folder"), QAccessible::EditableText));
             STEP(expectRole(QStringLiteral("config"), QAccessible::ListItem));
