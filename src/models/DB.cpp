@@ -28,6 +28,21 @@ void runFixed(DbConnection& connection, const char* sql) {
     connection.statement(sql).run();
 }
 
+enum class WithIndexNumber { No, Yes };
+
+// Binds the tile's content columns from position 1 on, in the table's order: category,
+// [indexNumber,] iconCode, name, username, password, notes. Answers the next free position.
+int bindContent(DbStatement& statement, const Tile& tile, WithIndexNumber withIndexNumber) {
+    int at = 1;
+    statement.bind(at++, tile.category);
+    if (withIndexNumber == WithIndexNumber::Yes)
+        statement.bind(at++, tile.indexNumber);
+    statement.bind(at++, tile.iconCode);
+    for (const QString* text : {&tile.name, &tile.username, &tile.password, &tile.notes})
+        statement.bind(at++, *text);
+    return at;
+}
+
 } // namespace
 
 QString DB::databasePath() {
@@ -125,15 +140,9 @@ QCoro::Task<Tile> DB::returnEditingTile() {
 QCoro::Task<void> DB::createTile(Tile tile) {
     auto future = DbWorker::post<void>([tile = std::move(tile)](DbConnection& c) {
         c.open(databasePath());
-        c.statement(DbSql::createTile)
-            .bind(1, tile.category)
-            .bind(2, tile.indexNumber)
-            .bind(3, tile.iconCode)
-            .bind(4, tile.name)
-            .bind(5, tile.username)
-            .bind(6, tile.password)
-            .bind(7, tile.notes)
-            .run();
+        DbStatement statement = c.statement(DbSql::createTile);
+        bindContent(statement, tile, WithIndexNumber::Yes);
+        statement.run();
     });
     co_await future;
 }
@@ -141,14 +150,9 @@ QCoro::Task<void> DB::createTile(Tile tile) {
 QCoro::Task<void> DB::editTile(Tile tile) {
     auto future = DbWorker::post<void>([tile = std::move(tile)](DbConnection& c) {
         c.open(databasePath());
-        c.statement(DbSql::editTile)
-            .bind(1, tile.category)
-            .bind(2, tile.iconCode)
-            .bind(3, tile.name)
-            .bind(4, tile.username)
-            .bind(5, tile.password)
-            .bind(6, tile.notes)
-            .run();
+        DbStatement statement = c.statement(DbSql::editTile);
+        bindContent(statement, tile, WithIndexNumber::No);
+        statement.run();
     });
     co_await future;
 }
@@ -157,18 +161,12 @@ QCoro::Task<void> DB::updateTiles(Tile tile) {
     auto future = DbWorker::post<void>([tile = std::move(tile)](DbConnection& c) {
         c.open(databasePath());
         // A tile without id binds NULL, which matches no row.
-        c.statement(DbSql::updateTiles)
-            .bind(1, tile.category)
-            .bind(2, tile.indexNumber)
-            .bind(3, tile.iconCode)
-            .bind(4, tile.name)
-            .bind(5, tile.username)
-            .bind(6, tile.password)
-            .bind(7, tile.notes)
-            .bind(8, qint64(tile.favorite ? 1 : 0))
-            .bind(9, qint64(tile.selected ? 1 : 0))
-            .bind(10, qint64(tile.editing ? 1 : 0))
-            .bind(11, tile.id)
+        DbStatement statement = c.statement(DbSql::updateTiles);
+        const int marks = bindContent(statement, tile, WithIndexNumber::Yes);
+        statement.bind(marks, qint64(tile.favorite ? 1 : 0))
+            .bind(marks + 1, qint64(tile.selected ? 1 : 0))
+            .bind(marks + 2, qint64(tile.editing ? 1 : 0))
+            .bind(marks + 3, tile.id)
             .run();
     });
     co_await future;
