@@ -1,6 +1,6 @@
 #include "DesktopWindowSize.h"
 
-#include <QCoro/QCoroFuture>
+#include "Lifetime.h"
 
 #include <cmath>
 #include <stdexcept>
@@ -11,19 +11,15 @@ void DesktopWindowSize::attach(QWindow* window) {
     m_window = window;
     if (!window)
         return;
-    const auto waiting = m_waiting;
-    m_waiting.clear();
-    for (const auto& promise : waiting)
-        promise->finish();
+    Completion<void> attachedNow = m_attached;
+    m_attached = Completion<void>();
+    attachedNow.complete();
     emit attached();
 }
 
 QCoro::Task<QWindow*> DesktopWindowSize::awaitWindow() {
     while (!m_window) {
-        auto promise = std::make_shared<QPromise<void>>();
-        promise->start();
-        m_waiting.append(promise);
-        QFuture<void> attachedWindow = promise->future();
+        auto attachedWindow = Lifetime::guarded(this, m_attached.wait());
         co_await attachedWindow;
     }
     co_return m_window.data();

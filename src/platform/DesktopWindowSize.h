@@ -1,14 +1,11 @@
 #pragma once
 
+#include "Completion.h"
 #include "WindowSize.h"
 
-#include <QList>
 #include <QObject>
 #include <QPointer>
-#include <QPromise>
 #include <QWindow>
-
-#include <memory>
 
 // The window-size service of a desktop window, through QWindow. Requests made before the shell's
 // window exists wait for it; attach() hands the window over once it is created.
@@ -30,6 +27,7 @@ signals:
 private:
     QCoro::Task<QWindow*> awaitWindow();
     QPointer<QWindow> m_window;
-    // Requests waiting for a window; each is woken exactly once.
-    QList<std::shared_ptr<QPromise<void>>> m_waiting;
+    // Completed when a window is attached; requests made before that wait for it. When the service
+    // goes away first, they end with LifetimeEnded.
+    Completion<void> m_attached;
 };

@@ -1,19 +1,10 @@
 #include "FileDialogBridge.h"
 
-#include <QCoro/QCoroFuture>
 #include <QDir>
 
 FileDialogBridge::FileDialogBridge(QObject* parent) : QObject(parent) {}
 
-FileDialogBridge::~FileDialogBridge() {
-    // Never leave an awaiting chooser on an unfinished promise.
-    const auto pending = m_pending;
-    m_pending.clear();
-    for (const auto& promise : pending) {
-        promise->addResult(std::nullopt);
-        promise->finish();
-    }
-}
+FileDialogBridge::~FileDialogBridge() = default;
 
 FileDialogBridge* FileDialogBridge::instance() {
     static FileDialogBridge* bridge = new FileDialogBridge();
@@ -26,36 +17,34 @@ FileDialogBridge* FileDialogBridge::create(QQmlEngine*, QJSEngine*) {
     return bridge;
 }
 
-std::pair<int, QFuture<std::optional<QString>>> FileDialogBridge::begin() {
+std::pair<int, QCoro::Task<std::optional<QString>>> FileDialogBridge::begin() {
     const int id = m_nextId++;
-    auto promise = std::make_shared<Promise>();
-    promise->start();
-    m_pending.insert(id, promise);
-    return {id, promise->future()};
+    const Answer answer;
+    m_pending.insert(id, answer);
+    // Only the table keeps the completion: when the bridge goes away unanswered, the waiter resumes.
+    return {id, answer.wait()};
 }
 
 void FileDialogBridge::finish(int id, std::optional<QString> result) {
-    if (auto promise = m_pending.take(id)) {
-        promise->addResult(std::move(result));
-        promise->finish();
-    }
+    if (m_pending.contains(id))
+        m_pending.take(id).complete(std::move(result));
 }
 
 QCoro::Task<std::optional<QString>> FileDialogBridge::requestSave(QString title, QString proposedName) {
     if (!m_hostReady)
         co_return std::nullopt;
-    auto [id, future] = begin();
+    auto [id, answered] = begin();
     emit saveRequested(id, title, proposedName);
-    const std::optional<QString> path = co_await future;
+    const std::optional<QString> path = co_await answered;
     co_return path;
 }
 
 QCoro::Task<std::optional<QString>> FileDialogBridge::requestOpen(QString title, QStringList extensions) {
     if (!m_hostReady)
         co_return std::nullopt;
-    auto [id, future] = begin();
+    auto [id, answered] = begin();
     emit openRequested(id, title, nameFilters(extensions));
-    const std::optional<QString> path = co_await future;
+    const std::optional<QString> path = co_await answered;
     co_return path;
 }
 

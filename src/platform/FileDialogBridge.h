@@ -1,15 +1,15 @@
 #pragma once
 
+#include "Completion.h"
+
 #include <QCoro/QCoroTask>
 #include <QHash>
 #include <QObject>
-#include <QPromise>
 #include <QQmlEngine>
 #include <QString>
 #include <QStringList>
 #include <QUrl>
 
-#include <memory>
 #include <optional>
 
 class QJSEngine;
@@ -52,11 +52,14 @@ signals:
 private:
     explicit FileDialogBridge(QObject* parent = nullptr);
     ~FileDialogBridge() override;
-    using Promise = QPromise<std::optional<QString>>;
-    std::pair<int, QFuture<std::optional<QString>>> begin();
+    using Answer = Completion<std::optional<QString>>;
+    // A new request's id and the wait for its answer.
+    std::pair<int, QCoro::Task<std::optional<QString>>> begin();
     void finish(int id, std::optional<QString> result);
 
-    QHash<int, std::shared_ptr<Promise>> m_pending;
+    // Requests shown by the host and not answered yet. An answer left out when the bridge goes
+    // away is "cancelled" (the completion's default).
+    QHash<int, Answer> m_pending;
     int m_nextId = 1;
     bool m_hostReady = false;
 };

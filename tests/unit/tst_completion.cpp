@@ -1,9 +1,13 @@
-// The one-shot bridge from a callback to a waiting coroutine.
+// The one-shot bridge from a callback to a waiting coroutine, and a service built on it.
 #include "Async.h"
 #include "Completion.h"
+#include "DesktopWindowSize.h"
+#include "LifetimeEnded.h"
 #include "TestEnv.h"
 
 #include <QGuiApplication>
+#include <QPointer>
+#include <QWindow>
 #include <QtTest>
 
 #include <memory>
@@ -21,6 +25,22 @@ QCoro::Task<void> keep(QCoro::Task<int> waiting, std::shared_ptr<std::optional<i
 QCoro::Task<void> keep(QCoro::Task<void> waiting, std::shared_ptr<bool> resumed) {
     co_await waiting;
     *resumed = true;
+}
+
+// Awaits a request of the window-size service and notes how it ended: done, failed, or cut off by
+// the end of the service (LifetimeEnded, which fireAndForget would swallow, counts apart here).
+struct Outcome {
+    bool done = false;
+    bool ended = false;
+};
+
+QCoro::Task<void> watch(QCoro::Task<void> request, std::shared_ptr<Outcome> outcome) {
+    try {
+        co_await request;
+        outcome->done = true;
+    } catch (const LifetimeEnded&) {
+        outcome->ended = true;
+    }
 }
 
 } // namespace
@@ -81,6 +101,36 @@ private slots:
         }
         QTRY_COMPARE(*answer, std::optional<int>(0));
         QTRY_VERIFY(*resumed);
+    }
+
+    // The desktop window-size service answers requests made before its window exists once the
+    // window is attached, in the order they were made.
+    void windowSizeRequestsWaitForTheWindow() {
+        DesktopWindowSize service;
+        auto sized = std::make_shared<Outcome>();
+        auto limited = std::make_shared<Outcome>();
+        Async::fireAndForget(watch(service.setWindowSize(400, 500), sized));
+        Async::fireAndForget(watch(service.setWindowMinSize(300.4, 200.6), limited));
+        QCoreApplication::processEvents();
+        QVERIFY(!sized->done && !limited->done);
+
+        QWindow window;
+        service.attach(&window);
+        QTRY_VERIFY(sized->done && limited->done);
+        QCOMPARE(window.size(), QSize(400, 500));
+        QCOMPARE(window.minimumSize(), QSize(300, 201));
+    }
+
+    // A service that goes away before any window came ends its waiting requests instead of leaving
+    // them suspended for ever or resuming them against the destroyed service.
+    void windowSizeRequestsEndWithTheService() {
+        auto service = std::make_unique<DesktopWindowSize>();
+        auto outcome = std::make_shared<Outcome>();
+        Async::fireAndForget(watch(service->setWindowSize(400, 500), outcome));
+        QCoreApplication::processEvents();
+        service.reset();
+        QTRY_VERIFY(outcome->ended);
+        QVERIFY(!outcome->done);
     }
 };
 
