@@ -147,12 +147,12 @@ AppDialog {
                 Accessible.role: Accessible.List
                 Accessible.name: "Files"
 
+                EnterKey.onPressed: {
+                    if (dialog.chooser.activate(list.currentIndex))
+                        dialog.answer();
+                }
                 Keys.onPressed: event => {
-                    if (event.key === Qt.Key_Return || event.key === Qt.Key_Enter) {
-                        event.accepted = true;
-                        if (!event.isAutoRepeat && dialog.chooser.activate(list.currentIndex))
-                            dialog.answer();
-                    } else if (event.key === Qt.Key_Backspace) {
+                    if (event.key === Qt.Key_Backspace) {
                         event.accepted = true;
                         dialog.chooser.goUp();
                     }
