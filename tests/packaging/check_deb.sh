@@ -19,7 +19,10 @@ app=io.github.tessely.Tessely
 expected="./usr/bin/tessely
 ./usr/share/applications/$app.desktop
 ./usr/share/metainfo/$app.metainfo.xml
-./usr/share/icons/hicolor/scalable/apps/$app.svg"
+./usr/share/icons/hicolor/scalable/apps/$app.svg
+./usr/share/doc/tessely/NOTICE
+./usr/share/doc/tessely/Apache-2.0.txt
+./usr/share/doc/tessely/MIT.txt"
 for size in 16 24 32 48 64 128 256 512; do
   expected+=$'\n'"./usr/share/icons/hicolor/${size}x${size}/apps/$app.png"
 done

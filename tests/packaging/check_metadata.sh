@@ -22,7 +22,8 @@ for f in \
   usr/share/metainfo/io.github.tessely.Tessely.metainfo.xml \
   usr/share/icons/hicolor/scalable/apps/io.github.tessely.Tessely.svg \
   usr/share/icons/hicolor/48x48/apps/io.github.tessely.Tessely.png \
-  usr/share/icons/hicolor/256x256/apps/io.github.tessely.Tessely.png; do
+  usr/share/icons/hicolor/256x256/apps/io.github.tessely.Tessely.png \
+  usr/share/doc/tessely/NOTICE; do
   [ -e "$dest/$f" ] || fail "missing after install: $f"
 done
 [ -x "$dest/usr/bin/tessely" ] || fail "tessely is not executable"
