@@ -3,6 +3,7 @@
 #include "DesktopFileChooser.h"
 #include "FakeServices.h"
 #include "FastAnimationDriver.h"
+#include "FileQuestion.h"
 #include "Fonts.h"
 #include "Frames.h"
 #include "HomeState.h"
@@ -12,6 +13,7 @@
 #include "ProgressLog.h"
 #include "RegisterState.h"
 #include "SettingsState.h"
+#include "Step.h"
 #include "TestEnv.h"
 #include "TilerState.h"
 #include "tst_home_support.h"
@@ -32,32 +34,10 @@ Q_IMPORT_QML_PLUGIN(TesselyPlugin)
 
 using namespace HomeTest;
 
-// Runs one step that may fail and leaves the calling function when it did.
-#define STEP(...)                                                                                            \
-    do {                                                                                                     \
-        __VA_ARGS__;                                                                                         \
-        if (QTest::currentTestFailed())                                                                      \
-            return;                                                                                          \
-    } while (false)
-
 namespace {
 const QString masterPassword = QStringLiteral("Mast3r-Phrase-71");
 const QStringList ownerTiles{QStringLiteral("Alpha"), QStringLiteral("Beta"), QStringLiteral("Gamma")};
 const QStringList ownerCategories{QStringLiteral("MAIL"), QStringLiteral("BANK"), QStringLiteral("MAIL")};
-
-struct FileAnswer {
-    bool done = false;
-    std::optional<QString> path;
-};
-
-// Asks the desktop's file dialog (save or open) and notes the answer once it comes.
-QCoro::Task<void> askFile(bool saving, std::shared_ptr<FileAnswer> answer) {
-    DesktopFileChooser chooser;
-    auto asked = saving ? chooser.saveFile(QStringLiteral("Export Database"), QStringLiteral("1700000000000"))
-                        : chooser.pickFile(QStringLiteral("Import Database"), {QStringLiteral("db")});
-    answer->path = co_await asked;
-    answer->done = true;
-}
 
 // Every password the walks may meet: the master password and each tile's (see makeTile).
 QStringList secrets() {
@@ -560,7 +540,10 @@ private slots:
                        "Cancel", "Open"}}};
         for (const auto& step : steps) {
             auto answer = std::make_shared<FileAnswer>();
-            askFile(step.saving, answer);
+            if (step.saving)
+                askSave(QStringLiteral("Export Database"), QStringLiteral("1700000000000"), answer);
+            else
+                askOpen(QStringLiteral("Import Database"), {QStringLiteral("db")}, answer);
             QObject* dialog = nullptr;
             QTRY_VERIFY((dialog = m_window->findChild<QObject*>(QStringLiteral("fileDialog"))) &&
                         dialog->property("opened").toBool());

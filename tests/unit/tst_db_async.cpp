@@ -51,13 +51,6 @@ QStringList threadNames() {
     return result;
 }
 
-QStringList names(const QList<Tile>& list) {
-    QStringList result;
-    for (const Tile& t : list)
-        result.append(t.name);
-    return result;
-}
-
 } // namespace
 
 class TestDbAsync : public QObject {

@@ -26,13 +26,6 @@ QList<QVariantList> dump() {
     return raw.rows(QStringLiteral("SELECT * FROM tiles ORDER BY id"));
 }
 
-QStringList names(const QList<Tile>& list) {
-    QStringList result;
-    for (const Tile& t : list)
-        result.append(t.name);
-    return result;
-}
-
 } // namespace
 
 class TestDbOps : public QObject {

@@ -1,6 +1,8 @@
 #include "DesktopFileChooser.h"
 #include "FileDialogBridge.h"
 #include "FileDialogState.h"
+#include "FileQuestion.h"
+#include "Step.h"
 #include "TestEnv.h"
 
 #include <QCoro/QCoroTask>
@@ -15,37 +17,6 @@
 
 #include <memory>
 #include <optional>
-
-// Runs one step that may fail and leaves the calling function when it did.
-#define STEP(...)                                                                                            \
-    do {                                                                                                     \
-        __VA_ARGS__;                                                                                         \
-        if (QTest::currentTestFailed())                                                                      \
-            return;                                                                                          \
-    } while (false)
-
-namespace {
-
-struct Answer {
-    bool done = false;
-    std::optional<QString> path;
-};
-
-QCoro::Task<void> askSave(QString title, QString name, std::shared_ptr<Answer> answer) {
-    DesktopFileChooser chooser;
-    auto asked = chooser.saveFile(title, name);
-    answer->path = co_await asked;
-    answer->done = true;
-}
-
-QCoro::Task<void> askOpen(QString title, QStringList extensions, std::shared_ptr<Answer> answer) {
-    DesktopFileChooser chooser;
-    auto asked = chooser.pickFile(title, extensions);
-    answer->path = co_await asked;
-    answer->done = true;
-}
-
-} // namespace
 
 // The desktop file chooser: requests travel through FileDialogBridge to the file dialog of the
 // shell's host and the chosen file comes back as a local path.
@@ -164,7 +135,7 @@ private slots:
     // Without the shell nobody can show a dialog: the request is answered "cancelled" at once.
     void withoutHostCancels() {
         QVERIFY(!FileDialogBridge::instance()->hostReady());
-        auto answer = std::make_shared<Answer>();
+        auto answer = std::make_shared<FileAnswer>();
         askSave(QStringLiteral("Export Database"), QStringLiteral("vault"), answer);
         QTRY_VERIFY(answer->done);
         QVERIFY(!answer->path);
@@ -186,7 +157,7 @@ private slots:
     // Nothing of the dialog is built before the first request.
     void loadedOnFirstUse() {
         QVERIFY(!dialog());
-        auto answer = std::make_shared<Answer>();
+        auto answer = std::make_shared<FileAnswer>();
         askOpen(QStringLiteral("Import Database"), {QStringLiteral("db")}, answer);
         STEP(waitShown());
         QMetaObject::invokeMethod(dialog(), "reject");
@@ -201,7 +172,7 @@ private slots:
     }
     void saveDialog() {
         QFETCH(bool, accept);
-        auto answer = std::make_shared<Answer>();
+        auto answer = std::make_shared<FileAnswer>();
         askSave(QStringLiteral("Export Database"), QStringLiteral("vault-backup"), answer);
         STEP(waitShown());
         QObject* save = dialog();
@@ -242,7 +213,7 @@ private slots:
         QFETCH(QString, expected);
         QDir().mkpath(TestEnv::root() + QStringLiteral("/start/sub"));
         QDir().mkpath(TestEnv::root() + QStringLiteral("/elsewhere"));
-        auto answer = std::make_shared<Answer>();
+        auto answer = std::make_shared<FileAnswer>();
         askSave(QStringLiteral("Export Database"), QStringLiteral("1700000000000"), answer);
         STEP(waitShown());
         chooser()->setFolder(TestEnv::root() + QStringLiteral("/start"));
@@ -270,7 +241,7 @@ private slots:
     }
     void openDialog() {
         QFETCH(bool, accept);
-        auto answer = std::make_shared<Answer>();
+        auto answer = std::make_shared<FileAnswer>();
         askOpen(QStringLiteral("Import Database"), {QStringLiteral("db")}, answer);
         STEP(waitShown());
         QObject* open = dialog();
@@ -303,10 +274,10 @@ private slots:
     // A second request while the dialog shows the first: the first is answered "cancelled" and the
     // dialog serves the second.
     void secondRequestCancelsTheFirst() {
-        auto first = std::make_shared<Answer>();
+        auto first = std::make_shared<FileAnswer>();
         askSave(QStringLiteral("Export Database"), QStringLiteral("vault"), first);
         STEP(waitShown());
-        auto second = std::make_shared<Answer>();
+        auto second = std::make_shared<FileAnswer>();
         askOpen(QStringLiteral("Import Database"), {QStringLiteral("db")}, second);
         QTRY_VERIFY(first->done);
         QVERIFY(!first->path);
@@ -322,7 +293,7 @@ private slots:
 
     // The host going away cancels what it was showing.
     void hostGoneCancels() {
-        auto answer = std::make_shared<Answer>();
+        auto answer = std::make_shared<FileAnswer>();
         askOpen(QStringLiteral("Import Database"), {QStringLiteral("db")}, answer);
         STEP(waitShown());
         m_engine.reset();

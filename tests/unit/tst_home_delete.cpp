@@ -30,15 +30,8 @@ class TestHomeDelete : public QObject {
     }
 
 private slots:
-    void init() {
-        HomeTest::startAtHome(m_fakes);
-        ProgressLog::setSink([](const QString&) {});
-    }
-    void cleanup() {
-        settle();
-        Navigator::instance()->clear();
-        ProgressLog::setSink({});
-    }
+    void init() { HomeTest::startAtHome(m_fakes); }
+    void cleanup() { HomeTest::leaveHome(); }
 
     void transitions_data() {
         QTest::addColumn<QStringList>("steps");

@@ -42,12 +42,7 @@ private slots:
         m_lines.clear();
         ProgressLog::setSink([this](const QString& line) { m_lines << line; });
     }
-    void cleanup() {
-        settle();
-        Navigator::instance()->clear();
-        settle();
-        ProgressLog::setSink({});
-    }
+    void cleanup() { HomeTest::leaveHome(); }
 
     void tapOpensEditorOnThatTile() {
         seed({"A", "B"}, {"MAIL", "MAIL"});

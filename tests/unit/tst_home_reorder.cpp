@@ -34,14 +34,8 @@ class TestHomeReorder : public QObject {
     }
 
 private slots:
-    void init() {
-        HomeTest::startAtHome(m_fakes);
-        ProgressLog::setSink([](const QString&) {});
-    }
-    void cleanup() {
-        settle();
-        ProgressLog::setSink({});
-    }
+    void init() { HomeTest::startAtHome(m_fakes); }
+    void cleanup() { HomeTest::leaveHome(); }
 
     void reorder_data() { addDropRows(); }
     void reorder() {

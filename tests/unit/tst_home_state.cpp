@@ -41,20 +41,14 @@ class TestHomeState : public QObject {
 
 private slots:
     void init() {
-        TestEnv::freshStart();
+        HomeTest::startAtHome(m_fakes);
         Platform::resetKind();
-        m_fakes.haptics.impulses = 0;
-        m_fakes.install();
-        Navigator::instance()->clear();
-        Navigator::instance()->setRoot(Screens::Home);
         m_lines.clear();
         // A printed block may come as one text of several lines.
         ProgressLog::setSink([this](const QString& text) { m_lines << text.split(QLatin1Char('\n')); });
     }
     void cleanup() {
-        settle();
-        Navigator::instance()->clear();
-        ProgressLog::setSink({});
+        HomeTest::leaveHome();
         Platform::resetKind();
     }
 

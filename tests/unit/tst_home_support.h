@@ -6,6 +6,7 @@
 #include "FakeServices.h"
 #include "HomeState.h"
 #include "Navigator.h"
+#include "ProgressLog.h"
 #include "TestEnv.h"
 #include "Tile.h"
 #include "TileListModel.h"
@@ -21,13 +22,15 @@
 
 namespace HomeTest {
 
-// Every Home test starts from no vault, no preferences, the fakes in place and Home as the only screen.
+// Every Home test starts from no vault, no preferences, the fakes in place, Home as the only screen
+// and the progress log silent (a test that reads it sets its own sink after this).
 inline void startAtHome(FakeServices& fakes) {
     TestEnv::freshStart();
     fakes.haptics.impulses = 0;
     fakes.install();
     Navigator::instance()->clear();
     Navigator::instance()->setRoot(Screens::Home);
+    ProgressLog::setSink([](const QString&) {});
 }
 
 inline Tile makeTile(const QString& name, std::optional<QString> category = QString(),
@@ -127,6 +130,15 @@ inline void settle(int rounds = 12) {
         QCoro::waitFor(DB::getTilesLength());
         QCoreApplication::processEvents();
     }
+}
+
+// Every Home test ends by letting its detached work finish, emptying the screen stack (screens
+// closing may start work of their own) and giving the progress log back.
+inline void leaveHome() {
+    settle();
+    Navigator::instance()->clear();
+    settle();
+    ProgressLog::setSink({});
 }
 
 inline int rowOf(const TileListModel& model, const QString& name) {

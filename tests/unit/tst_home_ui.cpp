@@ -88,16 +88,11 @@ class TestHomeUi : public QObject {
 private slots:
     // A hold is the platform's press-and-hold time: shortened here, so holding costs the tests less.
     void initTestCase() { QGuiApplication::styleHints()->setMousePressAndHoldInterval(250); }
-    void init() {
-        HomeTest::startAtHome(m_fakes);
-        ProgressLog::setSink([](const QString&) {});
-    }
+    void init() { HomeTest::startAtHome(m_fakes); }
     void cleanup() {
         m_view.reset();
         m_state = nullptr;
-        settle();
-        Navigator::instance()->clear();
-        ProgressLog::setSink({});
+        HomeTest::leaveHome();
     }
 
     void cardsShowNameAndUsernameOnly() {

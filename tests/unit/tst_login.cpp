@@ -10,6 +10,7 @@
 #include "Platform.h"
 #include "Preferences.h"
 #include "ProgressLog.h"
+#include "ScreenFixture.h"
 #include "TestEnv.h"
 
 #include <QCoro/QCoroTimer>
@@ -45,15 +46,9 @@ const QString sep = QStringLiteral("----------------------");
 const QString noBiometrics = QStringLiteral("No biometrics enrolled on this device");
 } // namespace
 
-class LoginTest : public QObject {
+class LoginTest : public QObject, public ScreenFixture {
     Q_OBJECT
 
-    FakeServices m_fakes;
-    QStringList m_lines;
-    QStringList m_unhandled;
-
-    Navigator* nav() { return Navigator::instance(); }
-    Preferences* prefs() { return QCoro::waitFor(Preferences::getInstance()); }
     void seedOwner(const QString& password) {
         User owner;
         owner.username = QStringLiteral("Ann");
@@ -64,26 +59,17 @@ class LoginTest : public QObject {
     QStringList onlyHome() { return {QStringLiteral("Home")}; }
 
 private slots:
-    void initTestCase() {
-        m_fakes.install();
-        ProgressLog::setSink([this](const QString& line) { m_lines << line; });
-        Async::setUnhandledHandler([this](const QString& text) { m_unhandled << text; });
-    }
+    void initTestCase() { installFixture(); }
 
     void init() {
-        TestEnv::freshStart();
+        resetFixture();
         Platform::resetKind();
-        nav()->clear();
         nav()->setRoot(Screens::Login);
-        Messenger::instance()->clear();
-        m_fakes.haptics.impulses = 0;
         m_fakes.biometrics = FakeBiometrics();
-        m_lines.clear();
-        m_unhandled.clear();
     }
 
     void cleanup() {
-        QVERIFY2(m_unhandled.isEmpty(), qPrintable(m_unhandled.join('\n')));
+        verifyNothingUnhandled();
         Platform::resetKind();
     }
 

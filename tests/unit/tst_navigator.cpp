@@ -1,7 +1,7 @@
 #include "Async.h"
 #include "Drain.h"
 #include "Navigator.h"
-#include "ScreenNamed.h"
+#include "NavigatorSteps.h"
 #include "TestEnv.h"
 
 #include <QGuiApplication>
@@ -17,24 +17,6 @@ QCoro::Task<void> pushAndWatch(Screens::Screen screen, std::shared_ptr<bool> clo
     auto pushed = Navigator::instance()->push(screen);
     co_await pushed;
     *closed = true;
-}
-
-// Builds a stack from steps: "X" first screen, "push:X", "replace:X", "dialog:X", "back".
-void build(const QStringList& steps) {
-    Navigator* nav = Navigator::instance();
-    for (const QString& step : steps) {
-        const QString arg = step.section(QLatin1Char(':'), 1);
-        if (step.startsWith(QLatin1String("push:")))
-            Async::fireAndForget(nav->push(screenNamed(arg)));
-        else if (step.startsWith(QLatin1String("replace:")))
-            nav->replace(screenNamed(arg));
-        else if (step.startsWith(QLatin1String("dialog:")))
-            nav->openDialog(arg);
-        else if (step == QLatin1String("back"))
-            nav->back();
-        else
-            nav->setRoot(screenNamed(step));
-    }
 }
 
 } // namespace
@@ -78,7 +60,7 @@ private slots:
     void stackFollowsSteps() {
         QFETCH(QStringList, steps);
         QFETCH(QStringList, stack);
-        build(steps);
+        runNavigatorSteps(steps);
         QCOMPARE(Navigator::instance()->stack(), stack);
         QCOMPARE(Navigator::instance()->top(), stack.last());
         // The top as a screen: none while a dialog is open over it.
@@ -139,7 +121,7 @@ private slots:
         QFETCH(QStringList, steps);
         QFETCH(bool, closes);
         QFETCH(QStringList, after);
-        build(steps);
+        runNavigatorSteps(steps);
         Navigator* nav = Navigator::instance();
         QCOMPARE(nav->canGoBack(), closes);
         QSignalSpy popped(nav, &Navigator::screenPopped);
@@ -170,7 +152,7 @@ private slots:
         auto closed = std::make_shared<bool>(false);
         Async::fireAndForget(pushAndWatch(Screens::Settings, closed));
         QVERIFY(!*closed);
-        build(afterPush);
+        runNavigatorSteps(afterPush);
         if (completes) {
             QTRY_VERIFY(*closed);
         } else {
@@ -181,7 +163,7 @@ private slots:
 
     void replaceOfDialogSignalsOnlyTheDialog() {
         Navigator* nav = Navigator::instance();
-        build({"Home", "push:Settings"});
+        runNavigatorSteps({"Home", "push:Settings"});
         const int dialog = nav->openDialog(QStringLiteral("deleteAccounts"));
         QSignalSpy dismissed(nav, &Navigator::dialogDismissed);
         QSignalSpy pushed(nav, &Navigator::screenPushed);
@@ -201,7 +183,7 @@ private slots:
 
     void replaceOfScreenReplacesTop() {
         Navigator* nav = Navigator::instance();
-        build({"Register"});
+        runNavigatorSteps({"Register"});
         QSignalSpy pushed(nav, &Navigator::screenPushed);
         QSignalSpy replaced(nav, &Navigator::screenReplaced);
         QSignalSpy closed(nav, &Navigator::entryClosed);
@@ -215,7 +197,7 @@ private slots:
 
     void setRootEmitsPopsTopFirst() {
         Navigator* nav = Navigator::instance();
-        build({"Home", "push:Settings"});
+        runNavigatorSteps({"Home", "push:Settings"});
         const int dialog = nav->openDialog(QStringLiteral("reset"));
         QSignalSpy dismissed(nav, &Navigator::dialogDismissed);
         QSignalSpy popped(nav, &Navigator::screenPopped);
@@ -255,7 +237,7 @@ private slots:
     void stackChangedOnEveryChange() {
         Navigator* nav = Navigator::instance();
         QSignalSpy changed(nav, &Navigator::stackChanged);
-        build({"Home", "push:Tiler", "dialog:iconPicker"});
+        runNavigatorSteps({"Home", "push:Tiler", "dialog:iconPicker"});
         QCOMPARE(changed.count(), 3);
         nav->back(); // refused: a dialog is on top
         QCOMPARE(changed.count(), 3);

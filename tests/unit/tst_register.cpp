@@ -11,6 +11,7 @@
 #include "Preferences.h"
 #include "ProgressLog.h"
 #include "RegisterState.h"
+#include "ScreenFixture.h"
 #include "TestEnv.h"
 
 #include <QDir>
@@ -40,15 +41,9 @@ enum class HapticPref { Absent, True, False };
 Q_DECLARE_METATYPE(Owner)
 Q_DECLARE_METATYPE(HapticPref)
 
-class RegisterTest : public QObject {
+class RegisterTest : public QObject, public ScreenFixture {
     Q_OBJECT
 
-    FakeServices m_fakes;
-    QStringList m_lines;
-    QStringList m_unhandled;
-
-    Navigator* nav() { return Navigator::instance(); }
-    Preferences* prefs() { return QCoro::waitFor(Preferences::getInstance()); }
     void seedOwner(const QString& name, const QString& password) {
         User owner;
         owner.username = name;
@@ -63,26 +58,17 @@ class RegisterTest : public QObject {
     }
 
 private slots:
-    void initTestCase() {
-        m_fakes.install();
-        ProgressLog::setSink([this](const QString& line) { m_lines << line; });
-        Async::setUnhandledHandler([this](const QString& text) { m_unhandled << text; });
-    }
+    void initTestCase() { installFixture(); }
 
     void init() {
-        TestEnv::freshStart();
+        resetFixture();
         Platform::resetKind();
-        nav()->clear();
         nav()->setRoot(Screens::Register);
-        Messenger::instance()->clear();
-        m_fakes.haptics.impulses = 0;
         m_fakes.fileChooser.nextPick.reset();
         m_fakes.fileChooser.pickTitles.clear();
-        m_lines.clear();
-        m_unhandled.clear();
     }
 
-    void cleanup() { QVERIFY2(m_unhandled.isEmpty(), qPrintable(m_unhandled.join('\n'))); }
+    void cleanup() { verifyNothingUnhandled(); }
 
     void startsEmptyAndValid() {
         RegisterState state;

@@ -7,6 +7,7 @@
 #include "Platform.h"
 #include "Preferences.h"
 #include "ProgressLog.h"
+#include "ScreenFixture.h"
 #include "SettingsState.h"
 #include "TestEnv.h"
 #include "tst_transfer_support.h"
@@ -22,15 +23,9 @@ using namespace TransferTest;
 using Action = std::function<void(SettingsState&)>;
 Q_DECLARE_METATYPE(Action)
 
-class SettingsTest : public QObject {
+class SettingsTest : public QObject, public ScreenFixture {
     Q_OBJECT
 
-    FakeServices m_fakes;
-    QStringList m_lines;
-    QStringList m_unhandled;
-
-    Navigator* nav() { return Navigator::instance(); }
-    Preferences* prefs() { return awaitTask(Preferences::getInstance()); }
     QStringList messages() { return Messenger::instance()->history(); }
     QList<User> owners() { return awaitTask(DB::loadUser()); }
 
@@ -48,26 +43,17 @@ class SettingsTest : public QObject {
     }
 
 private slots:
-    void initTestCase() {
-        m_fakes.install();
-        ProgressLog::setSink([this](const QString& line) { m_lines << line; });
-        Async::setUnhandledHandler([this](const QString& text) { m_unhandled << text; });
-    }
+    void initTestCase() { installFixture(); }
 
     void init() {
-        TestEnv::freshStart();
+        resetFixture();
         Platform::setKind(Platform::Kind::Linux);
-        nav()->clear();
-        Messenger::instance()->clear();
-        m_fakes.haptics.impulses = 0;
         m_fakes.clipboard.text.clear();
         m_fakes.fileChooser = FakeFileChooser();
         m_fakes.permission = FakeStoragePermission();
-        m_lines.clear();
-        m_unhandled.clear();
     }
 
-    void cleanup() { QVERIFY2(m_unhandled.isEmpty(), qPrintable(m_unhandled.join('\n'))); }
+    void cleanup() { verifyNothingUnhandled(); }
 
     void cleanupTestCase() { Platform::resetKind(); }
 

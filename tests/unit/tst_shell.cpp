@@ -5,8 +5,8 @@
 #include "Fonts.h"
 #include "Messenger.h"
 #include "Navigator.h"
+#include "NavigatorSteps.h"
 #include "Platform.h"
-#include "ScreenNamed.h"
 #include "Services.h"
 #include "TestEnv.h"
 #include "Theme.h"
@@ -218,20 +218,7 @@ private slots:
         QFETCH(QStringList, steps);
         QFETCH(QStringList, screens);
         startShell();
-        Navigator* nav = Navigator::instance();
-        for (const QString& step : steps) {
-            const QString arg = step.section(QLatin1Char(':'), 1);
-            if (step.startsWith(QLatin1String("push:")))
-                Async::fireAndForget(nav->push(screenNamed(arg)));
-            else if (step.startsWith(QLatin1String("replace:")))
-                nav->replace(screenNamed(arg));
-            else if (step.startsWith(QLatin1String("dialog:")))
-                nav->openDialog(arg);
-            else if (step.startsWith(QLatin1String("root:")))
-                nav->setRoot(screenNamed(arg));
-            else
-                nav->back();
-        }
+        runNavigatorSteps(steps);
         QTRY_VERIFY(!m_stack->property("busy").toBool());
         QCOMPARE(stackNames(m_stack), screens);
         QCOMPARE(m_stack->property("currentItem").value<QQuickItem*>()->objectName(), screens.last());
