@@ -19,6 +19,9 @@ public:
         if (sqlite3_open_v2(file.constData(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
             SQLITE_OK)
             throw std::runtime_error(sqlite3_errmsg(m_db));
+        // Like any second program, it waits while the application writes instead of failing with
+        // "database is locked" (slow builds such as the sanitizers' make that wait real).
+        sqlite3_busy_timeout(m_db, 10000);
     }
     ~RawDb() { sqlite3_close_v2(m_db); }
     RawDb(const RawDb&) = delete;

@@ -38,7 +38,11 @@ public:
     int written = -1;
     QCoro::Task<void> step(Completion<int> answer, bool fails) {
         auto waiting = Lifetime::guarded(this, work(std::move(answer), fails));
-        written = co_await waiting;
+        // Taken into a local first: GCC looks at `this` for a member on the left of `= co_await`
+        // as soon as the coroutine resumes, before the guard has spoken (UBSan's type check reads
+        // the destroyed object there).
+        const int value = co_await waiting;
+        written = value;
     }
 };
 
