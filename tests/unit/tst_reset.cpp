@@ -9,6 +9,7 @@
 #include "ProgressLog.h"
 #include "RegisterState.h"
 #include "ResetFlow.h"
+#include "ScreenFixture.h"
 #include "ScreenNamed.h"
 #include "TestEnv.h"
 
@@ -29,14 +30,8 @@ std::shared_ptr<QSemaphore> holdDatabase() {
 }
 } // namespace
 
-class ResetTest : public QObject {
+class ResetTest : public QObject, public ScreenFixture {
     Q_OBJECT
-
-    FakeServices m_fakes;
-    QStringList m_unhandled;
-
-    Navigator* nav() { return Navigator::instance(); }
-    Preferences* prefs() { return QCoro::waitFor(Preferences::getInstance()); }
 
     // An owner, two tiles and non-default preferences, so that the reset has something to remove
     // and something to leave alone.
@@ -70,21 +65,11 @@ class ResetTest : public QObject {
     }
 
 private slots:
-    void initTestCase() {
-        m_fakes.install();
-        Async::setUnhandledHandler([this](const QString& text) { m_unhandled << text; });
-    }
-
-    void init() {
-        TestEnv::freshStart();
-        nav()->clear();
-        Messenger::instance()->clear();
-        m_fakes.haptics.impulses = 0;
-        m_unhandled.clear();
-    }
+    void initTestCase() { installFixture(); }
+    void init() { resetFixture(); }
 
     void cleanup() {
-        QVERIFY2(m_unhandled.isEmpty(), qPrintable(m_unhandled.join('\n')));
+        verifyNothingUnhandled();
         QDir(QDir::current().filePath(QStringLiteral("databases"))).removeRecursively();
     }
 
