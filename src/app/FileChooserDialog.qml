@@ -73,7 +73,9 @@ AppDialog {
         onActivated: dialog.chooser.goUp()
     }
 
-    contentItem: ColumnLayout {
+    // Ids make this content built at once instead of deferred (the linter's note), as meant: it
+    // replaces the style's content, which is then never built.
+    contentItem: ColumnLayout { // qmllint disable deferred-property-id
         spacing: 8
 
         RowLayout {
@@ -303,7 +305,6 @@ AppDialog {
             Accessible.name: text
             // A screen reader's press (Qt 6.4 does not click a button for it).
             Accessible.onPressAction: clicked()
-            DialogButtonBox.buttonRole: DialogButtonBox.InvalidRole
             onClicked: dialog.reject()
         }
         AppButton {
@@ -313,7 +314,6 @@ AppDialog {
             enabled: dialog.chooser.canAccept
             Accessible.name: text
             Accessible.onPressAction: clicked()
-            DialogButtonBox.buttonRole: DialogButtonBox.InvalidRole
             onClicked: dialog.answer()
         }
     }

@@ -1,5 +1,6 @@
 import QtQuick
-import QtQuick.Controls
+// Used for the Overlay attached type, which the linter does not count as a use.
+import QtQuick.Controls // qmllint disable unused-imports
 import Tessely
 
 // The save and open dialog itself; FileDialogHost loads this on the first request, so nothing of

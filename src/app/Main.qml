@@ -34,7 +34,9 @@ ApplicationWindow {
 
     // The platform's back action goes through the Navigator, which refuses it on Login and Register.
     Shortcut {
-        sequences: [StandardKey.Back, "Back"]
+        // The linter of Qt 6.4 cannot look up QtQuick's StandardKey (the keys of the QKeySequence
+        // value type) by name; the engine can.
+        sequences: [StandardKey.Back, "Back"] // qmllint disable unqualified
         onActivated: Navigator.back()
     }
 

@@ -1,3 +1,8 @@
+pragma ComponentBehavior: Bound
+// Bound: the delegate below reaches ids of this file. Qt 6.4 builds bound delegates of views and
+// Repeaters, but refuses a bound component in a Loader or a list's header or footer: keep those
+// out of this file.
+
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material

@@ -27,7 +27,9 @@ Page {
     // Ctrl+N does what the drawer's "Add" does.
     Shortcut {
         objectName: "addShortcut"
-        sequence: StandardKey.New
+        // The linter of Qt 6.4 cannot look up QtQuick's StandardKey (the keys of the QKeySequence
+        // value type) by name; the engine can.
+        sequence: StandardKey.New // qmllint disable unqualified
         enabled: page.onTop
         onActivated: homeState.drawerAdd()
     }
@@ -102,6 +104,12 @@ Page {
             onClicked: homeState.cancelDeleteMode()
         }
     }
+
+    // These components, built by a Loader or as a list's footer, reach ids of this file, as the
+    // engine allows. Qt 6.4's linter accepts that only under `pragma ComponentBehavior: Bound`, and
+    // under that pragma Qt 6.4 refuses to build them outside their creation context (a Loader or a
+    // list's footer always does), so the access stays unqualified here.
+    // qmllint disable unqualified
 
     // The end of a list keeps room for the floating buttons of delete mode, so the last card can
     // be scrolled out from under them.
@@ -195,4 +203,5 @@ Page {
             }
         }
     }
+    // qmllint enable unqualified
 }

@@ -49,14 +49,17 @@ Drawer {
         }
     }
 
+    // An inline component sees none of the ids of this file: each entry is handed the state.
     component Entry: ItemDelegate {
         id: entry
         property string iconName
         required property string entryName
+        required property HomeState home
 
         objectName: "drawer" + entryName
         text: entryName
-        visible: drawer.home.view.drawerEntries.indexOf(entryName) >= 0
+        // A QStringList reaches QML as an array; Qt 6.4's linter knows no array methods on it.
+        visible: entry.home.view.drawerEntries.indexOf(entryName) >= 0 // qmllint disable type
         width: parent ? parent.width : 0
         // Reached by Tab (a click does not take the focus); Space or Enter chooses it.
         focusPolicy: Qt.TabFocus
@@ -142,11 +145,13 @@ Drawer {
                 }
             }
             Entry {
+                home: drawer.home
                 entryName: "Add"
                 iconName: "person_add"
                 onClicked: drawer.home.drawerAdd()
             }
             Entry {
+                home: drawer.home
                 entryName: "Delete"
                 iconName: "delete"
                 onClicked: drawer.home.drawerDelete()
@@ -155,11 +160,13 @@ Drawer {
                 width: parent.width
             }
             Entry {
+                home: drawer.home
                 entryName: "Home"
                 iconName: "home"
                 onClicked: drawer.home.drawerHome()
             }
             Entry {
+                home: drawer.home
                 entryName: "Categories"
                 iconName: "category"
                 onClicked: drawer.home.drawerCategories()
@@ -168,6 +175,7 @@ Drawer {
                 width: parent.width
             }
             Entry {
+                home: drawer.home
                 entryName: "Settings"
                 iconName: "settings"
                 onClicked: drawer.home.drawerSettings()

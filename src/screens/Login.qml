@@ -145,7 +145,10 @@ Page {
                             objectName: "fingerprintButton"
                             iconName: "fingerprint"
                             Accessible.name: "Fingerprint"
-                            onClicked: screenState.chooseFingerprint()
+                            // Reaches the state by its id from a Loader's component, as the
+                            // engine allows; Qt 6.4 gives the linter no way to know it (see
+                            // IconButtonTip).
+                            onClicked: screenState.chooseFingerprint() // qmllint disable unqualified
                         }
                     }
                 }

@@ -79,6 +79,9 @@ Page {
                     id: rows
                     model: screenState.rows
 
+                    // The rows reach ids of this file; why that access stays unqualified is told
+                    // at the row components below.
+                    // qmllint disable unqualified
                     delegate: Loader {
                         id: rowLoader
                         required property int kind
@@ -116,16 +119,25 @@ Page {
                             }
                         }
                     }
+                    // qmllint enable unqualified
                 }
             }
         }
     }
+
+    // These components, built by the rows' Loaders, reach ids of this file, as the engine allows.
+    // Qt 6.4's linter accepts that only under `pragma ComponentBehavior: Bound`, and under that
+    // pragma Qt 6.4 refuses to build them outside their creation context (a Loader always does), so
+    // the access stays unqualified here.
+    // qmllint disable unqualified
 
     // A section header: a glyph as tall as the texts, the title and subtitle, then a divider.
     Component {
         id: headerRow
 
         Column {
+            id: heading
+
             // The row loader: the row's roles.
             readonly property var row: parent ? parent : ({})
             readonly property string title: row.title
@@ -141,7 +153,7 @@ Page {
 
                 MaterialIcon {
                     objectName: "rowGlyph"
-                    name: row.glyph
+                    name: heading.row.glyph
                     size: texts.implicitHeight
                     color: Theme.primary
                     Layout.leftMargin: 16
@@ -150,8 +162,8 @@ Page {
                 }
                 RowTexts {
                     id: texts
-                    title: row.title
-                    subtitle: row.subtitle
+                    title: heading.title
+                    subtitle: heading.subtitle
                     titleSize: 18
                     Layout.fillWidth: true
                     Layout.rightMargin: 16
@@ -260,6 +272,7 @@ Page {
             height: row.gap
         }
     }
+    // qmllint enable unqualified
 
     AppDialog {
         id: changeNameDialog
@@ -270,7 +283,9 @@ Page {
         width: Math.min(page.width - 48, 420)
         onOpened: nameField.field.forceActiveFocus()
 
-        contentItem: AppTextField {
+        // Ids make this content built at once instead of deferred (the linter's note), as meant: it
+        // replaces the style's content, which is then never built.
+        contentItem: AppTextField { // qmllint disable deferred-property-id
             id: nameField
             objectName: "nameField"
             label: "Name"
@@ -288,7 +303,6 @@ Page {
                 text: "Cancel"
                 flat: true
                 Accessible.name: text
-                DialogButtonBox.buttonRole: DialogButtonBox.InvalidRole
                 onClicked: screenState.cancelChangeName()
             }
             AppButton {
@@ -296,7 +310,6 @@ Page {
                 text: "Change"
                 flat: true
                 Accessible.name: text
-                DialogButtonBox.buttonRole: DialogButtonBox.InvalidRole
                 onClicked: screenState.confirmChangeName()
             }
         }
@@ -323,7 +336,6 @@ Page {
                 text: "Cancel"
                 flat: true
                 Accessible.name: text
-                DialogButtonBox.buttonRole: DialogButtonBox.InvalidRole
                 onClicked: screenState.cancelDeleteAccounts()
             }
             AppButton {
@@ -332,7 +344,6 @@ Page {
                 flat: true
                 Material.foreground: Theme.danger
                 Accessible.name: text
-                DialogButtonBox.buttonRole: DialogButtonBox.InvalidRole
                 onClicked: screenState.confirmDeleteAccounts()
             }
         }

@@ -77,7 +77,7 @@ MouseArea {
         // is set, not ListView.view.
         const content = slot.parent;
         const view = ListView.view ? ListView.view
-                   : content && content.parent && typeof content.parent.itemAtIndex === "function" ? content.parent
+                   : content && content.parent instanceof ListView ? content.parent
                    : null;
         if (view)
             FocusOrder.keepInListOrder(slot, view.itemAtIndex(index - 1), view.itemAtIndex(index + 1));

@@ -30,7 +30,9 @@ Page {
     // Ctrl+S presses Add / Save.
     Shortcut {
         objectName: "saveShortcut"
-        sequence: StandardKey.Save
+        // The linter of Qt 6.4 cannot look up QtQuick's StandardKey (the keys of the QKeySequence
+        // value type) by name; the engine can.
+        sequence: StandardKey.Save // qmllint disable unqualified
         enabled: page.onTop
         onActivated: tiler.confirm()
     }

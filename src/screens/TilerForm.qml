@@ -25,11 +25,15 @@ ColumnLayout {
         onClicked: form.editor.openIconPicker()
         EnterKey.onPressed: iconRow.clicked()
 
-        contentItem: RowLayout {
+        // Ids make this content built at once instead of deferred (the linter's note), as meant: it
+        // replaces the style's content, which is then never built.
+        contentItem: RowLayout { // qmllint disable deferred-property-id
             spacing: 16
             TileIcon {
                 objectName: "selectedIcon"
-                iconCode: form.editor.iconCode
+                // Qt 6.4's linter knows no 64-bit integer type (qint64); the engine reads it as a
+                // number.
+                iconCode: form.editor.iconCode // qmllint disable type
                 // Screen readers read the chosen icon by its name.
                 Accessible.ignored: Accessible.name.length === 0
                 Accessible.role: Accessible.Graphic

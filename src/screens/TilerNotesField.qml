@@ -39,7 +39,8 @@ Item {
         if (area.text === root.text)
             return;
         const fitted = TextLimit.fit(root.text, area.text, root.maximumLength);
-        if (fitted.refused) {
+        // fit() answers a QVariantMap, whose keys the linter cannot know.
+        if (fitted.refused) { // qmllint disable type
             area.text = fitted.text;
             area.cursorPosition = fitted.cursor;
         }

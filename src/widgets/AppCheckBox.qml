@@ -17,8 +17,11 @@ CheckBox {
     // Enter/Return act like Space: the box takes its next state (when it is checkable) and reports
     // the click.
     EnterKey.onPressed: {
+        // nextCheckState holds a function (a QJSValue property), which the linter cannot tell
+        // callable; typeof checks it before the call.
         if (control.checkable)
-            control.checkState = typeof control.nextCheckState === "function" ? control.nextCheckState()
+            control.checkState = typeof control.nextCheckState === "function"
+                                 ? control.nextCheckState() // qmllint disable type
                                  : control.checked ? Qt.Unchecked : Qt.Checked;
         control.clicked();
     }

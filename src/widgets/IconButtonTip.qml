@@ -36,12 +36,17 @@ ToolButton {
     Loader {
         id: tipLoader
         active: button.tipUsed
+        // The tooltip reaches the button by its id, as the engine allows. Qt 6.4's linter accepts
+        // that only under `pragma ComponentBehavior: Bound`, and under that pragma Qt 6.4's Loader
+        // refuses to build the component, so the access stays unqualified.
+        // qmllint disable unqualified
         sourceComponent: AppToolTip {
             parent: button
             text: button.tooltip
             delay: 500
             visible: button.tipShown
         }
+        // qmllint enable unqualified
     }
 
     property bool pressAndHoldTriggered: false

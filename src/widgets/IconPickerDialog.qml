@@ -1,3 +1,8 @@
+pragma ComponentBehavior: Bound
+// Bound: the delegate below reaches ids of this file. Qt 6.4 builds bound delegates of views and
+// Repeaters, but refuses a bound component in a Loader or a list's header or footer: keep those
+// out of this file.
+
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
@@ -41,7 +46,9 @@ AppDialog {
 
     // The grid's box (320 by 400 where the window has room, smaller where it has not: the grid
     // scrolls) and, beside it, a gutter for the scroll bar, which so never covers a glyph.
-    contentItem: Item {
+    // Ids make this content built at once instead of deferred (the linter's note), as meant: it
+    // replaces the style's content, which is then never built.
+    contentItem: Item { // qmllint disable deferred-property-id
         id: frame
 
         readonly property real gutter: bar.width

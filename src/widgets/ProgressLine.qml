@@ -1,3 +1,8 @@
+pragma ComponentBehavior: Bound
+// Bound: the delegate below reaches ids of this file. Qt 6.4 builds bound delegates of views and
+// Repeaters, but refuses a bound component in a Loader or a list's header or footer: keep those
+// out of this file.
+
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
@@ -15,7 +20,9 @@ ProgressBar {
     // Where the line is in its cycle (ms); it keeps moving while the bar is shown.
     readonly property int time: clock.time
 
-    contentItem: Item {
+    // Ids make this content built at once instead of deferred (the linter's note), as meant: it
+    // replaces the style's content, which is then never built.
+    contentItem: Item { // qmllint disable deferred-property-id
         id: line
 
         implicitHeight: 4

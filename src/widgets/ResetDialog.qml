@@ -41,7 +41,6 @@ AppDialog {
             flat: true
             enabled: !flow.busy
             Accessible.name: text
-            DialogButtonBox.buttonRole: DialogButtonBox.InvalidRole
             onClicked: {
                 flow.cancel(dialog.hapticEnabled);
                 dialog.close();
@@ -55,7 +54,6 @@ AppDialog {
             enabled: !flow.busy
             Material.foreground: Theme.danger
             Accessible.name: text
-            DialogButtonBox.buttonRole: DialogButtonBox.InvalidRole
             onClicked: flow.confirm(dialog.hapticEnabled)
         }
     }

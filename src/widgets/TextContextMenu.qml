@@ -32,12 +32,14 @@ AppMenu {
         target.forceActiveFocus();
     }
 
+    // The entries read members that a TextField and a TextArea share (selectedText, readOnly,
+    // canPaste, length) but that their common type, Item, lacks, so the linter cannot find them.
     MenuItem {
         text: "Copy"
         Accessible.name: text
         visible: !menu.masked
         height: visible ? implicitHeight : 0
-        enabled: !!menu.target && menu.target.selectedText.length > 0
+        enabled: !!menu.target && menu.target.selectedText.length > 0 // qmllint disable type
         onTriggered: menu.act(() => menu.target.copy())
     }
     MenuItem {
@@ -45,19 +47,19 @@ AppMenu {
         Accessible.name: text
         visible: !menu.masked
         height: visible ? implicitHeight : 0
-        enabled: !!menu.target && !menu.target.readOnly && menu.target.selectedText.length > 0
+        enabled: !!menu.target && !menu.target.readOnly && menu.target.selectedText.length > 0 // qmllint disable type
         onTriggered: menu.act(() => menu.target.cut())
     }
     MenuItem {
         text: "Paste"
         Accessible.name: text
-        enabled: !!menu.target && !menu.target.readOnly && menu.target.canPaste
+        enabled: !!menu.target && !menu.target.readOnly && menu.target.canPaste // qmllint disable type
         onTriggered: menu.act(() => menu.target.paste())
     }
     MenuItem {
         text: "Select all"
         Accessible.name: text
-        enabled: !!menu.target && menu.target.length > 0
+        enabled: !!menu.target && menu.target.length > 0 // qmllint disable type
         onTriggered: menu.act(() => menu.target.selectAll())
     }
 }

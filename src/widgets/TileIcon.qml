@@ -7,7 +7,8 @@ import Tessely
 Text {
     id: icon
 
-    property real iconCode: IconPicker.personCode
+    // Qt 6.4's linter knows no 64-bit integer type (qint64); the engine reads it as a number.
+    property real iconCode: IconPicker.personCode // qmllint disable type
     property real size: 24
 
     text: IconPicker.glyphFor(iconCode)
