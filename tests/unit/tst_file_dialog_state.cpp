@@ -39,6 +39,14 @@ class TestFileDialogState : public QObject {
     QString m_tree;
     const QDateTime m_changed{QDate(2021, 3, 4), QTime(10, 20)};
 
+    // Sets `state` up as Export (saving, a proposed name) or Import opens it, showing `folder`.
+    static void openForVault(FileDialogState& state, bool saving, const QString& folder) {
+        state.setSaving(saving);
+        state.setFileName(saving ? QStringLiteral("proposed") : QString());
+        state.setNameFilters({QStringLiteral("Vault files (*.db)")});
+        state.setFolder(folder);
+    }
+
 private slots:
     void initTestCase() {
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
@@ -240,10 +248,7 @@ private slots:
         QFETCH(QString, folder);
         QFETCH(QString, fileName);
         FileDialogState state;
-        state.setSaving(saving);
-        state.setFileName(saving ? QStringLiteral("proposed") : QString());
-        state.setNameFilters({QStringLiteral("Vault files (*.db)")});
-        state.setFolder(m_tree);
+        openForVault(state, saving, m_tree);
         const int index = state.entries()->rowOf(row);
         QVERIFY(index >= 0);
         QCOMPARE(state.activate(index), answers);
@@ -294,10 +299,7 @@ private slots:
         QFETCH(QString, chosen);
         QFETCH(bool, refused);
         FileDialogState state;
-        state.setSaving(saving);
-        state.setFileName(saving ? QStringLiteral("proposed") : QString());
-        state.setNameFilters({QStringLiteral("Vault files (*.db)")});
-        state.setFolder(m_tree + QStringLiteral("/sub"));
+        openForVault(state, saving, m_tree + QStringLiteral("/sub"));
         state.setFolderText(typed);
         QCOMPARE(state.goToTyped(), answers);
         QCOMPARE(state.folder(), folder);
