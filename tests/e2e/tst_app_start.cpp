@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <signal.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
 
@@ -173,6 +174,40 @@ private slots:
         QVERIFY(!m_out.contains(password));
         QVERIFY(!m_err.contains(password));
         QCOMPARE(readSchema(vaultPath()).userVersion, 2);
+    }
+
+    // With its standard output in a file, the program's lines reach it whole and in order while it
+    // waits for the owner's input, and a terminating signal then loses none and adds none.
+    void printedLinesReachAFileWholeAndInOrder() {
+        QVERIFY(writeRegisteredVault(vaultDir(), "Alice", "Zq8!unguessable#Pw"));
+        const QString outPath = m_dir->path() + QStringLiteral("/stdout.txt");
+        m_app = std::make_unique<QProcess>();
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), m_dir->path() + QStringLiteral("/config"));
+        env.insert(QStringLiteral("XDG_DATA_HOME"), m_dir->path() + QStringLiteral("/data"));
+        m_app->setProcessEnvironment(env);
+        m_app->setWorkingDirectory(m_dir->path());
+        m_app->setStandardOutputFile(outPath);
+        m_app->start(QStringLiteral(TESSELY_EXECUTABLE), QStringList());
+        QVERIFY2(m_app->waitForStarted(10000), qPrintable(m_app->errorString()));
+        const QByteArray separator = QByteArray(ProgressLog::separator) + '\n';
+        const QByteArray start = "REGISTER LOADING DEFAULT SETTINGS\n" + separator + "Loading login screen\n";
+        // Register's closing separator and Login's lines come in either order: Login loads while
+        // Register finishes, and its owner record can be read before Register's last step runs.
+        const QByteArrayList expected{start + separator + "LOGIN LOADING DATA\n" + separator,
+                                      start + "LOGIN LOADING DATA\n" + separator + separator};
+        QFile out(outPath);
+        const auto written = [&out] {
+            out.close();
+            return out.open(QIODevice::ReadOnly) ? out.readAll() : QByteArray();
+        };
+        QTRY_VERIFY2_WITH_TIMEOUT(expected.contains(written()), written().constData(), 30000);
+        const QByteArray before = written();
+        ::kill(static_cast<pid_t>(m_app->processId()), SIGTERM);
+        QVERIFY(m_app->waitForFinished(10000));
+        QCOMPARE(m_app->exitStatus(), QProcess::CrashExit);
+        QCOMPARE(written(), before);
     }
 
     // Temporary copies that a killed export or import left (named in the list of temporaries, or
