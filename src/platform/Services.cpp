@@ -1,5 +1,6 @@
 #include "Services.h"
 
+#include "AndroidClipboard.h"
 #include "AppDataLocation.h"
 #include "DesktopFileChooser.h"
 #include "DesktopHaptics.h"
@@ -38,6 +39,12 @@ using NativeFileSteps = PosixFileSteps;
 using NativeFileSteps = PortableFileSteps;
 #endif
 
+#ifdef Q_OS_ANDROID
+using NativeClipboard = AndroidClipboard;
+#else
+using NativeClipboard = SystemClipboard;
+#endif
+
 #ifdef TESSELY_HAS_DBUS
 // The freedesktop portal's preference, the palette where no portal answers.
 using LinuxColorScheme = SystemColorScheme;
@@ -68,7 +75,7 @@ Implementations implementationsFor(Platform::Kind kind) {
     const bool phone = kind == Platform::Kind::Android;
     return {
         .haptics = &one<Haptics, DesktopHaptics>,
-        .clipboard = &one<Clipboard, SystemClipboard>,
+        .clipboard = &one<Clipboard, NativeClipboard>,
         .fileChooser = &one<FileChooser, DesktopFileChooser>,
         .storagePermission = &one<StoragePermission, DesktopStoragePermission>,
         .biometrics = &one<Biometrics, UnavailableBiometrics>,

@@ -34,6 +34,38 @@ Page {
         onActivated: homeState.drawerAdd()
     }
 
+    // Ctrl+F, or a letter or digit typed while Home has the focus (it becomes the first character
+    // of the query), opens the finder.
+    Shortcut {
+        objectName: "findShortcut"
+        sequence: StandardKey.Find // qmllint disable unqualified
+        enabled: page.onTop
+        onActivated: page.openFinder("")
+    }
+    Keys.onPressed: event => {
+        if (!page.onTop || (event.modifiers & (Qt.ControlModifier | Qt.AltModifier | Qt.MetaModifier)))
+            return;
+        if (homeState.finder.startsQuery(event.text)) {
+            page.openFinder(event.text);
+            event.accepted = true;
+        }
+    }
+
+    function openFinder(text) {
+        const dialog = finderPopup.get();
+        if (dialog)
+            dialog.start(text);
+    }
+
+    LazyPopup {
+        id: finderPopup
+        parentItem: page
+        source: "qrc:/Tessely/screens/FindDialog.qml"
+        properties: ({
+                home: homeState
+            })
+    }
+
     header: AppBar {
         title: homeState.view.title
         showMenu: true

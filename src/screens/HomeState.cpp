@@ -7,16 +7,26 @@
 #include "Preferences.h"
 #include "ProgressLog.h"
 #include "Services.h"
+#include "TileCopy.h"
 
 #include <algorithm>
 
 HomeState::HomeState(QObject* parent)
-    : QObject(parent), m_view(new HomeView(this)), m_order(new CardOrder(this)), m_filteredTiles(this) {
+    : QObject(parent), m_view(new HomeView(this)), m_order(new CardOrder(this)),
+      m_finder(new FindState(this)), m_filteredTiles(this) {
     // The screen's fields, as the view holds them.
     connect(m_view, &HomeView::viewChanged, this, &HomeState::viewChanged);
     connect(m_view, &HomeView::categoryListChanged, this, &HomeState::categoryListChanged);
     connect(m_view, &HomeView::tilesLengthChanged, this, &HomeState::tilesLengthChanged);
     connect(m_view, &HomeView::deleteModeChanged, this, &HomeState::deleteModeChanged);
+    // Any change of the full list (a load, a drop) makes the finder take it in again when it opens.
+    TileListModel* cards = m_order->cards();
+    const auto stale = [this] { m_finder->markStale(); };
+    connect(cards, &QAbstractItemModel::modelReset, this, stale);
+    connect(cards, &QAbstractItemModel::rowsInserted, this, stale);
+    connect(cards, &QAbstractItemModel::rowsRemoved, this, stale);
+    connect(cards, &QAbstractItemModel::rowsMoved, this, stale);
+    connect(cards, &QAbstractItemModel::dataChanged, this, stale);
 }
 
 void HomeState::initState() {
@@ -272,4 +282,47 @@ void HomeState::confirmDelete() {
 
 void HomeState::cancelDeleteMode() {
     Async::fireAndForget(cancelDelete());
+}
+
+// Copying and finding.
+
+void HomeState::copyPassword(TileListModel* list, int row) {
+    if (list && row >= 0 && row < list->count())
+        TileCopy::password(list->tileAt(row));
+}
+
+void HomeState::copyUsername(TileListModel* list, int row) {
+    if (list && row >= 0 && row < list->count())
+        TileCopy::username(list->tileAt(row));
+}
+
+std::optional<Tile> HomeState::cardWithId(qint64 id) const {
+    for (const Tile& tile : m_order->cards()->tiles())
+        if (tile.id == id)
+            return tile;
+    return std::nullopt;
+}
+
+void HomeState::startFind(const QString& text) {
+    m_finder->load(m_order->cards()->tiles());
+    m_finder->setQuery(text);
+    m_finder->setCurrentIndex(0);
+}
+
+void HomeState::openFound(int row) {
+    const std::optional<Tile> tile = cardWithId(m_finder->idAt(row));
+    if (!tile)
+        return;
+    fireHaptic();
+    Async::fireAndForget(editTile(*tile));
+}
+
+void HomeState::copyFoundPassword(int row) {
+    if (const std::optional<Tile> tile = cardWithId(m_finder->idAt(row)))
+        TileCopy::password(*tile);
+}
+
+void HomeState::copyFoundUsername(int row) {
+    if (const std::optional<Tile> tile = cardWithId(m_finder->idAt(row)))
+        TileCopy::username(*tile);
 }

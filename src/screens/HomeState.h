@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CardOrder.h"
+#include "FindState.h"
 #include "HomeView.h"
 #include "Tile.h"
 #include "TileListModel.h"
@@ -11,6 +12,8 @@
 #include <QQmlParserStatus>
 #include <QString>
 #include <QStringList>
+
+#include <optional>
 
 // The Home screen: the vault's tiles as cards (the full, drag-reorderable list or the list of one
 // category), the categories grid, the favorite marks, delete mode, and the ways to the tile editor
@@ -36,6 +39,8 @@ class HomeState : public QObject, public QQmlParserStatus {
     Q_PROPERTY(bool showFavoriteButton READ showFavoriteButton NOTIFY settingsChanged)
     Q_PROPERTY(HomeView* view READ view CONSTANT)
     Q_PROPERTY(CardOrder* order READ order CONSTANT)
+    // The "Find" dialog's query and results.
+    Q_PROPERTY(FindState* finder READ finder CONSTANT)
 
 public:
     explicit HomeState(QObject* parent = nullptr);
@@ -54,6 +59,7 @@ public:
     bool showFavoriteButton() const { return m_view->showFavoriteButton(); }
     HomeView* view() const { return m_view; }
     CardOrder* order() const { return m_order; }
+    FindState* finder() const { return m_finder; }
 
     // Screen creation: clears an editing mark left by an earlier run, then starts refresh,
     // loadSettings and the first fade.
@@ -97,6 +103,18 @@ public:
     Q_INVOKABLE void confirmDelete();
     Q_INVOKABLE void cancelDeleteMode();
 
+    // A card's copy actions (its menu, Ctrl+C and Ctrl+B).
+    Q_INVOKABLE void copyPassword(TileListModel* list, int row);
+    Q_INVOKABLE void copyUsername(TileListModel* list, int row);
+
+    // The finder: opening it takes in the list as loaded last (only when it changed since) and
+    // starts with `text` as the query; a result row is opened as a tap on its card opens it, or
+    // its password or user name is copied.
+    Q_INVOKABLE void startFind(const QString& text);
+    Q_INVOKABLE void openFound(int row);
+    Q_INVOKABLE void copyFoundPassword(int row);
+    Q_INVOKABLE void copyFoundUsername(int row);
+
 signals:
     void ownerNameChanged();
     void categoryListChanged();
@@ -114,9 +132,12 @@ private:
     void drawerEntryChosen();
     // Starts the reloads that follow a change written to the tiles.
     void reloadAfterWrite();
+    // The tile of the full list with this id, if it is still there.
+    std::optional<Tile> cardWithId(qint64 id) const;
 
     HomeView* m_view;
     CardOrder* m_order;
+    FindState* m_finder;
     TileListModel m_filteredTiles;
     QString m_ownerName = QStringLiteral("Stranger");
     bool m_useHaptic = true;

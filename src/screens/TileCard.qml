@@ -41,7 +41,44 @@ MouseArea {
     Accessible.name: name
     Accessible.onPressAction: home.tapCard(list, index)
 
-    onClicked: home.tapCard(list, index)
+    acceptedButtons: Qt.LeftButton | Qt.RightButton
+    onClicked: mouse => {
+        if (mouse.button === Qt.RightButton)
+            openMenu(mouse.x, mouse.y);
+        else
+            home.tapCard(list, index);
+    }
+    // The card's menu and copy keys: the Menu key or Shift+F10 opens the menu (not in delete
+    // mode), Ctrl+C copies the password, Ctrl+B the user name.
+    Keys.onPressed: event => {
+        const control = event.modifiers & Qt.ControlModifier;
+        if (event.key === Qt.Key_Menu || (event.key === Qt.Key_F10 && (event.modifiers & Qt.ShiftModifier)))
+            openMenu(width / 2, height / 2);
+        else if (control && event.key === Qt.Key_C)
+            home.copyPassword(list, index);
+        else if (control && event.key === Qt.Key_B)
+            home.copyUsername(list, index);
+        else
+            return;
+        event.accepted = true;
+    }
+    function openMenu(x, y) {
+        if (home.deleteMode)
+            return;
+        const menu = cardMenu.get();
+        if (menu)
+            menu.openAt(slot, x, y, index);
+    }
+    LazyPopup {
+        id: cardMenu
+        parentItem: slot
+        source: "qrc:/Tessely/screens/CardMenu.qml"
+        properties: ({
+                objectName: "cardMenu",
+                home: slot.home,
+                list: slot.list
+            })
+    }
     EnterKey.space: true
     EnterKey.onPressed: home.tapCard(list, index)
     onActiveFocusChanged: {
@@ -86,8 +123,8 @@ MouseArea {
     Component.onCompleted: keepTabOrder()
     onParentChanged: keepTabOrder()
     onIndexChanged: keepTabOrder()
-    onPressAndHold: {
-        if (!reorderable)
+    onPressAndHold: mouse => {
+        if (!reorderable || mouse.button !== Qt.LeftButton)
             return;
         startIndex = index;
         home.order.beginDrag();

@@ -25,6 +25,11 @@ FocusScope {
     readonly property alias menu: contextMenu.item
     // Entries of the right-click menu: only Paste and Select all while masked.
     property bool masked: false
+    // A password: Copy and Cut (menu and keys) put it on the clipboard marked secret, and the
+    // clipboard forgets it after a while.
+    property bool secret: false
+    // Items that see the field's keys before the field does (Keys.forwardTo).
+    property list<Item> keysForwardTo
     property alias trailingItems: trailing.data
 
     signal accepted
@@ -104,9 +109,21 @@ FocusScope {
                 field.Accessible.passwordEdit = false;
         }
 
-        // The menu from the keyboard: the Menu key or Shift+F10.
+        Keys.forwardTo: root.keysForwardTo
+        // The menu from the keyboard: the Menu key or Shift+F10. A shown secret's Copy and Cut
+        // keys go through the clipboard service (a masked field copies nothing anyway).
         Keys.onPressed: event => {
-            if (event.key === Qt.Key_Menu || (event.key === Qt.Key_F10 && (event.modifiers & Qt.ShiftModifier))) {
+            // The linter of Qt 6.4 cannot look up QtQuick's StandardKey by name; the engine can.
+            const copying = event.matches(StandardKey.Copy); // qmllint disable unqualified
+            const cutting = event.matches(StandardKey.Cut); // qmllint disable unqualified
+            if (root.secret && !root.masked && (copying || cutting)) {
+                if (field.selectedText.length > 0) {
+                    ClipboardService.copySecret(field.selectedText);
+                    if (cutting && !field.readOnly)
+                        field.remove(field.selectionStart, field.selectionEnd);
+                }
+                event.accepted = true;
+            } else if (event.key === Qt.Key_Menu || (event.key === Qt.Key_F10 && (event.modifiers & Qt.ShiftModifier))) {
                 root.openMenu(field.cursorRectangle.x, field.cursorRectangle.y + field.cursorRectangle.height);
                 event.accepted = true;
             }
@@ -194,7 +211,8 @@ FocusScope {
         source: "qrc:/Tessely/widgets/TextContextMenu.qml"
         properties: ({
                 target: field,
-                masked: Qt.binding(() => root.masked)
+                masked: Qt.binding(() => root.masked),
+                secret: Qt.binding(() => root.secret)
             })
     }
 }

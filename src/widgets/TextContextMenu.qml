@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import Tessely
 
 // The right-click menu of our text fields (Qt Quick's TextField has none). While `masked`, the
 // menu offers only Paste and Select all, so a hidden password can't be copied out.
@@ -9,6 +10,8 @@ AppMenu {
     // The text item the entries act on (a TextField or a TextArea).
     property Item target
     property bool masked: false
+    // Copy and Cut go to the clipboard marked secret (a shown password).
+    property bool secret: false
 
     // Texts of the entries offered right now, top to bottom (also what tests read).
     function entries() {
@@ -23,6 +26,12 @@ AppMenu {
 
     function openAt(x, y) {
         popup(target, x, y);
+    }
+
+    // Cut of a shown password: copied marked secret, then the selection removed.
+    function cutSecret() {
+        ClipboardService.copySecret(target.selectedText); // qmllint disable type
+        target.remove(target.selectionStart, target.selectionEnd); // qmllint disable type
     }
 
     function act(action) {
@@ -40,7 +49,7 @@ AppMenu {
         visible: !menu.masked
         height: visible ? implicitHeight : 0
         enabled: !!menu.target && menu.target.selectedText.length > 0 // qmllint disable type
-        onTriggered: menu.act(() => menu.target.copy())
+        onTriggered: menu.act(() => menu.secret ? ClipboardService.copySecret(menu.target.selectedText) : menu.target.copy()) // qmllint disable type
     }
     MenuItem {
         text: "Cut"
@@ -48,7 +57,7 @@ AppMenu {
         visible: !menu.masked
         height: visible ? implicitHeight : 0
         enabled: !!menu.target && !menu.target.readOnly && menu.target.selectedText.length > 0 // qmllint disable type
-        onTriggered: menu.act(() => menu.target.cut())
+        onTriggered: menu.act(() => menu.secret ? menu.cutSecret() : menu.target.cut())
     }
     MenuItem {
         text: "Paste"

@@ -16,10 +16,36 @@ public:
     int impulses = 0;
 };
 
+// The clipboard as one slot: what is on it, whether it is marked secret, and whether it is still
+// the copy this program put there (otherCopy() stands for a copy made elsewhere since).
 class FakeClipboard : public Clipboard {
 public:
-    void setText(const QString& t) override { text = t; }
+    void setText(const QString& t) override {
+        text = t;
+        secret = false;
+        ours = false;
+    }
+    void setSecretText(const QString& t) override {
+        text = t;
+        secret = true;
+        ours = true;
+    }
+    bool holdsOwnSecret() const override { return ours; }
+    void clear() override {
+        text.clear();
+        secret = false;
+        ours = false;
+        ++clears;
+    }
+    void otherCopy(const QString& t) {
+        text = t;
+        secret = false;
+        ours = false;
+    }
     QString text;
+    bool secret = false;
+    bool ours = false;
+    int clears = 0;
 };
 
 class FakeFileChooser : public FileChooser {

@@ -1,4 +1,5 @@
 #include "AppShell.h"
+#include "ClipboardProbe.h"
 #include "DatabaseGate.h"
 #include "Drain.h"
 #include "FastAnimationDriver.h"
@@ -42,6 +43,9 @@ public slots:
         qmlRegisterSingletonType<Drain>("TesselyTest", 1, 0, "Drain",
                                         [](QQmlEngine*, QJSEngine*) -> QObject* { return new Drain(); });
         qmlRegisterType<VaultLock>("TesselyTest", 1, 0, "VaultLock");
+        qmlRegisterSingletonType<ClipboardProbe>(
+            "TesselyTest", 1, 0, "ClipboardProbe",
+            [](QQmlEngine*, QJSEngine*) -> QObject* { return new ClipboardProbe(); });
         qmlRegisterSingletonType<TestFiles>(
             "TesselyTest", 1, 0, "TestFiles",
             [](QQmlEngine*, QJSEngine*) -> QObject* { return new TestFiles(); });
