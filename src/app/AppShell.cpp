@@ -1,9 +1,11 @@
 #include "AppShell.h"
 
+#include "LockState.h"
 #include "Navigator.h"
 #include "Platform.h"
 #include "SceneGraphChoice.h"
 #include "Services.h"
+#include "SessionLockSource.h"
 
 #include <QGuiApplication>
 #include <QLocale>
@@ -86,6 +88,10 @@ bool AppShell::start(QQmlApplicationEngine& engine, Screens::Screen firstScreen)
     systemUi.setPortraitUpOnly(*shell);
     shell->show();
     Services::windowSize().attach(shell);
+    // The vault locks after ten minutes without input in this window, and when the session locks
+    // or the machine goes to sleep.
+    LockState::instance()->attach(shell);
+    SessionLockSource::start(shell, [] { LockState::instance()->lock(); });
     // The window's first frame comes before the first screen is built: the shell shows at once,
     // and the screen (the largest part of the start) follows in the next frame. Nothing else is
     // shown in between. A window that draws no frame soon (not exposed, no size yet) gets its

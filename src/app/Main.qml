@@ -42,6 +42,13 @@ ApplicationWindow {
 
     SnackBar {
         objectName: "snackBar"
+        // Over the lock screen while it is up.
+        parent: LockState.locked ? lockLayer.messageArea : window.contentItem
+    }
+
+    LockLayer {
+        id: lockLayer
+        vault: stack
     }
 
     FileDialogHost {}

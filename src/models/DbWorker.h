@@ -1,5 +1,6 @@
 #pragma once
 
+#include "BusyWork.h"
 #include "DbConnection.h"
 
 #include <QFuture>
@@ -39,6 +40,8 @@ template <typename T, typename Job> QFuture<T> DbWorker::post(Job job) {
     promise->start();
     QFuture<T> future = promise->future();
     DbWorker* worker = running();
+    // A lock of the vault waits until the job has run.
+    BusyWork::begin();
     QMetaObject::invokeMethod(
         worker,
         [worker, promise, job = std::move(job)]() mutable {
@@ -52,6 +55,7 @@ template <typename T, typename Job> QFuture<T> DbWorker::post(Job job) {
                 promise->setException(std::current_exception());
             }
             promise->finish();
+            BusyWork::end();
         },
         Qt::QueuedConnection);
     return future;

@@ -1,5 +1,7 @@
 #include "FileDialogBridge.h"
 
+#include "BusyWork.h"
+
 #include <QDir>
 
 FileDialogBridge::FileDialogBridge(QObject* parent) : QObject(parent) {}
@@ -33,6 +35,8 @@ void FileDialogBridge::finish(int id, std::optional<QString> result) {
 QCoro::Task<std::optional<QString>> FileDialogBridge::requestSave(QString title, QString proposedName) {
     if (!m_hostReady)
         co_return std::nullopt;
+    // The vault is not locked while the owner is choosing a file.
+    const BusyWork::Hold choosing;
     auto [id, answered] = begin();
     emit saveRequested(id, title, proposedName);
     const std::optional<QString> path = co_await answered;
@@ -42,6 +46,8 @@ QCoro::Task<std::optional<QString>> FileDialogBridge::requestSave(QString title,
 QCoro::Task<std::optional<QString>> FileDialogBridge::requestOpen(QString title, QStringList extensions) {
     if (!m_hostReady)
         co_return std::nullopt;
+    // The vault is not locked while the owner is choosing a file.
+    const BusyWork::Hold choosing;
     auto [id, answered] = begin();
     emit openRequested(id, title, nameFilters(extensions));
     const std::optional<QString> path = co_await answered;

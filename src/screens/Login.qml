@@ -13,10 +13,16 @@ Page {
     // Screen readers name the screen by its title.
     Accessible.name: "LOGIN"
     property alias loginState: screenState
+    // Shown by the lock: the password unlocks the vault beneath instead of opening Home.
+    property bool unlocking: false
     readonly property alias resetDialog: resetPopup.item
 
     function clearFocus() {
         focusSink.forceActiveFocus();
+    }
+    // The lock screen: the owner types at once.
+    function focusPassword() {
+        passwordField.forceActiveFocus();
     }
 
     // Takes the keyboard focus when the fields give it up.
@@ -27,6 +33,7 @@ Page {
 
     LoginState {
         id: screenState
+        unlocking: page.unlocking
         onResetRequested: resetPopup.open()
     }
 

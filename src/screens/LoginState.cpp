@@ -5,6 +5,7 @@
 #include "DB.h"
 #include "Haptic.h"
 #include "Lifetime.h"
+#include "LockState.h"
 #include "Messenger.h"
 #include "Navigator.h"
 #include "Platform.h"
@@ -88,7 +89,19 @@ QCoro::Task<void> LoginState::fingerprintAuthentication() {
         loadHome();
 }
 
+void LoginState::setUnlocking(bool unlocking) {
+    if (unlocking == m_unlocking)
+        return;
+    m_unlocking = unlocking;
+    emit unlockingChanged();
+}
+
 void LoginState::loadHome() {
+    if (m_unlocking) {
+        // The screens beneath the lock are still there, exactly as they were left.
+        LockState::instance()->unlock();
+        return;
+    }
     Navigator::instance()->replace(Screens::Home);
 }
 

@@ -20,6 +20,8 @@ class LoginState : public QObject {
     // Characters the password field takes: 32, or the whole master password when a vault made
     // elsewhere holds a longer one (so it can still be typed).
     Q_PROPERTY(int passwordMaximumLength READ passwordMaximumLength NOTIFY loadedChanged)
+    // The lock screen: a match unlocks the vault beneath instead of opening a new Home.
+    Q_PROPERTY(bool unlocking READ unlocking WRITE setUnlocking NOTIFY unlockingChanged)
 
 public:
     explicit LoginState(QObject* parent = nullptr);
@@ -31,6 +33,8 @@ public:
     bool passwordHidden() const { return m_passwordHidden; }
     bool useHaptic() const { return m_useHaptic; }
     bool fingerprintAvailable() const;
+    bool unlocking() const { return m_unlocking; }
+    void setUnlocking(bool unlocking);
 
     // Screen creation: starts `load` without waiting for it.
     Q_INVOKABLE void initState();
@@ -53,6 +57,7 @@ signals:
     void loadedChanged();
     void passwordHiddenChanged();
     void useHapticChanged();
+    void unlockingChanged();
     void resetRequested();
 
 private:
@@ -62,4 +67,5 @@ private:
     bool m_loaded = false;
     bool m_passwordHidden = true;
     bool m_useHaptic = true;
+    bool m_unlocking = false;
 };

@@ -4,6 +4,7 @@
 #include "DB.h"
 #include "Haptic.h"
 #include "Lifetime.h"
+#include "LockState.h"
 #include "Navigator.h"
 
 ResetFlow::ResetFlow(QObject* parent) : QObject(parent) {}
@@ -54,6 +55,11 @@ QCoro::Task<void> ResetFlow::reset() {
 }
 
 void ResetFlow::loadRegisterPage() {
+    // From the lock screen the screens beneath showed the vault that is now gone: they go too.
+    if (LockState::instance()->isLocked()) {
+        LockState::instance()->resetToRegister();
+        return;
+    }
     Navigator::instance()->replace(Screens::Register);
 }
 

@@ -7,6 +7,7 @@
 #include "Fonts.h"
 #include "Frames.h"
 #include "HomeState.h"
+#include "LockState.h"
 #include "LoginState.h"
 #include "Messenger.h"
 #include "Navigator.h"
@@ -200,6 +201,7 @@ private slots:
         Fonts::load();
     }
     void init() {
+        LockState::instance()->reset();
         TestEnv::freshStart();
         m_fakes.install();
         Navigator::instance()->clear();
@@ -207,6 +209,7 @@ private slots:
         ProgressLog::setSink([](const QString&) {});
     }
     void cleanup() {
+        LockState::instance()->reset();
         m_nodes.clear();
         m_engine.reset();
         m_window = nullptr;
@@ -569,6 +572,43 @@ private slots:
             QVERIFY(!answer->path);
             QTRY_VERIFY(!dialog->property("visible").toBool());
         }
+    }
+
+    // Locked over the editor with its delete dialog open: the tree holds the Login screen and
+    // nothing of the vault (no tile, no dialog, no editor); the password brings them all back.
+    void lockScreen() {
+        STEP(openHome());
+        QTRY_VERIFY(item(QStringLiteral("titleID_2")));
+        m_nodes = AccessibilityAudit::walk(m_window);
+        STEP(press(QStringLiteral("Beta")));
+        STEP(waitFor(QStringLiteral("tilerPage")));
+        auto* editor = state<TilerState>("editor");
+        QVERIFY(editor);
+        editor->requestDelete();
+        QObject* dialog = m_window->findChild<QObject*>(QStringLiteral("deleteDialog"));
+        STEP(waitOpen(dialog));
+
+        LockState::instance()->lock();
+        QVERIFY(LockState::instance()->isLocked());
+        QQuickItem* lockScreen = nullptr;
+        QTRY_VERIFY((lockScreen = item(QStringLiteral("loginPage"))) != nullptr);
+        STEP(still());
+        STEP(audit(QStringLiteral("lock screen"), {"LOGIN", "Password", "RESET", "Show/Hide password"}));
+        QCOMPARE(m_window->title(), QStringLiteral("Tessely"));
+        const QStringList vault{"Beta", "Delete Account", "Yes", "No", "Back", "Save", "Delete", "Name"};
+        for (const QString& name : vault)
+            QVERIFY2(AccessibilityAudit::named(m_nodes, name).isEmpty(), qPrintable(name + " shows"));
+
+        QQuickItem* field = item(QStringLiteral("passwordField"), lockScreen);
+        QVERIFY(field);
+        QVERIFY(field->setProperty("text", masterPassword));
+        QTRY_VERIFY(!LockState::instance()->isLocked());
+        STEP(still());
+        STEP(audit(QStringLiteral("unlocked"), {"Delete Account", "No", "Yes"}));
+        QVERIFY(dialog->property("visible").toBool());
+        editor->declineDelete();
+        STEP(waitClosed(dialog));
+        QCOMPARE(Navigator::instance()->stack(), (QStringList{"Home", "Tiler"}));
     }
 };
 

@@ -1,0 +1,76 @@
+import QtQuick
+import QtQuick.Controls
+import Tessely
+
+// The lock: Ctrl+L (anywhere past Login) and LockState's other sources put a Login screen over the
+// whole window. The vault beneath (the screens in `vault` and every open dialog, menu or drawer) is
+// hidden, not closed: the password typed on the lock screen brings it all back as it was, with the
+// keyboard focus where it was.
+Item {
+    id: layer
+
+    // The item that holds the screens (the shell's screen stack).
+    required property Item vault
+    // Where the application's messages show while the lock screen is up.
+    readonly property Item messageArea: curtain.contentItem
+
+    Shortcut {
+        objectName: "lockShortcut"
+        sequence: "Ctrl+L"
+        // Also over an open dialog or menu of the vault.
+        context: Qt.ApplicationShortcut
+        enabled: LockState.armed && !LockState.locked
+        onActivated: LockState.lock()
+    }
+
+    Popup {
+        id: curtain
+        objectName: "lockScreen"
+
+        parent: Overlay.overlay
+        x: 0
+        y: 0
+        width: parent ? parent.width : 0
+        height: parent ? parent.height : 0
+        padding: 0
+        modal: true
+        dim: false
+        focus: true
+        // Only the password (or a reset) ends it.
+        closePolicy: Popup.NoAutoClose
+        // After the cover has noted where the keyboard focus was.
+        visible: cover.covered
+        // It covers the window at once and goes at once: nothing of the vault shows in between.
+        enter: null
+        exit: null
+        background: Rectangle {
+            color: Theme.surface
+        }
+        // Screen readers meet the Login screen (Qt 6.4 leaves the popup itself unnamed).
+        Component.onCompleted: background.parent.Accessible.name = "LOGIN"
+
+        contentItem: Item {
+            Loader {
+                id: login
+                objectName: "lockLogin"
+                anchors.fill: parent
+                // A fresh Login each time: an empty field, the owner record read again.
+                active: cover.covered
+                sourceComponent: Login {
+                    unlocking: true
+                }
+                onLoaded: (item as Login).focusPassword()
+            }
+        }
+
+        onClosed: cover.restoreFocus()
+    }
+
+    LockCover {
+        id: cover
+        vault: layer.vault
+        overlay: curtain.Overlay.overlay
+        keep: curtain.background.parent
+        covered: LockState.locked
+    }
+}
