@@ -160,7 +160,7 @@ AppDialog {
                     }
                 }
 
-                ScrollBar.vertical: ScrollBar {
+                ScrollBar.vertical: AppScrollBar {
                     objectName: "fileListScrollBar"
                     Accessible.name: "Files"
                 }

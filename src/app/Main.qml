@@ -16,7 +16,9 @@ ApplicationWindow {
     Material.primary: Theme.primary
     Material.accent: Theme.primary
     Material.background: Theme.surface
-    Material.foreground: Theme.bodyText
+    // Titles, labels and icons in the on-surface colour; running text (dialog messages, typed text)
+    // takes Theme.bodyText.
+    Material.foreground: Theme.onSurface
     font.family: Theme.fontFamily
     // Buttons show their texts exactly as written (the Material style would capitalise them).
     font.capitalization: Font.MixedCase

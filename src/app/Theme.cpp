@@ -53,7 +53,8 @@ QColor Theme::bodyText() const {
 }
 
 QColor Theme::danger() const {
-    return QColor(QStringLiteral("#F44336"));
+    // The scheme's own red: readable on the page and on dialogs in both themes.
+    return error();
 }
 
 QColor Theme::scrim() const {

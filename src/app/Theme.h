@@ -29,7 +29,7 @@ class Theme : public QObject {
     Q_PROPERTY(QColor checkBoxFill READ checkBoxFill NOTIFY changed)
     // Body and display text: onSurface in the light theme, white in the dark one.
     Q_PROPERTY(QColor bodyText READ bodyText NOTIFY changed)
-    // The red of destructive choices ("RESET", "DELETE", "Yes").
+    // The red of destructive choices ("RESET", "DELETE", "Yes"): the scheme's error role.
     Q_PROPERTY(QColor danger READ danger NOTIFY changed)
     // Text and the container of a disabled control: onSurface at 38 % and at 12 %.
     Q_PROPERTY(QColor disabledContent READ disabledContent NOTIFY changed)

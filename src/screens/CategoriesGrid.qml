@@ -23,7 +23,7 @@ GridView {
     cellHeight: 150 + 10
     clip: true
     boundsBehavior: Flickable.StopAtBounds
-    ScrollBar.vertical: ScrollBar {
+    ScrollBar.vertical: AppScrollBar {
         Accessible.name: grid.home.view.title
     }
 
@@ -59,6 +59,17 @@ GridView {
             border.width: tap.activeFocus ? 2 : 0
             border.color: Theme.primary
 
+            StateLayer {
+                objectName: "cellFeedback"
+                anchors.fill: parent
+                radius: parent.radius
+                color: Theme.onSurface
+                hovered: tap.containsMouse
+                focused: tap.activeFocus
+                pressed: tap.pressed
+                pressPoint: Qt.point(tap.mouseX, tap.mouseY)
+            }
+
             RowLayout {
                 anchors.fill: parent
                 anchors.leftMargin: 16
@@ -78,6 +89,7 @@ GridView {
                     verticalAlignment: Text.AlignVCenter
                 }
                 MaterialIcon {
+                    objectName: "categoryIcon"
                     name: "category"
                     size: 32
                 }
@@ -87,6 +99,7 @@ GridView {
                 id: tap
                 objectName: "categoryTap"
                 anchors.fill: parent
+                hoverEnabled: true
                 // Keyboard: Tab reaches the cell; Enter/Return or Space chooses it.
                 activeFocusOnTab: true
                 EnterKey.space: true

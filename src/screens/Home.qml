@@ -196,7 +196,7 @@ Page {
             model: homeState.filteredTiles
             clip: true
             boundsBehavior: Flickable.StopAtBounds
-            ScrollBar.vertical: ScrollBar {
+            ScrollBar.vertical: AppScrollBar {
                 Accessible.name: homeState.view.title
             }
             footer: listEnd
@@ -217,7 +217,7 @@ Page {
             boundsBehavior: Flickable.StopAtBounds
             // A held card must not scroll the list under the finger.
             interactive: !homeState.order.dragging
-            ScrollBar.vertical: ScrollBar {
+            ScrollBar.vertical: AppScrollBar {
                 Accessible.name: homeState.view.title
             }
             moveDisplaced: Transition {

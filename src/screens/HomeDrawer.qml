@@ -50,7 +50,7 @@ Drawer {
     }
 
     // An inline component sees none of the ids of this file: each entry is handed the state.
-    component Entry: ItemDelegate {
+    component Entry: ListRow {
         id: entry
         property string iconName
         required property string entryName
@@ -61,20 +61,33 @@ Drawer {
         // A QStringList reaches QML as an array; Qt 6.4's linter knows no array methods on it.
         visible: entry.home.view.drawerEntries.indexOf(entryName) >= 0 // qmllint disable type
         width: parent ? parent.width : 0
+        // Material 3's drawer entry: 56 px tall, a pill 12 px in from the panel's sides that shows
+        // hover, focus and press, a 24 px icon and a 14 px medium label.
+        height: 56
+        leftInset: 12
+        rightInset: 12
+        leftPadding: 28
+        rightPadding: 28
+        shapeRadius: 28
         // Reached by Tab (a click does not take the focus); Space or Enter chooses it.
         focusPolicy: Qt.TabFocus
         Accessible.name: entryName
         Accessible.onPressAction: entry.clicked()
         EnterKey.onPressed: entry.clicked()
         contentItem: RowLayout {
-            spacing: 24
+            spacing: 12
             MaterialIcon {
+                objectName: "entryIcon"
                 name: entry.iconName
+                size: 24
+                color: Theme.onSurfaceVariant
             }
             Label {
+                objectName: "entryLabel"
                 text: entry.text
-                font.pixelSize: 15
+                font.pixelSize: 14
                 font.weight: Font.Medium
+                color: Theme.onSurfaceVariant
                 Layout.fillWidth: true
             }
         }
@@ -143,6 +156,11 @@ Drawer {
                         font.weight: Font.Medium
                     }
                 }
+            }
+            // The entries stand apart from the header.
+            Item {
+                width: parent.width
+                height: 12
             }
             Entry {
                 home: drawer.home

@@ -65,7 +65,7 @@ Page {
             contentHeight: column.implicitHeight + 32
             boundsBehavior: Flickable.StopAtBounds
             clip: true
-            ScrollBar.vertical: ScrollBar {
+            ScrollBar.vertical: AppScrollBar {
                 Accessible.name: "LOGIN"
             }
 
@@ -92,44 +92,11 @@ Page {
                     Layout.fillWidth: true
                 }
 
-                RowLayout {
-                    objectName: "headerRow"
+                PageHeader {
                     Layout.fillWidth: true
-                    Layout.leftMargin: 16
-                    Layout.rightMargin: 16
-                    spacing: 16
-
-                    MaterialIcon {
-                        name: "login"
-                        size: 72
-                        color: Theme.primary
-                    }
-                    ColumnLayout {
-                        Layout.fillWidth: true
-                        spacing: 4
-                        Label {
-                            objectName: "title"
-                            text: "Login"
-                            font.pixelSize: 28
-                            Accessible.role: Accessible.Heading
-                            Accessible.name: text
-                        }
-                        Label {
-                            objectName: "subtitle"
-                            text: "Access the app with your password or fingerprint."
-                            font.pixelSize: 16
-                            color: Theme.onSurfaceVariant
-                            Layout.fillWidth: true
-                            wrapMode: Text.Wrap
-                        }
-                    }
-                }
-
-                Rectangle {
-                    objectName: "divider"
-                    Layout.fillWidth: true
-                    Layout.preferredHeight: 1
-                    color: Theme.outlineVariant
+                    iconName: "login"
+                    title: "Login"
+                    subtitle: "Access the app with your password or fingerprint."
                 }
 
                 PasswordField {

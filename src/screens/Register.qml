@@ -64,7 +64,7 @@ Page {
             contentHeight: column.implicitHeight + 32
             boundsBehavior: Flickable.StopAtBounds
             clip: true
-            ScrollBar.vertical: ScrollBar {
+            ScrollBar.vertical: AppScrollBar {
                 Accessible.name: "REGISTER"
             }
 
@@ -91,44 +91,11 @@ Page {
                     Layout.fillWidth: true
                 }
 
-                RowLayout {
-                    objectName: "headerRow"
+                PageHeader {
                     Layout.fillWidth: true
-                    Layout.leftMargin: 16
-                    Layout.rightMargin: 16
-                    spacing: 16
-
-                    MaterialIcon {
-                        name: "app_registration"
-                        size: 72
-                        color: Theme.primary
-                    }
-                    ColumnLayout {
-                        Layout.fillWidth: true
-                        spacing: 4
-                        Label {
-                            objectName: "title"
-                            text: "Register"
-                            font.pixelSize: 28
-                            Accessible.role: Accessible.Heading
-                            Accessible.name: text
-                        }
-                        Label {
-                            objectName: "subtitle"
-                            text: "It will be used to log in."
-                            font.pixelSize: 16
-                            color: Theme.onSurfaceVariant
-                            Layout.fillWidth: true
-                            wrapMode: Text.Wrap
-                        }
-                    }
-                }
-
-                Rectangle {
-                    objectName: "divider"
-                    Layout.fillWidth: true
-                    Layout.preferredHeight: 1
-                    color: Theme.outlineVariant
+                    iconName: "app_registration"
+                    title: "Register"
+                    subtitle: "It will be used to log in."
                 }
 
                 // In place of the form while the owner cannot be read.

@@ -12,13 +12,13 @@ AppMenu {
 
     y: parent ? parent.height : 0
 
-    MenuItem {
+    AppMenuItem {
         objectName: "importItem"
         text: "Import"
         Accessible.name: text
         onTriggered: menu.importChosen()
     }
-    MenuItem {
+    AppMenuItem {
         objectName: "resetItem"
         text: "RESET"
         Material.foreground: Theme.danger

@@ -63,7 +63,7 @@ Page {
             contentHeight: column.implicitHeight
             boundsBehavior: Flickable.StopAtBounds
             clip: true
-            ScrollBar.vertical: ScrollBar {
+            ScrollBar.vertical: AppScrollBar {
                 Accessible.name: "SETTINGS"
             }
 
@@ -131,7 +131,9 @@ Page {
     // the access stays unqualified here.
     // qmllint disable unqualified
 
-    // A section header: a glyph as tall as the texts, the title and subtitle, then a divider.
+    // A section header: a glyph as tall as the texts (one line of each: a subtitle that wraps at a
+    // narrow width does not change the glyph, whose width would change the wrapping again), the
+    // title and subtitle, then a divider.
     Component {
         id: headerRow
 
@@ -154,7 +156,7 @@ Page {
                 MaterialIcon {
                     objectName: "rowGlyph"
                     name: heading.row.glyph
-                    size: texts.implicitHeight
+                    size: texts.oneLineHeight
                     color: Theme.primary
                     Layout.leftMargin: 16
                     Layout.topMargin: 12
@@ -181,7 +183,7 @@ Page {
     Component {
         id: checkRow
 
-        ItemDelegate {
+        ListRow {
             id: item
 
             // The row loader: the row's roles.
@@ -221,7 +223,7 @@ Page {
                         return checkState;
                     }
                     enabled: item.enabled
-                    opacity: enabled ? 1 : 0.5
+                    opacity: enabled ? 1 : 0.38
                     focusPolicy: Qt.NoFocus
                     Accessible.name: item.title
                     onClicked: screenState.activate(item.row.key)
@@ -234,7 +236,7 @@ Page {
     Component {
         id: actionRow
 
-        ItemDelegate {
+        ListRow {
             id: item
 
             // The row loader: the row's roles.
@@ -325,6 +327,7 @@ Page {
 
         contentItem: Label {
             text: "This will permanently delete the accounts. This action cannot be undone."
+            color: Theme.bodyText
             wrapMode: Text.Wrap
             font.pixelSize: 16
         }
@@ -357,19 +360,35 @@ Page {
         property string subtitle
         property int titleSize: 16
         property bool dimmed: false
+        // The height of the texts when neither wraps.
+        readonly property real oneLineHeight: Math.ceil(titleMetrics.height)
+                                              + (subtitle.length > 0 ? spacing + Math.ceil(subtitleMetrics.height) : 0)
 
         spacing: 2
 
+        FontMetrics {
+            id: titleMetrics
+            font: titleLabel.font
+        }
+        FontMetrics {
+            id: subtitleMetrics
+            font: subtitleLabel.font
+        }
+
+        // A disabled row's title takes the subtitle's colour: greyed, but never fainter than the
+        // subtitle under it, and readable (the check box shows the disabled state).
         Label {
+            id: titleLabel
             objectName: "rowTitle"
             width: texts.width
             text: texts.title
             font.pixelSize: texts.titleSize
             font.weight: Font.Medium
             wrapMode: Text.Wrap
-            opacity: texts.dimmed ? 0.5 : 1
+            color: texts.dimmed ? Theme.onSurfaceVariant : Theme.onSurface
         }
         Label {
+            id: subtitleLabel
             objectName: "rowSubtitle"
             width: texts.width
             visible: texts.subtitle.length > 0
@@ -377,7 +396,6 @@ Page {
             font.pixelSize: 14
             wrapMode: Text.Wrap
             color: Theme.onSurfaceVariant
-            opacity: texts.dimmed ? 0.5 : 1
         }
     }
 

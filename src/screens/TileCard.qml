@@ -34,6 +34,7 @@ MouseArea {
     height: 72
     drag.target: held ? content : undefined
     drag.axis: Drag.YAxis
+    hoverEnabled: true
     // Keyboard: Tab reaches the card (then its heart or check box); Enter/Return or Space taps it.
     activeFocusOnTab: true
 
@@ -173,6 +174,18 @@ MouseArea {
             }
         }
 
+        // Hover, focus and press on the card itself (see StateLayer).
+        StateLayer {
+            objectName: "cardFeedback"
+            anchors.fill: parent
+            radius: parent.radius
+            color: Theme.onSurface
+            hovered: slot.containsMouse && !slot.held
+            focused: slot.activeFocus
+            pressed: slot.pressed && !slot.held
+            pressPoint: Qt.point(slot.mouseX, slot.mouseY)
+        }
+
         RowLayout {
             anchors.fill: parent
             anchors.leftMargin: 12
@@ -200,7 +213,7 @@ MouseArea {
                     objectName: "tileUsername"
                     text: slot.username
                     font.pixelSize: 14
-                    opacity: 0.7
+                    color: Theme.onSurfaceVariant
                     elide: Label.ElideRight
                     Layout.fillWidth: true
                 }

@@ -41,6 +41,7 @@ AppDialog {
 
     contentItem: Label {
         text: "Are you sure you want to delete the account?"
+        color: Theme.bodyText
         wrapMode: Text.Wrap
         font.pixelSize: 16
     }

@@ -13,7 +13,7 @@ ColumnLayout {
 
     spacing: 16
 
-    ItemDelegate {
+    ListRow {
         id: iconRow
         objectName: "iconRow"
         Layout.fillWidth: true
@@ -45,16 +45,19 @@ ColumnLayout {
                 id: labels
                 Layout.fillWidth: true
                 spacing: 2
+                // The texts of the screens' page headers (PageHeader): a 22 px title over a 14 px
+                // subtitle, the icon as tall as both.
                 Label {
                     Layout.fillWidth: true
                     text: "Icon"
-                    font.pixelSize: 16
+                    font.pixelSize: 22
+                    color: Theme.onSurface
                 }
                 Label {
                     Layout.fillWidth: true
                     text: "Make it yours"
                     font.pixelSize: 14
-                    color: form.Material.secondaryTextColor
+                    color: Theme.onSurfaceVariant
                 }
             }
         }

@@ -60,8 +60,14 @@ Item {
         height: root.lines * metrics.lineSpacing + area.topPadding + area.bottomPadding
         ScrollBar.horizontal.policy: ScrollBar.AlwaysOff
         Accessible.name: root.label
-        // The style's own scroll bar, named after the field it scrolls.
-        Component.onCompleted: ScrollBar.vertical.Accessible.name = Qt.binding(() => root.label)
+        // The app's scroll bar, named after the field it scrolls.
+        ScrollBar.vertical: AppScrollBar {
+            parent: scroller
+            x: scroller.mirrored ? 0 : scroller.width - width
+            y: scroller.topPadding
+            height: scroller.availableHeight
+            Accessible.name: root.label
+        }
 
         TextArea {
             id: area
@@ -74,8 +80,9 @@ Item {
             wrapMode: TextArea.Wrap
             selectByMouse: true
             persistentSelection: true
-            color: Material.foreground
-            selectionColor: Material.accent
+            color: Theme.bodyText
+            selectionColor: Theme.primary
+            selectedTextColor: Theme.onPrimary
             inputMethodHints: Qt.ImhMultiLine
             onTextChanged: root.takeEdit()
             // Tab and Shift+Tab move the keyboard focus on (a text area would type a tab and keep it).

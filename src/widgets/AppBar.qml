@@ -43,6 +43,7 @@ ToolBar {
             onClicked: bar.menuClicked()
         }
         Label {
+            objectName: "barTitle"
             text: bar.title
             Layout.fillWidth: true
             Layout.leftMargin: bar.showBack || bar.showMenu ? 4 : 12

@@ -9,7 +9,8 @@ import Tessely
 //   the colour an instance gives Material.foreground (the red of destructive choices).
 // - A filled button (highlighted): on-primary text on the primary colour; `floating` raises it
 //   above the content under it.
-// Both are pill-shaped and show hover, focus and press as a tint of their text colour.
+// Both are pill-shaped, at least 36 px tall (Material 3 at the desktop's compact density) with 14 px
+// medium labels, and show hover, focus and press on the pill in their text colour (StateLayer).
 Button {
     id: button
 
@@ -19,6 +20,9 @@ Button {
                                        : filled ? Theme.onPrimary : Material.foreground
 
     Material.foreground: Theme.primary
+    font.pixelSize: 14
+    font.weight: Font.Medium
+    font.letterSpacing: 0.1
     topInset: 4
     bottomInset: 4
     horizontalPadding: filled ? 24 : 12
@@ -39,16 +43,16 @@ Button {
     background: Rectangle {
         objectName: "buttonBackground"
         implicitWidth: 64
-        implicitHeight: button.Material.buttonHeight - 8
+        implicitHeight: 36
         radius: height / 2
         color: !button.filled ? "transparent" : button.enabled ? Theme.primary : Theme.disabledContainer
 
-        // The state layer: hover and keyboard focus 8 %, press 12 %.
-        Rectangle {
+        ControlFeedback {
+            objectName: "buttonFeedback"
+            control: button
             anchors.fill: parent
             radius: parent.radius
             color: button.textColor
-            opacity: !button.enabled ? 0 : button.down ? 0.12 : button.hovered || button.visualFocus ? 0.08 : 0
         }
 
         ElevationShadow {

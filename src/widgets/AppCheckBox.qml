@@ -1,13 +1,12 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
-import QtQuick.Controls.Material.impl
 import Tessely
 
 // A check box drawn with the theme's check-box colour in every state (checked, unchecked,
 // pressed, disabled): the outline when unchecked, the fill when checked.
 CheckBox {
-    id: control
+    id: box
 
     readonly property color fillColor: Theme.checkBoxFill
 
@@ -19,41 +18,41 @@ CheckBox {
     EnterKey.onPressed: {
         // nextCheckState holds a function (a QJSValue property), which the linter cannot tell
         // callable; typeof checks it before the call.
-        if (control.checkable)
-            control.checkState = typeof control.nextCheckState === "function"
-                                 ? control.nextCheckState() // qmllint disable type
-                                 : control.checked ? Qt.Unchecked : Qt.Checked;
-        control.clicked();
+        if (box.checkable)
+            box.checkState = typeof box.nextCheckState === "function"
+                                 ? box.nextCheckState() // qmllint disable type
+                                 : box.checked ? Qt.Unchecked : Qt.Checked;
+        box.clicked();
     }
 
     indicator: Rectangle {
-        x: control.text ? control.leftPadding : control.leftPadding + (control.availableWidth - width) / 2
-        y: control.topPadding + (control.availableHeight - height) / 2
+        x: box.text ? box.leftPadding : box.leftPadding + (box.availableWidth - width) / 2
+        y: box.topPadding + (box.availableHeight - height) / 2
         implicitWidth: 18
         implicitHeight: 18
         radius: 2
-        color: control.checkState !== Qt.Unchecked ? control.fillColor : "transparent"
-        border.color: control.fillColor
+        color: box.checkState !== Qt.Unchecked ? box.fillColor : "transparent"
+        border.color: box.fillColor
         border.width: 2
 
         MaterialIcon {
             anchors.centerIn: parent
-            name: control.checkState === Qt.PartiallyChecked ? "remove" : "check"
+            name: box.checkState === Qt.PartiallyChecked ? "remove" : "check"
             size: 16
             color: "white"
-            visible: control.checkState !== Qt.Unchecked
+            visible: box.checkState !== Qt.Unchecked
         }
 
-        Ripple {
+        // Hover, focus and press on a disc around the box.
+        ControlFeedback {
+            control: box
             x: (parent.width - width) / 2
             y: (parent.height - height) / 2
-            width: 28
-            height: 28
+            width: 40
+            height: 40
             z: -1
-            anchor: control
-            pressed: control.pressed
-            active: control.enabled && (control.down || control.visualFocus || control.hovered)
-            color: control.checked ? control.Material.highlightedRippleColor : control.Material.rippleColor
+            radius: 20
+            color: box.checked ? box.fillColor : Theme.onSurface
         }
     }
 }

@@ -21,7 +21,15 @@ ToolButton {
     contentItem: MaterialIcon {
         name: button.iconName
         size: button.iconSize
-        color: button.enabled ? button.iconColor : Material.hintTextColor
+        color: button.enabled ? button.iconColor : Theme.disabledContent
+    }
+    // Hover, focus and press show on a disc the size of the button, in the icon's colour.
+    background: ControlFeedback {
+        control: button
+        implicitWidth: 40
+        implicitHeight: 40
+        radius: Math.min(width, height) / 2
+        color: button.iconColor
     }
 
     // The tooltip shows on hover and on press-and-hold. It is built the first time it shows.

@@ -74,20 +74,25 @@ AppDialog {
                 // the box.
                 readonly property real cellSize: (box.width - gap * (columns - 1)) / columns
 
+                // Only whole rows: the grid is as tall as the rows that fit in the box (less the
+                // gap under the last), so no row shows cut in half at its foot.
+                readonly property int rowsShown: Math.max(1, Math.floor((box.height + gap) / cellHeight))
                 width: box.width + gap
-                height: box.height
+                height: Math.min(box.height, rowsShown * cellHeight - gap)
                 cellWidth: cellSize + gap
                 cellHeight: cellSize + gap
                 boundsBehavior: Flickable.StopAtBounds
                 model: IconPicker.entries
-                ScrollBar.vertical: ScrollBar {
+                ScrollBar.vertical: AppScrollBar {
                     id: bar
                     objectName: "iconScrollBar"
                     parent: frame
+                    // Always in sight while there is more to scroll to.
+                    policy: grid.contentHeight > grid.height ? ScrollBar.AlwaysOn : ScrollBar.AsNeeded
                     Accessible.name: dialog.title
                     x: frame.width - width
                     y: 0
-                    height: frame.height
+                    height: grid.height
                 }
 
                 delegate: Item {
@@ -137,6 +142,10 @@ AppDialog {
                         }
                         Accessible.name: cell.modelData.name
                         Accessible.ignored: !cell.inView
+                        background: ControlFeedback {
+                            control: iconButton
+                            radius: 8
+                        }
                         contentItem: Text {
                             text: cell.modelData.glyph
                             font.family: Theme.iconFontFamily
@@ -156,6 +165,7 @@ AppDialog {
         }
     }
 
+    // "Close" at the right, where the other dialogs have their buttons, 20 px above and below it.
     footer: Item {
         implicitWidth: 320
         implicitHeight: closeButton.height + 40
@@ -163,7 +173,9 @@ AppDialog {
         AppButton {
             id: closeButton
             objectName: "closeButton"
-            anchors.centerIn: parent
+            anchors.right: parent.right
+            anchors.rightMargin: 24
+            anchors.verticalCenter: parent.verticalCenter
             width: 150
             height: 50
             text: "Close"

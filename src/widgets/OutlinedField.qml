@@ -63,8 +63,9 @@ FocusScope {
         persistentSelection: true
         selectByMouse: true
         passwordCharacter: "•"
-        color: Material.foreground
-        selectionColor: Material.accent
+        color: Theme.bodyText
+        selectionColor: Theme.primary
+        selectedTextColor: Theme.onPrimary
         // The field's own limit counts UTF-16 units and cuts text set from outside: it stays off,
         // and typed edits are fitted to root.maximumLength instead.
         maximumLength: 2147483647

@@ -21,7 +21,7 @@ ColumnLayout {
 
     spacing: 0
 
-    component OptionRow: ItemDelegate {
+    component OptionRow: ListRow {
         id: row
 
         required property string title
@@ -57,7 +57,7 @@ ColumnLayout {
                     Layout.fillWidth: true
                     text: row.subtitle
                     font.pixelSize: 14
-                    color: row.Material.secondaryTextColor
+                    color: Theme.onSurfaceVariant
                     wrapMode: Text.Wrap
                 }
             }
@@ -117,6 +117,30 @@ ColumnLayout {
         snapMode: Slider.SnapAlways
         value: panel.generator?.passwordLength ?? from
         Accessible.name: panel.lengthLabel
+        // The handle with its hover, focus and press feedback on a disc around it (see StateLayer).
+        handle: Item {
+            x: slider.leftPadding + slider.visualPosition * (slider.availableWidth - width)
+            y: slider.topPadding + (slider.availableHeight - height) / 2
+            implicitWidth: 20
+            implicitHeight: 20
+
+            StateLayer {
+                anchors.centerIn: parent
+                width: 40
+                height: 40
+                radius: 20
+                color: Theme.primary
+                hovered: slider.hovered
+                focused: slider.visualFocus
+                pressed: slider.pressed
+                enabled: slider.enabled
+            }
+            Rectangle {
+                anchors.fill: parent
+                radius: width / 2
+                color: slider.enabled ? Theme.primary : Theme.disabledContent
+            }
+        }
         // Every change of the value by the user is one use of the control.
         onMoved: {
             if (panel.generator.passwordLength === value)

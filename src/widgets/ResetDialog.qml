@@ -28,6 +28,7 @@ AppDialog {
     contentItem: Label {
         objectName: "resetBody"
         text: flow.bodyText
+        color: Theme.bodyText
         wrapMode: Text.Wrap
         font.pixelSize: 16
     }

@@ -43,7 +43,7 @@ AppMenu {
 
     // The entries read members that a TextField and a TextArea share (selectedText, readOnly,
     // canPaste, length) but that their common type, Item, lacks, so the linter cannot find them.
-    MenuItem {
+    AppMenuItem {
         text: "Copy"
         Accessible.name: text
         visible: !menu.masked
@@ -51,7 +51,7 @@ AppMenu {
         enabled: !!menu.target && menu.target.selectedText.length > 0 // qmllint disable type
         onTriggered: menu.act(() => menu.secret ? ClipboardService.copySecret(menu.target.selectedText) : menu.target.copy()) // qmllint disable type
     }
-    MenuItem {
+    AppMenuItem {
         text: "Cut"
         Accessible.name: text
         visible: !menu.masked
@@ -59,13 +59,13 @@ AppMenu {
         enabled: !!menu.target && !menu.target.readOnly && menu.target.selectedText.length > 0 // qmllint disable type
         onTriggered: menu.act(() => menu.secret ? menu.cutSecret() : menu.target.cut())
     }
-    MenuItem {
+    AppMenuItem {
         text: "Paste"
         Accessible.name: text
         enabled: !!menu.target && !menu.target.readOnly && menu.target.canPaste // qmllint disable type
         onTriggered: menu.act(() => menu.target.paste())
     }
-    MenuItem {
+    AppMenuItem {
         text: "Select all"
         Accessible.name: text
         enabled: !!menu.target && menu.target.length > 0 // qmllint disable type

@@ -23,6 +23,8 @@
 #include <QQuickWindow>
 #include <QTest>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 namespace {
@@ -122,8 +124,21 @@ void ScreenTour::press(QQuickItem* target) {
     QTest::mousePress(m_window, Qt::LeftButton, Qt::NoModifier, centre.toPoint());
 }
 
-void ScreenTour::shoot(const QString& name) {
+// The style's own ripple draws in the wrong place with the software scene graph: every control
+// shows its feedback through StateLayer instead.
+static int styleRipplesUnder(const QQuickItem* root) {
+    int found = qstrcmp(root->metaObject()->className(), "QQuickMaterialRipple") == 0 ? 1 : 0;
+    for (const QQuickItem* child : root->childItems())
+        found += styleRipplesUnder(child);
+    return found;
+}
+
+QImage ScreenTour::shoot(const QString& name) {
     settle(150);
+    QQuickItem* root = m_window->contentItem()->parentItem() ? m_window->contentItem()->parentItem()
+                                                             : m_window->contentItem();
+    if (const int ripples = styleRipplesUnder(root))
+        fail(QStringLiteral("%1: %2 controls with the style's ripple").arg(name).arg(ripples));
     const QImage image = m_window->grabWindow();
     const QString file = QStringLiteral("%1/%2-%3-%4.png")
                              .arg(m_folder, m_prefix)
@@ -131,15 +146,79 @@ void ScreenTour::shoot(const QString& name) {
                              .arg(name);
     if (image.isNull() || !image.save(file))
         fail(QStringLiteral("could not save %1").arg(file));
+    return image;
 }
 
-void ScreenTour::report(const QString& what, const QColor& foreground, const QColor& background) {
+void ScreenTour::leaveWindow() {
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(m_window, &leave);
+}
+
+void ScreenTour::photographStates(const QString& kind, QQuickItem* control) {
+    if (!control)
+        return fail(QStringLiteral("no %1 to photograph").arg(kind));
+    const QRectF bounds = control->mapRectToScene(QRectF(0, 0, control->width(), control->height()));
+    const QRect area = bounds.toAlignedRect().intersected(QRect(QPoint(0, 0), m_size));
+    const QPoint centre = bounds.center().toPoint();
+    const auto detail = [&](const QString& state) {
+        // The layers' fades and the ripple's spread are over well within this.
+        settle(400);
+        const QImage image = shoot(kind + QLatin1Char('-') + state);
+        const qreal ratio = image.devicePixelRatio();
+        const QRect pixels(QPoint(qRound(area.x() * ratio), qRound(area.y() * ratio)),
+                           QSize(qRound(area.width() * ratio), qRound(area.height() * ratio)));
+        const QString file = QStringLiteral("%1/%2-%3-%4-%5-detail.png")
+                                 .arg(m_folder, m_prefix)
+                                 .arg(m_shot, 2, 10, QLatin1Char('0'))
+                                 .arg(kind, state);
+        if (!image.copy(pixels).save(file))
+            fail(QStringLiteral("could not save %1").arg(file));
+    };
+    leaveWindow();
+    QTest::mouseMove(m_window, centre);
+    detail(QStringLiteral("hover"));
+    leaveWindow();
+    control->forceActiveFocus(Qt::TabFocusReason);
+    detail(QStringLiteral("focus"));
+    control->setFocus(false);
+    if (QQuickItem* focused = m_window->activeFocusItem(); focused == control)
+        m_window->contentItem()->forceActiveFocus();
+    QTest::mousePress(m_window, Qt::LeftButton, Qt::NoModifier, centre);
+    detail(QStringLiteral("press"));
+    // Released off the control: no click.
+    const QPoint away(area.left() > 40 ? area.left() - 30 : area.right() + 30, area.center().y());
+    QTest::mouseRelease(m_window, Qt::LeftButton, Qt::NoModifier, away);
+    leaveWindow();
+    settle(300);
+}
+
+void ScreenTour::report(const QString& what, const QColor& foreground, const QColor& background,
+                        double goal) {
     if (!foreground.isValid() || !background.isValid())
         return fail(QStringLiteral("no colours for %1").arg(what));
-    std::printf("contrast %s %s: %s on %s = %.2f:1\n", Theme::instance()->dark() ? "dark" : "light",
+    const double ratio = Contrast::ratio(foreground, background);
+    const bool low = goal > 0 && ratio + 1e-9 < goal;
+    const QString verdict =
+        goal > 0 ? QStringLiteral(" (goal %1:1) %2").arg(goal, 0, 'f', 1).arg(low ? "LOW" : "ok") : QString();
+    std::printf("contrast %s %s: %s on %s = %.2f:1%s\n", Theme::instance()->dark() ? "dark" : "light",
                 qPrintable(what), qPrintable(foreground.name(QColor::HexArgb)), qPrintable(background.name()),
-                Contrast::ratio(foreground, background));
+                ratio, qPrintable(verdict));
     std::fflush(stdout);
+    if (low)
+        fail(QStringLiteral("%1 is under its goal").arg(what));
+}
+
+void ScreenTour::reportItem(const QString& what, QQuickItem* item, const QColor& background, double goal,
+                            const char* property) {
+    if (!item)
+        return fail(QStringLiteral("nothing shows %1").arg(what));
+    // What an item draws is its colour at its own and its parents' opacity.
+    QColor color = colorOf(item, property);
+    qreal opacity = 1;
+    for (QQuickItem* it = item; it; it = it->parentItem())
+        opacity *= it->opacity();
+    color.setAlphaF(float(color.alphaF() * opacity));
+    report(what, color, background, goal);
 }
 
 void ScreenTour::reportButton(const QString& what, QQuickItem* button, const QColor& behind) {
@@ -179,6 +258,26 @@ bool ScreenTour::run() {
     waitForScreen(QStringLiteral("registerPage"));
     shoot(QStringLiteral("register"));
     reportButton(QStringLiteral("text button \"Save\""), item(QStringLiteral("saveButton")), page);
+    reportItem(QStringLiteral("page header title"), item(QStringLiteral("title")), page);
+    reportItem(QStringLiteral("page header subtitle"), item(QStringLiteral("subtitle")), page);
+    reportItem(QStringLiteral("page header icon"), item(QStringLiteral("headerIcon")), page, 3.0);
+    if (QQuickItem* name = item(QStringLiteral("nameField"))) {
+        // Selected text: typed, then selected whole.
+        auto* field = name->property("field").value<QQuickItem*>();
+        if (field) {
+            field->forceActiveFocus();
+            field->setProperty("text", QStringLiteral("Selected name"));
+            QMetaObject::invokeMethod(field, "selectAll");
+            shoot(QStringLiteral("register-selection"));
+            report(QStringLiteral("selected text"), colorOf(field, "selectedTextColor"),
+                   colorOf(field, "selectionColor"));
+            reportItem(QStringLiteral("typed text"), field, page);
+            field->setProperty("text", QString());
+            m_window->contentItem()->forceActiveFocus();
+        }
+    } else {
+        fail(QStringLiteral("no name field"));
+    }
     QQuickItem* showHide = item(QStringLiteral("showHideButton"));
     hover(showHide);
     QObject* tip = nullptr;
@@ -219,6 +318,26 @@ bool ScreenTour::run() {
     QObject* menu = screen()->property("overflowMenu").value<QObject*>();
     settle();
     shoot(QStringLiteral("register-menu"));
+    if (QQuickItem* surface = item(QStringLiteral("menuBackground"))) {
+        const QColor raised = colorOf(surface);
+        report(QStringLiteral("menu container against the page"), raised, page, 0);
+        if (raised == page)
+            fail(QStringLiteral("the menu has the page's own colour"));
+        const QRectF box = surface->mapRectToScene(QRectF(0, 0, surface->width(), surface->height()));
+        const qreal gap =
+            std::min({box.left(), box.top(), m_size.width() - box.right(), m_size.height() - box.bottom()});
+        std::printf("menu gap to the window's edge: %.0f px (goal 8 px) %s\n", gap, gap >= 8 ? "ok" : "LOW");
+        if (gap < 8)
+            fail(QStringLiteral("the menu is %1 px from the window's edge").arg(gap));
+        if (QQuickItem* reset = item(QStringLiteral("resetItem")))
+            reportItem(QStringLiteral("menu \"RESET\""), reset->property("contentItem").value<QQuickItem*>(),
+                       raised);
+        if (QQuickItem* import = item(QStringLiteral("importItem")))
+            reportItem(QStringLiteral("menu \"Import\""),
+                       import->property("contentItem").value<QQuickItem*>(), raised);
+    } else {
+        fail(QStringLiteral("no menu surface"));
+    }
     QMetaObject::invokeMethod(menu, "close");
     settle();
 
@@ -227,10 +346,13 @@ bool ScreenTour::run() {
     shoot(QStringLiteral("register-reset-dialog"));
     const QColor dialog = theme->surfaceContainerHigh();
     reportButton(QStringLiteral("dialog button \"Cancel\""), item(QStringLiteral("cancelButton")), dialog);
+    reportButton(QStringLiteral("dialog button \"RESET\""), item(QStringLiteral("resetButton")), dialog);
+    reportItem(QStringLiteral("dialog text"), item(QStringLiteral("resetBody")), dialog);
+    reportItem(QStringLiteral("dialog title"), item(QStringLiteral("dialogTitle")), dialog);
     if (QQuickItem* scrim = item(QStringLiteral("scrim"))) {
         const QColor dimmed = Contrast::composite(colorOf(scrim), page);
-        report(QStringLiteral("dim (scrim over the page)"), colorOf(scrim), page);
-        report(QStringLiteral("dialog container on the dimmed page"), dialog, dimmed);
+        report(QStringLiteral("dim (scrim over the page)"), colorOf(scrim), page, 0);
+        report(QStringLiteral("dialog container on the dimmed page"), dialog, dimmed, 0);
     } else {
         fail(QStringLiteral("no scrim under the reset dialog"));
     }
@@ -244,6 +366,8 @@ bool ScreenTour::run() {
     registration->submit();
     waitForScreen(QStringLiteral("loginPage"));
     shoot(QStringLiteral("login"));
+    reportButton(QStringLiteral("app-bar button \"RESET\""), item(QStringLiteral("resetButton")), page);
+    reportItem(QStringLiteral("app-bar title"), item(QStringLiteral("barTitle")), page);
     if (QQuickItem* field = item(QStringLiteral("passwordField")))
         field->setProperty("text", QStringLiteral("tour-master-1"));
     waitForScreen(QStringLiteral("homePage"));
@@ -259,6 +383,14 @@ bool ScreenTour::run() {
     QMetaObject::invokeMethod(drawer, "open");
     settle(700);
     shoot(QStringLiteral("home-drawer"));
+    const QColor panel = theme->surfaceContainerLow();
+    if (QQuickItem* entry = item(QStringLiteral("drawerSettings"))) {
+        reportItem(QStringLiteral("drawer entry label"), item(QStringLiteral("entryLabel"), entry), panel);
+        reportItem(QStringLiteral("drawer entry icon"), item(QStringLiteral("entryIcon"), entry), panel, 3.0);
+        photographStates(QStringLiteral("drawer-entry"), entry);
+    } else {
+        fail(QStringLiteral("no drawer entry"));
+    }
     QMetaObject::invokeMethod(drawer, "close");
     waitFor([&] { return !drawer->property("visible").toBool(); });
 
@@ -274,6 +406,27 @@ bool ScreenTour::run() {
     waitFor([this] { return item(QStringLiteral("cardList")) != nullptr; });
     settle();
     shoot(QStringLiteral("home-list"));
+    if (QQuickItem* card = item(QStringLiteral("titleID_0"))) {
+        reportItem(QStringLiteral("card name"), item(QStringLiteral("tileName"), card), page);
+        reportItem(QStringLiteral("card user name"), item(QStringLiteral("tileUsername"), card), page);
+        reportItem(QStringLiteral("card icon"), item(QStringLiteral("tileIcon"), card), page, 3.0);
+        photographStates(QStringLiteral("card"), card);
+    } else {
+        fail(QStringLiteral("no card"));
+    }
+    reportItem(QStringLiteral("app-bar title"), item(QStringLiteral("barTitle")), page);
+    if (QQuickItem* menuButton = item(QStringLiteral("menuButton"))) {
+        reportItem(QStringLiteral("app-bar icon"), menuButton->property("contentItem").value<QQuickItem*>(),
+                   page, 3.0);
+        photographStates(QStringLiteral("app-bar-button"), menuButton);
+    } else {
+        fail(QStringLiteral("no app-bar button"));
+    }
+    // The thumb shows while the list moves; its colour is read whether it shows or not.
+    if (QQuickItem* thumb = item(QStringLiteral("scrollThumb"), item(QStringLiteral("cardList"))))
+        report(QStringLiteral("scroll bar"), colorOf(thumb), page, 3.0);
+    else
+        fail(QStringLiteral("no scroll bar"));
 
     home->drawerDelete();
     settle();
@@ -290,6 +443,10 @@ bool ScreenTour::run() {
     home->drawerCategories();
     settle();
     shoot(QStringLiteral("home-categories"));
+    reportItem(QStringLiteral("category label"), item(QStringLiteral("categoryText")),
+               theme->surfaceContainerHigh());
+    reportItem(QStringLiteral("category icon"), item(QStringLiteral("categoryIcon")),
+               theme->surfaceContainerHigh(), 3.0);
     home->chooseCategory(QStringLiteral("WEB"));
     settle();
     shoot(QStringLiteral("home-filtered"));
@@ -313,6 +470,19 @@ bool ScreenTour::run() {
     settle();
     shoot(QStringLiteral("icon-picker"));
     reportButton(QStringLiteral("dialog button \"Close\""), item(QStringLiteral("closeButton")), dialog);
+    if (QQuickItem* cell = item(QStringLiteral("iconCell6"))) {
+        reportItem(QStringLiteral("icon picker glyph"), cell->property("contentItem").value<QQuickItem*>(),
+                   dialog, 3.0);
+        photographStates(QStringLiteral("picker-cell"), cell);
+    } else {
+        fail(QStringLiteral("no icon picker cell"));
+    }
+    if (QQuickItem* bar = item(QStringLiteral("iconScrollBar"))) {
+        QQuickItem* thumb = bar->property("contentItem").value<QQuickItem*>();
+        reportItem(QStringLiteral("icon picker scroll bar (always shown)"), thumb, dialog, 3.0);
+    } else {
+        fail(QStringLiteral("no scroll bar in the icon picker"));
+    }
     if (QQuickItem* grid = item(QStringLiteral("iconGrid"))) {
         grid->setProperty("contentY", 260);
         hover(grid);
@@ -333,6 +503,7 @@ bool ScreenTour::run() {
     editor->requestDelete();
     settle();
     shoot(QStringLiteral("tiler-delete-dialog"));
+    reportButton(QStringLiteral("dialog button \"Yes\""), item(QStringLiteral("yesButton")), dialog);
     editor->declineDelete();
     settle();
     Navigator::instance()->back();
@@ -342,6 +513,27 @@ bool ScreenTour::run() {
     home->drawerSettings();
     waitForScreen(QStringLiteral("settingsPage"));
     shoot(QStringLiteral("settings"));
+    const auto settingsRow = [this](const char* name) {
+        QQuickItem* loader = item(QLatin1String(name));
+        return loader ? loader->property("item").value<QQuickItem*>() : nullptr;
+    };
+    if (QQuickItem* row = settingsRow("row_check_showTileIcon")) {
+        reportItem(QStringLiteral("settings row title"), item(QStringLiteral("rowTitle"), row), page);
+        reportItem(QStringLiteral("settings row subtitle"), item(QStringLiteral("rowSubtitle"), row), page);
+        photographStates(QStringLiteral("settings-row"), row);
+    } else {
+        fail(QStringLiteral("no settings row"));
+    }
+    if (QQuickItem* header = settingsRow("row_header_general"))
+        reportItem(QStringLiteral("settings section icon"), item(QStringLiteral("rowGlyph"), header), page,
+                   3.0);
+    if (QQuickItem* haptic = settingsRow("row_check_useHaptic")) {
+        // Disabled text has no goal of its own, but is never fainter than the subtitle under it.
+        QQuickItem* subtitle = item(QStringLiteral("rowSubtitle"), haptic);
+        const double floor = subtitle ? Contrast::ratio(colorOf(subtitle), page) : 4.5;
+        reportItem(QStringLiteral("disabled row title (goal: its subtitle)"),
+                   item(QStringLiteral("rowTitle"), haptic), page, std::floor(floor * 10) / 10);
+    }
     if (QQuickItem* list = item(QStringLiteral("settingsList"))) {
         const qreal end = list->property("contentHeight").toReal() - list->height();
         list->setProperty("contentY", qMax<qreal>(0, end));
@@ -359,11 +551,14 @@ bool ScreenTour::run() {
     settings->openDeleteAccounts();
     settle();
     shoot(QStringLiteral("settings-delete-accounts"));
+    reportButton(QStringLiteral("dialog button \"DELETE\""), item(QStringLiteral("confirmDeleteButton")),
+                 dialog);
     settings->cancelDeleteAccounts();
     settle();
     settings->openReset();
     settle();
     shoot(QStringLiteral("settings-reset"));
+    photographStates(QStringLiteral("dialog-button"), item(QStringLiteral("cancelButton")));
     QMetaObject::invokeMethod(screen()->property("resetDialog").value<QObject*>(), "close");
     settle();
 

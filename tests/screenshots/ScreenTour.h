@@ -13,9 +13,11 @@ class QQuickItem;
 class QQuickWindow;
 
 // Drives the real shell through every screen and dialog at one window size and saves a picture of
-// each (<folder>/<prefix>-NN-<name>.png), then prints the contrast of the buttons, tooltips and dims
-// it saw. For looking at the app side by side in both schemes and at both sizes (see
-// scripts/screenshots.sh); it needs a real window (Xvfb), not the offscreen platform.
+// each (<folder>/<prefix>-NN-<name>.png), and of one control of each kind hovered, pressed and
+// focused (with the control alone in <prefix>-NN-<kind>-<state>-detail.png, for comparing scene graph
+// back ends). It prints the contrast of every colour pair it saw against its goal ("contrast …"
+// lines; one under its goal fails the tour). For looking at the app side by side in both schemes and at both
+// sizes (see scripts/screenshots.sh); it needs a real window (Xvfb), not the offscreen platform.
 class ScreenTour : public QObject {
     Q_OBJECT
 
@@ -28,7 +30,11 @@ public:
 
 private:
     bool start();
-    void shoot(const QString& name);
+    QImage shoot(const QString& name);
+    // Photographs `control` hovered, focused and pressed (a press is released off the control, so
+    // it does nothing), as "<kind>-hover", "<kind>-focus" and "<kind>-press".
+    void photographStates(const QString& kind, QQuickItem* control);
+    void leaveWindow();
     void settle(int ms = 450);
     QQuickItem* screen() const;
     QQuickItem* item(const QString& name, QQuickItem* from = nullptr) const;
@@ -38,8 +44,10 @@ private:
     template <typename State> State* state(const char* property) const;
     void hover(QQuickItem* target);
     void press(QQuickItem* target);
-    // One line of the contrast report.
-    void report(const QString& what, const QColor& foreground, const QColor& background);
+    // One line of the contrast report; `goal` 0 reports the figure without a goal.
+    void report(const QString& what, const QColor& foreground, const QColor& background, double goal = 4.5);
+    void reportItem(const QString& what, QQuickItem* item, const QColor& background, double goal = 4.5,
+                    const char* property = "color");
     void reportButton(const QString& what, QQuickItem* button, const QColor& behind);
     void fail(const QString& why);
 

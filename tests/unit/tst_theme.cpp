@@ -122,7 +122,7 @@ void TestTheme::exposesTheSchemeOfEachTheme() {
     }
     QCOMPARE(theme->property("checkBoxFill").value<QColor>().rgba(), checkBoxFill);
     QCOMPARE(theme->property("bodyText").value<QColor>().rgba(), bodyText);
-    QCOMPARE(theme->property("danger").value<QColor>(), QColor(QStringLiteral("#F44336")));
+    QCOMPARE(theme->property("danger").value<QColor>().rgba(), expected.error);
     QCOMPARE(theme->property("fontFamily").toString(), QStringLiteral("Roboto"));
     QCOMPARE(theme->property("iconFontFamily").toString(), QStringLiteral("Material Icons"));
 }
