@@ -215,6 +215,7 @@ Page {
                         maximumLength: screenState.passwordMaximumLength
                         echoMode: screenState.passwordHidden ? TextInput.Password : TextInput.Normal
                         masked: screenState.passwordHidden
+                        secret: true
                         inputMethodHints: Qt.ImhSensitiveData | Qt.ImhNoPredictiveText | Qt.ImhNoAutoUppercase
                         text: screenState.confirmText
                         onTextChanged: screenState.confirmText = text

@@ -25,6 +25,8 @@ FocusScope {
     readonly property alias menu: contextMenu.item
     // Entries of the right-click menu: only Paste and Select all while masked.
     property bool masked: false
+    // The field holds a secret (a password, shown or masked): it never reaches the primary selection.
+    property bool secret: false
     property alias trailingItems: trailing.data
 
     signal accepted
@@ -57,6 +59,7 @@ FocusScope {
         placeholderText: ""
         persistentSelection: true
         selectByMouse: true
+        SecretText.secret: root.secret
         passwordCharacter: "•"
         color: Material.foreground
         selectionColor: Material.accent

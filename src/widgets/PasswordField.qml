@@ -14,6 +14,7 @@ OutlinedField {
 
     echoMode: hidden ? TextInput.Password : TextInput.Normal
     masked: hidden
+    secret: true
     inputMethodHints: Qt.ImhSensitiveData | Qt.ImhNoPredictiveText | Qt.ImhNoAutoUppercase
 
     trailingItems: [
