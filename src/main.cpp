@@ -4,6 +4,7 @@
 #include "DesktopRules.h"
 #include "Fonts.h"
 #include "Platform.h"
+#include "ProcessHardening.h"
 
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
@@ -23,6 +24,9 @@ QCoro::Task<void> removeLeftovers() {
 } // namespace
 
 int main(int argc, char* argv[]) {
+    // Before anything can hold a secret: no core file, no reading by the user's other programs.
+    ProcessHardening::apply();
+
     QGuiApplication app(argc, argv);
     AppShell::prepare(app);
     Fonts::load();

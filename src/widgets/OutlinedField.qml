@@ -25,8 +25,8 @@ FocusScope {
     readonly property alias menu: contextMenu.item
     // Entries of the right-click menu: only Paste and Select all while masked.
     property bool masked: false
-    // A password: Copy and Cut (menu and keys) put it on the clipboard marked secret, and the
-    // clipboard forgets it after a while.
+    // A password: Copy and Cut (menu and keys) put it on the clipboard marked secret, the
+    // clipboard forgets it after a while, and it never reaches the primary selection.
     property bool secret: false
     // Items that see the field's keys before the field does (Keys.forwardTo).
     property list<Item> keysForwardTo
@@ -62,6 +62,7 @@ FocusScope {
         placeholderText: ""
         persistentSelection: true
         selectByMouse: true
+        SecretText.secret: root.secret
         passwordCharacter: "•"
         color: Theme.bodyText
         selectionColor: Theme.primary
