@@ -81,10 +81,31 @@ void FindState::load(const QList<Tile>& tiles) {
 }
 
 void FindState::search() {
+    QList<int> rows = m_finder.find(m_query);
     const int oldCount = count();
-    beginResetModel();
-    m_rows = m_finder.find(m_query);
-    endResetModel();
+    const int newCount = int(rows.size());
+    // The rows both lists have keep their delegates (only their texts change): far cheaper for the
+    // view than building every visible row again on each key.
+    int firstChanged = 0;
+    const int common = std::min(oldCount, newCount);
+    while (firstChanged < common && m_rows.at(firstChanged) == rows.at(firstChanged))
+        ++firstChanged;
+    int lastChanged = common - 1;
+    while (lastChanged >= firstChanged && m_rows.at(lastChanged) == rows.at(lastChanged))
+        --lastChanged;
+    if (newCount < oldCount) {
+        beginRemoveRows(QModelIndex(), newCount, oldCount - 1);
+        m_rows = std::move(rows);
+        endRemoveRows();
+    } else if (newCount > oldCount) {
+        beginInsertRows(QModelIndex(), oldCount, newCount - 1);
+        m_rows = std::move(rows);
+        endInsertRows();
+    } else {
+        m_rows = std::move(rows);
+    }
+    if (firstChanged <= lastChanged)
+        emit dataChanged(index(firstChanged), index(lastChanged));
     if (count() != oldCount)
         emit countChanged();
     // The first row is highlighted after every change of the query.

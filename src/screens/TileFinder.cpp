@@ -1,13 +1,8 @@
 #include "TileFinder.h"
 
-namespace {
+#include <QHash>
 
-bool hasMarks(const QString& text) {
-    for (const QChar c : text)
-        if (c.category() == QChar::Mark_NonSpacing)
-            return true;
-    return false;
-}
+namespace {
 
 bool holdsAll(const QString& field, const QStringList& words) {
     for (const QString& word : words)
@@ -27,21 +22,50 @@ qint64 ownBytes(const QString& folded, const QString& original) {
 } // namespace
 
 QString TileFinder::fold(const QString& text) {
-    // Already-normalized text (plain ASCII above all) comes back shared, not copied.
-    QString folded = text.normalized(QString::NormalizationForm_KD);
-    if (hasMarks(folded)) {
-        QString bare;
-        bare.reserve(folded.size());
-        for (const QChar c : std::as_const(folded))
-            if (c.category() != QChar::Mark_NonSpacing)
-                bare.append(c);
-        folded = bare;
+    const qsizetype length = text.size();
+    const auto* chars = reinterpret_cast<const char16_t*>(text.utf16());
+    qsizetype i = 0;
+    // Lower-case ASCII (most user names, many notes) is its own folded form: shared, not copied.
+    while (i < length && chars[i] < 0x80 && !(chars[i] >= u'A' && chars[i] <= u'Z'))
+        ++i;
+    if (i == length)
+        return text;
+    QString folded;
+    folded.reserve(length);
+    folded.append(QStringView(chars, i));
+    for (; i < length; ++i) {
+        const char16_t c = chars[i];
+        if (c < 0x80) {
+            folded.append(QChar(c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c));
+        } else if (QChar::isHighSurrogate(c) && i + 1 < length && QChar::isLowSurrogate(chars[i + 1])) {
+            // Beyond the first plane: case folded only.
+            const char32_t point = QChar::toCaseFolded(QChar::surrogateToUcs4(c, chars[i + 1]));
+            folded.append(QString::fromUcs4(&point, 1));
+            ++i;
+        } else {
+            folded.append(foldedChar(c));
+        }
     }
-    folded = std::move(folded).toCaseFolded();
-    // Qt folds one character to one; full folding writes the sharp s as "ss".
-    if (folded.contains(QChar(0x00DF)))
-        folded.replace(QChar(0x00DF), QLatin1String("ss"));
     return folded;
+}
+
+QString TileFinder::foldedChar(char16_t c) {
+    // One table for the run, filled as characters are first met: the searched texts repeat the same
+    // few accented letters thousands of times.
+    static QHash<char16_t, QString> table;
+    const auto found = table.constFind(c);
+    if (found != table.cend())
+        return *found;
+    QString decomposed = QString(QChar(c)).normalized(QString::NormalizationForm_KD);
+    QString bare;
+    for (const QChar part : std::as_const(decomposed))
+        if (part.category() != QChar::Mark_NonSpacing)
+            bare.append(part);
+    bare = std::move(bare).toCaseFolded();
+    // Qt folds one character to one; full folding writes the sharp s as "ss".
+    bare.replace(QChar(0x00DF), QLatin1String("ss"));
+    table.insert(c, bare);
+    return bare;
 }
 
 QString TileFinder::foldQuery(const QString& query) {

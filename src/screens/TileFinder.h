@@ -29,7 +29,8 @@ public:
         QString foldedNotes;
     };
 
-    // The text as compared: NFKD, combining marks dropped, case folded ("ß" as "ss").
+    // The text as compared, character by character: compatibility decomposition (NFKD), combining
+    // marks dropped, case folded ("ß" as "ss").
     static QString fold(const QString& text);
     // The folded query with its white space collapsed (what find() matches with).
     static QString foldQuery(const QString& query);
@@ -45,6 +46,9 @@ public:
     qint64 dataBytes() const;
 
 private:
+    // The folded form of one character of the first plane.
+    static QString foldedChar(char16_t c);
+
     QList<Entry> m_entries;
     // Bytes of the folded texts that are not shared with the tiles' own.
     qint64 m_bytes = 0;
