@@ -11,8 +11,16 @@ Item {
 
     // The item that holds the screens (the shell's screen stack).
     required property Item vault
-    // Where the application's messages show while the lock screen is up.
+    // The application's message area: it shows over the lock screen while that is up.
+    property Item messages: null
     readonly property Item messageArea: curtain.contentItem
+
+    Binding {
+        target: layer.messages
+        property: "parent"
+        value: layer.messageArea
+        when: cover.covered && layer.messages !== null
+    }
 
     Shortcut {
         objectName: "lockShortcut"
@@ -49,21 +57,38 @@ Item {
         // Screen readers meet the Login screen (Qt 6.4 leaves the popup itself unnamed).
         Component.onCompleted: background.parent.Accessible.name = "LOGIN"
 
-        contentItem: Item {
-            Loader {
-                id: login
-                objectName: "lockLogin"
-                anchors.fill: parent
-                // A fresh Login each time: an empty field, the owner record read again.
-                active: cover.covered
-                sourceComponent: Login {
-                    unlocking: true
-                }
-                onLoaded: (item as Login).focusPassword()
+        Loader {
+            id: login
+            objectName: "lockLogin"
+            anchors.fill: parent
+            // A fresh Login each time: an empty field, the owner record read again.
+            active: cover.covered
+            sourceComponent: Login {
+                unlocking: true
             }
+            onLoaded: layer.focusPassword()
         }
 
         onClosed: cover.restoreFocus()
+    }
+
+    // A dialog of the lock screen hands the keyboard focus back to the window when it closes; it
+    // goes to the password field instead, so the owner can type at once.
+    Connections {
+        target: layer.Window.window
+        enabled: cover.covered
+        function onActiveFocusItemChanged() {
+            for (let item = layer.Window.activeFocusItem; item; item = item.parent) {
+                if (item === curtain.Overlay.overlay)
+                    return; // in the lock screen or one of its dialogs
+            }
+            Qt.callLater(layer.focusPassword);
+        }
+    }
+
+    function focusPassword() {
+        if (cover.covered && login.item)
+            (login.item as Login).focusPassword();
     }
 
     LockCover {

@@ -43,14 +43,13 @@ ApplicationWindow {
     }
 
     SnackBar {
+        id: snackBar
         objectName: "snackBar"
-        // Over the lock screen while it is up.
-        parent: LockState.locked ? lockLayer.messageArea : window.contentItem
     }
 
     LockLayer {
-        id: lockLayer
         vault: stack
+        messages: snackBar
     }
 
     FileDialogHost {}

@@ -21,9 +21,14 @@ Item {
         focus: true
     }
 
+    SnackBar {
+        id: bar
+    }
+
     LockLayer {
         id: lockLayer
         vault: stack
+        messages: bar
     }
 
     TestCase {
@@ -206,6 +211,39 @@ Item {
             keyClick(Qt.Key_Escape);
             tryCompare(dialog, "visible", false);
             compare(Navigator.stack, ["Home", "Tiler"]);
+        }
+
+        function test_lockScreenDialogOverHiddenDialog() {
+            tilerShown(true);
+            tabTo(item => item.objectName === "iconRow");
+            keyClick(Qt.Key_Return);
+            const picker = child("iconPickerDialog");
+            tryCompare(picker, "opened", true);
+            const login = lockWithKeys();
+            mouseClick(findChild(login, "resetButton"));
+            let dialog = null;
+            tryVerify(() => (dialog = login.resetDialog) !== null && dialog.opened);
+            compare(Navigator.top, "dialog:reset");
+            // Escape closes the lock screen's dialog, not the one hidden beneath.
+            keyClick(Qt.Key_Escape);
+            tryCompare(dialog, "visible", false);
+            compare(Navigator.top, "dialog:iconPicker");
+            verify(LockState.locked);
+            unlockWithPassword(login);
+            verify(picker.visible);
+            compare(Navigator.top, "dialog:iconPicker");
+        }
+
+        function test_messagesShowOverTheLockScreen() {
+            homeShown();
+            lockWithKeys();
+            compare(bar.parent, lockLayer.messageArea);
+            Messenger.show("No biometrics enrolled on this device");
+            tryCompare(bar, "visible", true);
+            verify(bar.parent.visible);
+            Messenger.dismiss();
+            LockState.unlock();
+            compare(bar.parent, root);
         }
 
         function test_noLockBeforeLogin() {
