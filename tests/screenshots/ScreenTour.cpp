@@ -21,6 +21,7 @@
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QSGRendererInterface>
 #include <QTest>
 
 #include <algorithm>
@@ -186,7 +187,7 @@ void ScreenTour::photographStates(const QString& kind, QQuickItem* control) {
     QTest::mousePress(m_window, Qt::LeftButton, Qt::NoModifier, centre);
     detail(QStringLiteral("press"));
     // Released off the control: no click.
-    const QPoint away(area.left() > 40 ? area.left() - 30 : area.right() + 30, area.center().y());
+    const QPoint away(area.center().x(), area.top() > 40 ? area.top() - 30 : area.bottom() + 30);
     QTest::mouseRelease(m_window, Qt::LeftButton, Qt::NoModifier, away);
     leaveWindow();
     settle(300);
@@ -241,6 +242,8 @@ bool ScreenTour::start() {
     m_window->resize(m_size);
     if (!QTest::qWaitForWindowExposed(m_window))
         return false;
+    const bool software = m_window->rendererInterface()->graphicsApi() == QSGRendererInterface::Software;
+    std::printf("scene graph: %s\n", software ? "software" : "OpenGL (or another hardware API)");
     waitFor([this] { return m_window->size() == m_size; });
     return true;
 }
@@ -517,6 +520,9 @@ bool ScreenTour::run() {
         QQuickItem* loader = item(QLatin1String(name));
         return loader ? loader->property("item").value<QQuickItem*>() : nullptr;
     };
+    if (QQuickItem* header = settingsRow("row_header_general"))
+        reportItem(QStringLiteral("settings section icon"), item(QStringLiteral("rowGlyph"), header), page,
+                   3.0);
     if (QQuickItem* row = settingsRow("row_check_showTileIcon")) {
         reportItem(QStringLiteral("settings row title"), item(QStringLiteral("rowTitle"), row), page);
         reportItem(QStringLiteral("settings row subtitle"), item(QStringLiteral("rowSubtitle"), row), page);
@@ -524,9 +530,6 @@ bool ScreenTour::run() {
     } else {
         fail(QStringLiteral("no settings row"));
     }
-    if (QQuickItem* header = settingsRow("row_header_general"))
-        reportItem(QStringLiteral("settings section icon"), item(QStringLiteral("rowGlyph"), header), page,
-                   3.0);
     if (QQuickItem* haptic = settingsRow("row_check_useHaptic")) {
         // Disabled text has no goal of its own, but is never fainter than the subtitle under it.
         QQuickItem* subtitle = item(QStringLiteral("rowSubtitle"), haptic);
