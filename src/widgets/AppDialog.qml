@@ -60,18 +60,36 @@ Dialog {
         }
     }
 
-    header: Label {
+    // The headline title. Its box takes its height from the font alone, and no width from the text:
+    // a title label sized by its own text, together with a content that wraps, made the dialog's
+    // implicit height depend on itself whenever the window's width changed (a binding loop).
+    header: Item { // qmllint disable deferred-property-id
         objectName: "dialogTitle"
-        text: dialog.title
+        property alias text: titleLabel.text
+        property alias font: titleLabel.font
+        property alias color: titleLabel.color
+
         visible: dialog.title.length > 0
-        elide: Label.ElideRight
-        leftPadding: 24
-        rightPadding: 24
-        topPadding: 24
-        font.pixelSize: 24
-        color: Theme.onSurface
-        Accessible.role: Accessible.Heading
-        Accessible.name: text
+        implicitWidth: 0
+        implicitHeight: titleLabel.topPadding + Math.ceil(titleMetrics.height)
+
+        FontMetrics {
+            id: titleMetrics
+            font: titleLabel.font
+        }
+        Label {
+            id: titleLabel
+            anchors.fill: parent
+            text: dialog.title
+            elide: Label.ElideRight
+            leftPadding: 24
+            rightPadding: 24
+            topPadding: 24
+            font.pixelSize: 24
+            color: Theme.onSurface
+            Accessible.role: Accessible.Heading
+            Accessible.name: text
+        }
     }
 
     // Screen readers name the dialog by its title (Qt 6.4 leaves the dialog itself unnamed).

@@ -8,8 +8,14 @@ import Tessely
 // surfaces it runs over in both schemes), wider and in the on-surface-variant colour while hovered
 // or dragged, on a faint track while it can be dragged. It shows while the list moves, or always
 // with `policy: ScrollBar.AlwaysOn`.
-ScrollBar {
+T.ScrollBar {
     id: bar
+
+    implicitWidth: Math.max(implicitBackgroundWidth + leftInset + rightInset,
+                            implicitContentWidth + leftPadding + rightPadding)
+    implicitHeight: Math.max(implicitBackgroundHeight + topInset + bottomInset,
+                             implicitContentHeight + topPadding + bottomPadding)
+    visible: policy !== T.ScrollBar.AlwaysOff
 
     readonly property bool wide: bar.interactive && (bar.hovered || bar.pressed)
 

@@ -21,6 +21,7 @@
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QSGRendererInterface>
 #include <QTest>
 
 #include <algorithm>
@@ -158,7 +159,11 @@ void ScreenTour::photographStates(const QString& kind, QQuickItem* control) {
     if (!control)
         return fail(QStringLiteral("no %1 to photograph").arg(kind));
     const QRectF bounds = control->mapRectToScene(QRectF(0, 0, control->width(), control->height()));
-    const QRect area = bounds.toAlignedRect().intersected(QRect(QPoint(0, 0), m_size));
+    // Rounded, not aligned outwards: a control at half a pixel (a dialog centred in the window)
+    // gives a picture of the same size with every back end.
+    const QRect area = QRect(QPoint(qRound(bounds.x()), qRound(bounds.y())),
+                             QSize(qRound(bounds.width()), qRound(bounds.height())))
+                           .intersected(QRect(QPoint(0, 0), m_size));
     const QPoint centre = bounds.center().toPoint();
     const auto detail = [&](const QString& state) {
         // The layers' fades and the ripple's spread are over well within this.
@@ -186,7 +191,7 @@ void ScreenTour::photographStates(const QString& kind, QQuickItem* control) {
     QTest::mousePress(m_window, Qt::LeftButton, Qt::NoModifier, centre);
     detail(QStringLiteral("press"));
     // Released off the control: no click.
-    const QPoint away(area.left() > 40 ? area.left() - 30 : area.right() + 30, area.center().y());
+    const QPoint away(area.center().x(), area.top() > 40 ? area.top() - 30 : area.bottom() + 30);
     QTest::mouseRelease(m_window, Qt::LeftButton, Qt::NoModifier, away);
     leaveWindow();
     settle(300);
@@ -212,11 +217,17 @@ void ScreenTour::reportItem(const QString& what, QQuickItem* item, const QColor&
                             const char* property) {
     if (!item)
         return fail(QStringLiteral("nothing shows %1").arg(what));
-    // What an item draws is its colour at its own and its parents' opacity.
+    // What an item draws is its colour at its own and its parents' opacity (a screen's body may
+    // still be fading in on a slow machine: wait for it).
+    const auto opacityOf = [item] {
+        qreal opacity = 1;
+        for (QQuickItem* it = item; it; it = it->parentItem())
+            opacity *= it->opacity();
+        return opacity;
+    };
+    waitFor([&] { return opacityOf() > 0.999; }, 2000);
     QColor color = colorOf(item, property);
-    qreal opacity = 1;
-    for (QQuickItem* it = item; it; it = it->parentItem())
-        opacity *= it->opacity();
+    const qreal opacity = opacityOf();
     color.setAlphaF(float(color.alphaF() * opacity));
     report(what, color, background, goal);
 }
@@ -241,6 +252,8 @@ bool ScreenTour::start() {
     m_window->resize(m_size);
     if (!QTest::qWaitForWindowExposed(m_window))
         return false;
+    const bool software = m_window->rendererInterface()->graphicsApi() == QSGRendererInterface::Software;
+    std::printf("scene graph: %s\n", software ? "software" : "OpenGL (or another hardware API)");
     waitFor([this] { return m_window->size() == m_size; });
     return true;
 }
@@ -517,6 +530,9 @@ bool ScreenTour::run() {
         QQuickItem* loader = item(QLatin1String(name));
         return loader ? loader->property("item").value<QQuickItem*>() : nullptr;
     };
+    if (QQuickItem* header = settingsRow("row_header_general"))
+        reportItem(QStringLiteral("settings section icon"), item(QStringLiteral("rowGlyph"), header), page,
+                   3.0);
     if (QQuickItem* row = settingsRow("row_check_showTileIcon")) {
         reportItem(QStringLiteral("settings row title"), item(QStringLiteral("rowTitle"), row), page);
         reportItem(QStringLiteral("settings row subtitle"), item(QStringLiteral("rowSubtitle"), row), page);
@@ -524,9 +540,13 @@ bool ScreenTour::run() {
     } else {
         fail(QStringLiteral("no settings row"));
     }
-    if (QQuickItem* header = settingsRow("row_header_general"))
-        reportItem(QStringLiteral("settings section icon"), item(QStringLiteral("rowGlyph"), header), page,
-                   3.0);
+    // The haptic row, scrolled into view (at the smallest size it lies below the fold).
+    QQuickItem* settingsList = item(QStringLiteral("settingsList"));
+    if (QQuickItem* loader = item(QStringLiteral("row_check_useHaptic")); loader && settingsList) {
+        const qreal end = settingsList->property("contentHeight").toReal() - settingsList->height();
+        settingsList->setProperty("contentY", std::clamp<qreal>(loader->y(), 0, std::max<qreal>(0, end)));
+        settle(200);
+    }
     if (QQuickItem* haptic = settingsRow("row_check_useHaptic")) {
         // Disabled text has no goal of its own, but is never fainter than the subtitle under it.
         QQuickItem* subtitle = item(QStringLiteral("rowSubtitle"), haptic);

@@ -145,6 +145,24 @@ Item {
             fuzzyCompare(glyph.height, findChild(header, "rowTitle").parent.height, 1);
         }
 
+        // No width makes the rows' heights depend on themselves (a section glyph as tall as texts
+        // that wrap beside it did at some widths): the engine reports no binding loop while the
+        // window is narrowed from 700 to 360 px and widened again.
+        function test_no_binding_loop_at_any_width() {
+            failOnWarning(/Binding loop/);
+            const widths = [];
+            for (let w = 700; w >= 360; w -= 3)
+                widths.push(w);
+            for (let w = 361; w <= 700; w += 7)
+                widths.push(w);
+            for (const w of widths) {
+                root.width = w;
+                page.forceLayout !== undefined && page.forceLayout();
+                verify(Frames.rendered(page));
+            }
+            root.width = 600;
+        }
+
         function test_check_boxes_store_all_three() {
             const icons = row("check", "showTileIcon");
             const favorite = row("check", "showFavoriteButton");
