@@ -1,10 +1,14 @@
-// Home screen figures at 10, 1,000 and 10,000 tiles: login -> Home's first frame showing cards
-// (the real Home.qml), refresh, the renumbering of a drop against one raw SQLite transaction,
+// Home screen figures at 10, 10,000 and 100,000 tiles, as the owner runs the program: login ->
+// Home's first frame showing cards (the real Home.qml), a tap on a heart -> the frame that shows it
+// redrawn, a drop -> its order stored, refresh, the renumbering against one raw SQLite transaction,
 // resident memory, and frame times while scrolling the full list with the software renderer.
 //
 // Run without arguments: each size runs in a child process of its own (clean memory figures) and a
 // table is printed. `bench_home --size N` runs one size and prints "RESULT name value" lines on
-// stderr. Progress lines of the app go to the child's stdout (discarded).
+// stderr. The app's progress lines are written as the program writes them, to a file (the child's
+// stdout), never to a replaced sink. BENCH_SIZES (e.g. "10,1000") chooses the sizes, BENCH_ROUNDS
+// the runs per size; BENCH_BASELINE_HOME names another build of this benchmark, run in the same
+// turns, whose medians are printed beside (before/after in one run).
 
 #include "DB.h"
 #include "HomeState.h"
@@ -15,6 +19,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QProcess>
 #include <QQmlComponent>
@@ -33,6 +38,7 @@
 #include <cstdio>
 #include <functional>
 #include <map>
+#include <vector>
 
 Q_IMPORT_QML_PLUGIN(TesselyPlugin)
 
@@ -274,6 +280,29 @@ int runSize(int n) {
     state = page->property("home").value<HomeState*>();
     drain();
 
+    // A tap on the first card's heart: the favorite stored, the lists reloaded, the heart redrawn.
+    {
+        untilFrameAfter(&view, [] { return true; });
+        QQuickItem* card = findItem(page, QStringLiteral("titleID_0"));
+        QList<double> hearts;
+        for (int i = 0; i < 5 && card; ++i) {
+            const bool before = card->property("favorite").toBool();
+            timer.restart();
+            state->tapFavorite(state->cardList(), 0);
+            const bool redrawn = untilFrameAfter(&view, [&] {
+                card = findItem(page, QStringLiteral("titleID_0"));
+                return card && card->property("favorite").toBool() != before;
+            });
+            if (!redrawn) {
+                std::fprintf(stderr, "heart not redrawn\n");
+                return 2;
+            }
+            hearts << elapsedMs(timer);
+            drain();
+        }
+        result("heart_redrawn_ms", median(hearts));
+    }
+
     // refresh: load, count, categories (its printed lines included).
     QList<double> refreshes;
     for (int i = 0; i < 5; ++i) {
@@ -283,13 +312,19 @@ int runSize(int n) {
     }
     result("refresh_ms", median(refreshes));
 
-    // A drop: the new order on screen at once, then the renumbering stored.
-    timer.restart();
-    state->reorderCardList(0, n);
-    result("drop_shown_ms", elapsedMs(timer));
-    QCoro::waitFor(DB::getTilesLength()); // queued behind the renumbering
-    result("drop_persisted_ms", elapsedMs(timer));
-    drain();
+    // A drop: the new order on screen at once, then the renumbering stored (the first job the
+    // drop posts; a job posted now runs right after it).
+    QList<double> dropsShown, dropsStored;
+    for (int i = 0; i < 3; ++i) {
+        timer.restart();
+        state->reorderCardList(0, n);
+        dropsShown << elapsedMs(timer);
+        QCoro::waitFor(DB::getTilesLength());
+        dropsStored << elapsedMs(timer);
+        drain();
+    }
+    result("drop_shown_ms", median(dropsShown));
+    result("drop_persisted_ms", median(dropsStored));
 
     QList<qint64> ids = state->cardList()->ids();
     QList<double> stores, raws;
@@ -338,73 +373,127 @@ int main(int argc, char** argv) {
         return runSize(QByteArray(argv[2]).toInt());
 
     QCoreApplication app(argc, argv);
-    const QList<int> sizes{10, 1000, 10000};
-    // Each size runs three times, interleaved, in fresh processes; the table shows medians.
-    const int rounds = 3;
-    std::map<int, std::map<QString, QList<double>>> samples;
+    QList<int> sizes{10, 10000, 100000};
+    if (qEnvironmentVariableIsSet("BENCH_SIZES")) {
+        sizes.clear();
+        for (const QString& size : qEnvironmentVariable("BENCH_SIZES").split(QLatin1Char(',')))
+            sizes << size.toInt();
+    }
+    // Each size runs several times, interleaved, in fresh processes; the table shows medians.
+    const int rounds =
+        qEnvironmentVariableIntValue("BENCH_ROUNDS") > 0 ? qEnvironmentVariableIntValue("BENCH_ROUNDS") : 3;
+    struct Build {
+        QString label;
+        QString program;
+        std::map<int, std::map<QString, QList<double>>> samples;
+    };
+    std::vector<Build> builds{{QStringLiteral("now"), QCoreApplication::applicationFilePath(), {}}};
+    if (qEnvironmentVariableIsSet("BENCH_BASELINE_HOME"))
+        builds.push_back({QStringLiteral("baseline"), qEnvironmentVariable("BENCH_BASELINE_HOME"), {}});
+    QTemporaryDir outDir;
     for (int round = 0; round < rounds; ++round) {
         for (int n : sizes) {
-            QProcess child;
-            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-            if (!env.contains(QStringLiteral("QT_QPA_PLATFORM")))
-                env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-            if (!env.contains(QStringLiteral("QT_QUICK_BACKEND")))
-                env.insert(QStringLiteral("QT_QUICK_BACKEND"), QStringLiteral("software"));
-            child.setProcessEnvironment(env);
-            child.setStandardOutputFile(QProcess::nullDevice());
-            child.start(QCoreApplication::applicationFilePath(),
-                        {QStringLiteral("--size"), QString::number(n)});
-            child.waitForFinished(600000);
-            const QString err = QString::fromLocal8Bit(child.readAllStandardError());
-            for (const QString& line : err.split(QLatin1Char('\n'))) {
-                const QStringList parts = line.split(QLatin1Char(' '));
-                if (parts.size() == 3 && parts[0] == QLatin1String("RESULT"))
-                    samples[n][parts[1]] << parts[2].toDouble();
-                else if (!line.trimmed().isEmpty() && !line.startsWith(QLatin1String("QStandardPaths")))
-                    std::fprintf(stderr, "[%d] %s\n", n, qPrintable(line));
+            for (Build& build : builds) {
+                QProcess child;
+                QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+                if (!env.contains(QStringLiteral("QT_QPA_PLATFORM")))
+                    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+                if (!env.contains(QStringLiteral("QT_QUICK_BACKEND")))
+                    env.insert(QStringLiteral("QT_QUICK_BACKEND"), QStringLiteral("software"));
+                child.setProcessEnvironment(env);
+                // The progress lines go to a file, as when the owner's terminal or a log takes them.
+                const QString outPath = outDir.filePath(QStringLiteral("stdout-%1.txt").arg(n));
+                QFile::remove(outPath);
+                child.setStandardOutputFile(outPath);
+                child.start(build.program, {QStringLiteral("--size"), QString::number(n)});
+                child.waitForFinished(1800000);
+                const QString err = QString::fromLocal8Bit(child.readAllStandardError());
+                for (const QString& line : err.split(QLatin1Char('\n'))) {
+                    const QStringList parts = line.split(QLatin1Char(' '));
+                    if (parts.size() == 3 && parts[0] == QLatin1String("RESULT"))
+                        build.samples[n][parts[1]] << parts[2].toDouble();
+                    else if (!line.trimmed().isEmpty() && !line.startsWith(QLatin1String("QStandardPaths")))
+                        std::fprintf(stderr, "[%s %d] %s\n", qPrintable(build.label), n, qPrintable(line));
+                }
+                if (child.exitCode() != 0)
+                    std::fprintf(stderr, "%s: size %d failed (exit %d)\n", qPrintable(build.label), n,
+                                 child.exitCode());
+                build.samples[n][QStringLiteral("stdout_kb")] << double(QFileInfo(outPath).size()) / 1024.0;
             }
-            if (child.exitCode() != 0)
-                std::fprintf(stderr, "size %d failed (exit %d)\n", n, child.exitCode());
         }
     }
-    std::map<int, std::map<QString, double>> figures;
-    for (const auto& [n, byName] : samples)
-        for (const auto& [name, values] : byName)
-            figures[n][name] = median(values);
 
     QTextStream out(stdout);
-    const QStringList rows{"home_cards_loaded_ms", "home_first_frame_ms", "home_again_loaded_ms",
-                           "home_again_ms",        "refresh_ms",          "drop_shown_ms",
-                           "drop_persisted_ms",    "store_order_ms",      "raw_transaction_ms",
-                           "rss_login_kb",         "rss_home_kb",         "rss_after_scroll_kb",
-                           "rss_peak_kb",          "scroll_frames",       "scroll_frame_median_ms",
-                           "scroll_frame_p95_ms",  "scroll_frame_max_ms"};
-    out << QStringLiteral("Medians of %1 runs per size; QT_QPA_PLATFORM=%2, QT_QUICK_BACKEND=%3\n\n")
+    const QStringList rows{"home_cards_loaded_ms",
+                           "home_first_frame_ms",
+                           "home_again_loaded_ms",
+                           "home_again_ms",
+                           "heart_redrawn_ms",
+                           "refresh_ms",
+                           "drop_shown_ms",
+                           "drop_persisted_ms",
+                           "store_order_ms",
+                           "raw_transaction_ms",
+                           "rss_login_kb",
+                           "rss_home_kb",
+                           "rss_after_scroll_kb",
+                           "rss_peak_kb",
+                           "stdout_kb",
+                           "scroll_frames",
+                           "scroll_frame_median_ms",
+                           "scroll_frame_p95_ms",
+                           "scroll_frame_max_ms"};
+    out << QStringLiteral("Medians of %1 runs per size; QT_QPA_PLATFORM=%2, QT_QUICK_BACKEND=%3; "
+                          "progress lines to a file\n\n")
                .arg(rounds)
                .arg(qEnvironmentVariable("QT_QPA_PLATFORM", QStringLiteral("offscreen")),
                     qEnvironmentVariable("QT_QUICK_BACKEND", QStringLiteral("software")));
-    out << QStringLiteral("%1").arg(QStringLiteral("figure"), -24);
-    for (int n : sizes)
-        out << QStringLiteral("%1").arg(QStringLiteral("%1 tiles").arg(n), 14);
-    out << "\n";
-    for (const QString& row : rows) {
-        out << QStringLiteral("%1").arg(row, -24);
+    for (const Build& build : builds) {
+        std::map<int, std::map<QString, double>> figures;
+        for (const auto& [n, byName] : build.samples)
+            for (const auto& [name, values] : byName)
+                figures[n][name] = median(values);
+        out << build.label << " (" << build.program << ")\n";
+        out << QStringLiteral("%1").arg(QStringLiteral("figure"), -24);
         for (int n : sizes)
-            out << QStringLiteral("%1").arg(figures[n][row], 14, 'f',
-                                            row.endsWith(QLatin1String("_kb")) ? 0 : 2);
+            out << QStringLiteral("%1").arg(QStringLiteral("%1 tiles").arg(n), 14);
+        out << "\n";
+        for (const QString& row : rows) {
+            out << QStringLiteral("%1").arg(row, -24);
+            for (int n : sizes)
+                out << QStringLiteral("%1").arg(figures[n][row], 14, 'f',
+                                                row.endsWith(QLatin1String("_kb")) ? 0 : 2);
+            out << "\n";
+        }
+        auto ratio = [&](const QString& a, int na, const QString& b, int nb) {
+            const double den = figures[nb][b];
+            return den > 0 ? figures[na][a] / den : 0.0;
+        };
+        const int small = sizes.first();
+        out << "\n";
+        for (int n : sizes) {
+            if (n == small)
+                continue;
+            out << QStringLiteral("Login -> first card, %1 / %2 tiles: %3 (goal at 10,000: <= 1.2)\n")
+                       .arg(n)
+                       .arg(small)
+                       .arg(ratio("home_first_frame_ms", n, "home_first_frame_ms", small), 0, 'f', 2);
+            out << QStringLiteral("RSS at Home, %1 / %2 tiles: %3 (goal at 100,000: <= 2)\n")
+                       .arg(n)
+                       .arg(small)
+                       .arg(ratio("rss_home_kb", n, "rss_home_kb", small), 0, 'f', 2);
+            out << QStringLiteral("Renumbering %1 / raw transaction: %2\n")
+                       .arg(n)
+                       .arg(ratio("store_order_ms", n, "raw_transaction_ms", n), 0, 'f', 2);
+        }
+        if (figures.count(100000))
+            out << QStringLiteral(
+                       "At 100,000 tiles: login -> first card %1 ms (goal <= 600), heart -> redrawn "
+                       "%2 ms (goal <= 250), drop -> stored %3 ms (goal <= 300)\n")
+                       .arg(figures[100000]["home_first_frame_ms"], 0, 'f', 0)
+                       .arg(figures[100000]["heart_redrawn_ms"], 0, 'f', 0)
+                       .arg(figures[100000]["drop_persisted_ms"], 0, 'f', 0);
         out << "\n";
     }
-    auto ratio = [&](const QString& a, int na, const QString& b, int nb) {
-        const double den = figures[nb][b];
-        return den > 0 ? figures[na][a] / den : 0.0;
-    };
-    const double homeRatio = ratio("home_first_frame_ms", 10000, "home_first_frame_ms", 10);
-    const double storeRatio = ratio("store_order_ms", 10000, "raw_transaction_ms", 10000);
-    const double rssRatio = ratio("rss_home_kb", 10000, "rss_home_kb", 10);
-    out << "\n";
-    out << QStringLiteral("Login -> first card, 10,000 / 10 tiles: %1 (goal <= 1.2)\n")
-               .arg(homeRatio, 0, 'f', 2);
-    out << QStringLiteral("Renumbering 10,000 / raw transaction: %1 (goal < 5)\n").arg(storeRatio, 0, 'f', 2);
-    out << QStringLiteral("RSS at Home, 10,000 / 10 tiles: %1 (goal < 1.2)\n").arg(rssRatio, 0, 'f', 2);
     return 0;
 }
