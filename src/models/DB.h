@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CsvImportPlan.h"
 #include "Tile.h"
 #include "User.h"
 
@@ -60,6 +61,19 @@ public:
     // nothing was (chooser cancelled, permission refused, other systems). Throws ImportError, with
     // the vault unchanged, when the file is not a vault this program can open.
     static QCoro::Task<bool> importDatabase();
+
+    // CSV files of other password managers and browsers.
+    // Reads the whole file at `path` and works out what importing it would add (the vault's tiles
+    // are read for the duplicates check); changes nothing. Throws CsvError for a file it cannot
+    // read as a CSV export, FileError when the file cannot be read at all.
+    static QCoro::Task<CsvImportPlan> planCsvImport(QString path);
+    // Adds the tiles after the existing ones in one transaction: indexNumber continues past the
+    // highest in use (and the count) in the order given; each tile's category, icon, texts and
+    // favorite mark are stored as they are. All or nothing.
+    static QCoro::Task<void> appendTiles(QList<Tile> tiles);
+    // Writes every tile in list order as a Bitwarden-style CSV file at `destination`, the way the
+    // vault export writes (temporary file beside it, mode 0600, flushed, renamed into place).
+    static QCoro::Task<void> exportCsv(QString destination);
 
     // Removes the temporary files of exports and imports that a killed run left behind (only files
     // of our own naming, only where this program wrote them). Run once at start. Answers how many.

@@ -80,7 +80,10 @@ QStringList FileDialogBridge::nameFilters(const QStringList& extensions) {
     for (const QString& ext : extensions)
         patterns << QStringLiteral("*.") + ext;
     const bool vault = extensions == QStringList{QStringLiteral("db")};
-    const QString kind = vault ? QStringLiteral("Vault files") : QStringLiteral("Files");
+    const bool csv = extensions == QStringList{QStringLiteral("csv")};
+    const QString kind = vault ? QStringLiteral("Vault files")
+                         : csv ? QStringLiteral("CSV files")
+                               : QStringLiteral("Files");
     return {QStringLiteral("%1 (%2)").arg(kind, patterns.join(QLatin1Char(' ')))};
 }
 

@@ -37,7 +37,8 @@ public:
     Q_INVOKABLE void setHostReady(bool ready);
     bool hostReady() const { return m_hostReady; }
 
-    // "Vault files (*.db)" for {"db"}; "All files (*)" when no extension is given.
+    // "Vault files (*.db)" for {"db"}, "CSV files (*.csv)" for {"csv"}; "All files (*)" when no
+    // extension is given.
     static QStringList nameFilters(const QStringList& extensions);
     // The local path of a dialog's answer: file:// URLs and scheme-less paths, and a phone's
     // content:// URIs as they are. Empty when the URL names nothing the file classes can open. A

@@ -17,6 +17,8 @@ Page {
     readonly property alias changeNameDialog: changeNameDialog
     readonly property alias deleteDialog: deleteDialog
     readonly property alias resetDialog: resetDialog
+    readonly property alias csvImportDialog: csvImportDialog
+    readonly property alias csvExportDialog: csvExportDialog
 
     function dialogOf(dialog) {
         switch (dialog) {
@@ -24,6 +26,10 @@ Page {
             return changeNameDialog;
         case SettingsState.DeleteAccountsDialog:
             return deleteDialog;
+        case SettingsState.CsvImportDialog:
+            return csvImportDialog;
+        case SettingsState.CsvExportDialog:
+            return csvExportDialog;
         default:
             return resetDialog;
         }
@@ -348,6 +354,74 @@ Page {
                 Material.foreground: Theme.danger
                 Accessible.name: text
                 onClicked: screenState.confirmDeleteAccounts()
+            }
+        }
+    }
+
+    AppDialog {
+        id: csvImportDialog
+
+        objectName: "csvImportDialog"
+        name: "csvImport"
+        title: "Import from CSV"
+        width: Math.min(page.width - 48, 420)
+
+        contentItem: Label {
+            objectName: "csvQuestion"
+            text: screenState.csvQuestion
+            wrapMode: Text.Wrap
+            font.pixelSize: 16
+        }
+
+        footer: AppDialogButtons {
+            alignment: Qt.AlignRight
+            AppButton {
+                objectName: "cancelCsvImportButton"
+                text: "Cancel"
+                flat: true
+                Accessible.name: text
+                onClicked: screenState.cancelCsvImport()
+            }
+            AppButton {
+                objectName: "addCsvButton"
+                text: "Add"
+                flat: true
+                Accessible.name: text
+                onClicked: screenState.confirmCsvImport()
+            }
+        }
+    }
+
+    AppDialog {
+        id: csvExportDialog
+
+        objectName: "csvExportDialog"
+        name: "csvExport"
+        title: "Export as CSV"
+        width: Math.min(page.width - 48, 420)
+
+        contentItem: Label {
+            objectName: "csvExportWarning"
+            text: screenState.csvExportWarning
+            wrapMode: Text.Wrap
+            font.pixelSize: 16
+        }
+
+        footer: AppDialogButtons {
+            alignment: Qt.AlignRight
+            AppButton {
+                objectName: "cancelCsvExportButton"
+                text: "Cancel"
+                flat: true
+                Accessible.name: text
+                onClicked: screenState.cancelCsvExport()
+            }
+            AppButton {
+                objectName: "exportCsvButton"
+                text: "Export"
+                flat: true
+                Accessible.name: text
+                onClicked: screenState.confirmCsvExport()
             }
         }
     }

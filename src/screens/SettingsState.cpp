@@ -2,6 +2,9 @@
 
 #include "Async.h"
 #include "Characters.h"
+#include "CsvError.h"
+#include "CsvExportName.h"
+#include "CsvMessages.h"
 #include "DB.h"
 #include "Haptic.h"
 #include "ImportFlow.h"
@@ -13,6 +16,11 @@
 #include "ProgressLog.h"
 #include "ResetFlow.h"
 #include "Services.h"
+
+#include <QDate>
+#include <QFileInfo>
+#include <QPointer>
+#include <QScopeGuard>
 
 namespace {
 using Row = SettingsRowModel::Row;
@@ -32,6 +40,15 @@ Row action(SettingsRowModel::Kind kind, const QString& key, const QString& title
 }
 Row space(int height) {
     return {SettingsRowModel::Space, QString(), QString(), QString(), QString(), height, true, false};
+}
+
+// Adds the tiles of a CSV import and says how many. Nothing of the screen is used: the message
+// follows also when Settings has closed meanwhile (Home's reload runs after the append).
+QCoro::Task<void> appendCsvTiles(QList<Tile> tiles) {
+    const qsizetype count = tiles.size();
+    auto append = DB::appendTiles(std::move(tiles));
+    co_await append;
+    Messenger::instance()->show(CsvMessages::added(count));
 }
 
 // Whether the vault has an owner with a master password; false also when it cannot be read.
@@ -76,6 +93,10 @@ QList<SettingsRowModel::Row> SettingsState::buildRows() {
         action(Model::Action, QStringLiteral("importDatabase"), QStringLiteral("Import Database"),
                QStringLiteral("Make sure you import a database that is exported from this app. If not then "
                               "the app will break.")),
+        action(Model::Action, QStringLiteral("importCsv"), QStringLiteral("Import from CSV"),
+               QStringLiteral("Adds the accounts of another password manager's or browser's CSV export.")),
+        action(Model::Action, QStringLiteral("exportCsv"), QStringLiteral("Export as CSV"),
+               QStringLiteral("Saves the accounts as a CSV file that other password managers can import.")),
         action(Model::Action, QStringLiteral("deleteAccounts"), QStringLiteral("Delete Data (Accounts)"),
                QStringLiteral("Permanently delete the only accounts from the database.")),
         action(
@@ -150,6 +171,10 @@ void SettingsState::activate(const QString& key) {
         chooseExport();
     else if (key == QLatin1String("importDatabase"))
         chooseImport();
+    else if (key == QLatin1String("importCsv"))
+        chooseCsvImport();
+    else if (key == QLatin1String("exportCsv"))
+        chooseCsvExport();
     else if (key == QLatin1String("deleteAccounts"))
         openDeleteAccounts();
     else if (key == QLatin1String("reset"))
@@ -251,6 +276,90 @@ QCoro::Task<void> SettingsState::importDatabase() {
         loadLoginPage();
     else
         loadRegisterPage();
+}
+
+QString SettingsState::csvExportWarning() {
+    return CsvMessages::exportWarning();
+}
+
+void SettingsState::chooseCsvImport() {
+    fireHaptic();
+    if (m_csvReading)
+        return; // The file chosen first is still being read.
+    Async::fireAndForget(importCsv(), QStringLiteral("Could not import"));
+}
+
+QCoro::Task<void> SettingsState::importCsv() {
+    m_csvReading = true;
+    QPointer<SettingsState> self(this);
+    auto finished = qScopeGuard([self] {
+        if (self)
+            self->m_csvReading = false;
+    });
+    auto pick = Lifetime::guarded(
+        this, Services::fileChooser().pickFile(QStringLiteral("Import from CSV"), {QStringLiteral("csv")}));
+    const std::optional<QString> chosen = co_await pick;
+    if (!chosen)
+        co_return;
+    const QString fileName = QFileInfo(*chosen).fileName();
+    CsvImportPlan plan;
+    try {
+        auto reading = Lifetime::guarded(this, DB::planCsvImport(*chosen));
+        plan = co_await reading;
+    } catch (const CsvError& refusal) {
+        Messenger::instance()->show(refusal.message());
+        co_return;
+    }
+    if (plan.tiles.isEmpty()) {
+        Messenger::instance()->show(CsvMessages::nothingToAdd(plan, fileName));
+        co_return;
+    }
+    m_csvQuestion = CsvMessages::question(plan, fileName);
+    m_csvTiles = std::move(plan.tiles);
+    emit csvQuestionChanged();
+    emit dialogRequested(CsvImportDialog);
+}
+
+void SettingsState::confirmCsvImport() {
+    fireHaptic();
+    QList<Tile> tiles = std::exchange(m_csvTiles, {});
+    emit dialogDone(CsvImportDialog);
+    if (tiles.isEmpty())
+        return;
+    Async::fireAndForget(appendCsvTiles(std::move(tiles)), QStringLiteral("Could not import"));
+}
+
+void SettingsState::cancelCsvImport() {
+    fireHaptic();
+    m_csvTiles.clear();
+    emit dialogDone(CsvImportDialog);
+}
+
+void SettingsState::chooseCsvExport() {
+    fireHaptic();
+    emit dialogRequested(CsvExportDialog);
+}
+
+void SettingsState::confirmCsvExport() {
+    fireHaptic();
+    emit dialogDone(CsvExportDialog);
+    Async::fireAndForget(exportCsv(), QStringLiteral("Could not export"));
+}
+
+void SettingsState::cancelCsvExport() {
+    fireHaptic();
+    emit dialogDone(CsvExportDialog);
+}
+
+QCoro::Task<void> SettingsState::exportCsv() {
+    auto save = Services::fileChooser().saveFile(QStringLiteral("Export as CSV"),
+                                                 CsvExportName::proposed(QDate::currentDate()));
+    const std::optional<QString> chosen = co_await save;
+    if (!chosen)
+        co_return; // Cancelled: nothing written, nothing shown.
+    auto write = DB::exportCsv(CsvExportName::withExtension(*chosen));
+    co_await write;
+    Messenger::instance()->show(CsvMessages::saved());
 }
 
 void SettingsState::openDeleteAccounts() {

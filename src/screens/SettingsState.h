@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CsvImportPlan.h"
 #include "SettingsRowModel.h"
 
 #include <QCoro/QCoroTask>
@@ -28,10 +29,13 @@ class SettingsState : public QObject {
     Q_PROPERTY(bool hapticEditable READ hapticEditable CONSTANT)
     // The screen's rows, top to bottom (the haptic box can't be used off phones).
     Q_PROPERTY(SettingsRowModel* rows READ rows CONSTANT)
+    // The CSV import dialog's question ("Add 137 tiles from …?") and the export's warning.
+    Q_PROPERTY(QString csvQuestion READ csvQuestion NOTIFY csvQuestionChanged)
+    Q_PROPERTY(QString csvExportWarning READ csvExportWarning CONSTANT)
 
 public:
     // The dialogs the screen opens and closes on dialogRequested/dialogDone.
-    enum Dialog { ChangeNameDialog, DeleteAccountsDialog, ResetDialog };
+    enum Dialog { ChangeNameDialog, DeleteAccountsDialog, ResetDialog, CsvImportDialog, CsvExportDialog };
     Q_ENUM(Dialog)
 
     explicit SettingsState(QObject* parent = nullptr);
@@ -49,6 +53,8 @@ public:
     QString nameErrorText() const;
     bool hapticEditable() const;
     SettingsRowModel* rows() const { return m_rows; }
+    QString csvQuestion() const { return m_csvQuestion; }
+    static QString csvExportWarning();
 
     // Screen creation: starts `loadSettings` without waiting for it (the body fades in by itself).
     Q_INVOKABLE void initState();
@@ -81,6 +87,20 @@ public:
     QCoro::Task<void> exportDatabase();
     QCoro::Task<void> importDatabase();
 
+    // CSV rows. Import: impulse, the file chooser, the whole file read, then the question (a file
+    // that cannot be read, or adds nothing, is told in a message instead). Export: impulse, then
+    // the plain-text warning.
+    Q_INVOKABLE void chooseCsvImport();
+    QCoro::Task<void> importCsv();
+    // "Add": impulse, the dialog closes, the tiles are appended (not awaited), "N tiles added.".
+    Q_INVOKABLE void confirmCsvImport();
+    Q_INVOKABLE void cancelCsvImport();
+    Q_INVOKABLE void chooseCsvExport();
+    // "Export": impulse, the dialog closes, then the save dialog and the file (not awaited).
+    Q_INVOKABLE void confirmCsvExport();
+    Q_INVOKABLE void cancelCsvExport();
+    QCoro::Task<void> exportCsv();
+
     // Delete-accounts dialog.
     Q_INVOKABLE void openDeleteAccounts();
     Q_INVOKABLE void cancelDeleteAccounts();
@@ -100,6 +120,7 @@ signals:
     void settingsChanged();
     void nameTextChanged();
     void nameValidChanged();
+    void csvQuestionChanged();
     // The screen opens or closes that dialog.
     void dialogRequested(SettingsState::Dialog dialog);
     void dialogDone(SettingsState::Dialog dialog);
@@ -116,4 +137,8 @@ private:
     QString m_nameText;
     bool m_nameValid = true;
     SettingsRowModel* m_rows;
+    // The tiles the open CSV question would add; whether a CSV import is being read.
+    QList<Tile> m_csvTiles;
+    QString m_csvQuestion;
+    bool m_csvReading = false;
 };

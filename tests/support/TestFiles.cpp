@@ -26,6 +26,15 @@ QString TestFiles::tree(const QString& name, const QStringList& entries) {
     return root;
 }
 
+QString TestFiles::write(const QString& name, const QString& text) {
+    const QString path = TestEnv::root() + QLatin1Char('/') + name;
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(text.toUtf8()) < 0)
+        return QString();
+    return path;
+}
+
 QUrl TestFiles::url(const QString& path) const {
     return QUrl::fromLocalFile(path);
 }

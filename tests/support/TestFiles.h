@@ -15,6 +15,8 @@ public:
     // Makes <temporary directory>/<name> holding `entries` ("docs/" is a folder, "docs/a.db" a file
     // in it; the n-th file holds 700 * n bytes) and answers its absolute path.
     Q_INVOKABLE QString tree(const QString& name, const QStringList& entries);
+    // Writes `text` as UTF-8 to <temporary directory>/<name> and answers its absolute path.
+    Q_INVOKABLE QString write(const QString& name, const QString& text);
     // The file URL of a local path, as a dialog answers it.
     Q_INVOKABLE QUrl url(const QString& path) const;
 };

@@ -58,6 +58,7 @@ private slots:
         QTest::addColumn<QStringList>("extensions");
         QTest::addColumn<QStringList>("filters");
         QTest::newRow("vault") << QStringList{"db"} << QStringList{"Vault files (*.db)"};
+        QTest::newRow("csv") << QStringList{"csv"} << QStringList{"CSV files (*.csv)"};
         QTest::newRow("any") << QStringList{} << QStringList{"All files (*)"};
         QTest::newRow("several") << QStringList{"db", "sqlite"} << QStringList{"Files (*.db *.sqlite)"};
     }

@@ -115,6 +115,10 @@ private slots:
             "action|Import Database|Make sure you import a database that is exported from this app. If not "
             "then "
             "the app will break.||0|true",
+            "action|Import from CSV|Adds the accounts of another password manager's or browser's CSV "
+            "export.||0|true",
+            "action|Export as CSV|Saves the accounts as a CSV file that other password managers can "
+            "import.||0|true",
             "action|Delete Data (Accounts)|Permanently delete the only accounts from the database.||0|true",
             "action|Reset|Permanently DELETE everything, this action cannot be undone. Make sure you do a "
             "backup.||0|true",

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "CsvImportPlan.h"
+#include "Tile.h"
+
+#include <QByteArray>
+#include <QList>
+
+// Reads a whole CSV export into an import plan: the text (CsvText), its records (CsvParser), the
+// format named by the header row (CsvFormat), each record as a tile (CsvTileMapper), and the skipped
+// records counted. Throws CsvError, having changed nothing, for a file it cannot read.
+class CsvImport {
+public:
+    CsvImport() = delete;
+
+    // `existing` are the vault's tiles, for the duplicates check.
+    static CsvImportPlan plan(const QByteArray& bytes, const QList<Tile>& existing);
+};

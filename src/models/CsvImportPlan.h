@@ -1,0 +1,24 @@
+#pragma once
+
+#include "Tile.h"
+
+#include <QList>
+#include <QString>
+
+// What an import of a CSV file would do, worked out before anything changes: the tiles to add in
+// file order (no id, indexNumber not yet set) and the records that are skipped, by reason.
+struct CsvImportPlan {
+    // The format's name as the dialog says it ("KeePassXC" …).
+    QString formatName;
+    QList<Tile> tiles;
+    // Records with neither name, user name nor password.
+    int empty = 0;
+    // Records equal (name, user name and password) to a tile of the vault …
+    int inVault = 0;
+    // … or to an earlier record of the file.
+    int repeated = 0;
+    // Bitwarden items that are not logins (cards, identities, secure notes).
+    int notLogins = 0;
+
+    int skipped() const { return empty + inVault + repeated + notLogins; }
+};

@@ -1,0 +1,49 @@
+#include "CsvText.h"
+
+#include "CsvError.h"
+
+#include <QStringDecoder>
+
+namespace {
+
+QString tooLarge() {
+    return QStringLiteral("This CSV file is larger than 50 MB. Nothing was added.");
+}
+
+QString notUtf8() {
+    return QStringLiteral("This CSV file is not saved as UTF-8 text. Save it as UTF-8 and try again. "
+                          "Nothing was added.");
+}
+
+// Decodes the whole of `bytes` with `encoding`; a byte sequence that is not valid there refuses it.
+QString strictly(QStringDecoder::Encoding encoding, QByteArrayView bytes) {
+    QStringDecoder decoder(encoding, QStringDecoder::Flag::Stateless);
+    QString text = decoder.decode(bytes);
+    if (decoder.hasError())
+        throw CsvError(notUtf8());
+    return text;
+}
+
+} // namespace
+
+QString CsvText::decode(const QByteArray& bytes) {
+    if (bytes.size() > maximumBytes)
+        throw CsvError(tooLarge());
+    const QByteArrayView view(bytes);
+    QString text;
+    if (view.startsWith("\xFF\xFE") || view.startsWith("\xFE\xFF")) {
+        // UTF-16 as Windows tools write it, its order told by the mark.
+        if (view.size() % 2 != 0)
+            throw CsvError(notUtf8());
+        const auto encoding = view.startsWith("\xFF\xFE") ? QStringDecoder::Utf16LE : QStringDecoder::Utf16BE;
+        text = strictly(encoding, view.sliced(2));
+    } else {
+        // A NUL byte never appears in text: the file is a picture, a database or another binary.
+        if (bytes.contains('\0'))
+            throw CsvError(CsvError::notCsv());
+        text = strictly(QStringDecoder::Utf8, view.startsWith("\xEF\xBB\xBF") ? view.sliced(3) : view);
+    }
+    if (text.contains(QChar(0)))
+        throw CsvError(CsvError::notCsv());
+    return text;
+}

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// The text of a CSV file from its bytes: UTF-8 (a byte-order mark is dropped) or UTF-16 with its
+// byte-order mark. Throws CsvError for anything else: a file holding NUL bytes (pictures, vault
+// files, other binaries), bytes that are not UTF-8, a file over the size limit.
+class CsvText {
+public:
+    CsvText() = delete;
+
+    // The largest file read: 50 MB.
+    static constexpr qint64 maximumBytes = 50LL * 1024 * 1024;
+
+    static QString decode(const QByteArray& bytes);
+};

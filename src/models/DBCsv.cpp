@@ -1,0 +1,127 @@
+#include "DB.h"
+
+#include "CsvError.h"
+#include "CsvImport.h"
+#include "CsvText.h"
+#include "CsvWriter.h"
+#include "DbSql.h"
+#include "DbWorker.h"
+#include "FileError.h"
+#include "VaultFile.h"
+
+#include <QCoro/QCoroFuture>
+#include <QFile>
+#include <QFileInfo>
+
+#include <cerrno>
+
+// Import and export of CSV files. The file work and the parsing run on the database worker, so the
+// window keeps drawing while a large file is read, and no statement interleaves with an append.
+
+namespace {
+
+// Where appended tiles start: after the highest indexNumber in use and after the count (the
+// editor numbers a new tile count + 1).
+constexpr const char* appendStart = "SELECT MAX(COALESCE(MAX(indexNumber), 0), COUNT(*)) + 1 FROM tiles";
+constexpr const char* appendTile =
+    "INSERT INTO tiles (category, indexNumber, iconCode, name, username, password, notes, favorite, "
+    "selected, editing) VALUES (?, ?, ?, ?, ?, ?, ?, ?, 0, 0)";
+
+int lastError() {
+    return errno != 0 ? errno : EIO;
+}
+
+QByteArray readWhole(const QString& path) {
+    QFile file(path);
+    errno = 0;
+    if (!file.open(QIODevice::ReadOnly))
+        throw FileError(QStringLiteral("Cannot open"), path, lastError());
+    // Refused before reading: a large file of anything is not read into memory.
+    if (file.size() > CsvText::maximumBytes)
+        throw CsvError(QStringLiteral("This CSV file is larger than 50 MB. Nothing was added."));
+    errno = 0;
+    QByteArray bytes = file.read(CsvText::maximumBytes + 1);
+    if (file.error() != QFileDevice::NoError)
+        throw FileError(QStringLiteral("Cannot read"), path, lastError());
+    return bytes;
+}
+
+void writeInto(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    errno = 0;
+    if (!file.open(QIODevice::WriteOnly | QIODevice::ExistingOnly | QIODevice::Unbuffered))
+        throw FileError(QStringLiteral("Cannot write"), path, lastError());
+    qsizetype written = 0;
+    while (written < bytes.size()) {
+        errno = 0;
+        const qint64 n = file.write(bytes.constData() + written, bytes.size() - written);
+        if (n <= 0)
+            throw FileError(QStringLiteral("Cannot write"), path, lastError());
+        written += n;
+    }
+    file.close();
+}
+
+} // namespace
+
+QCoro::Task<CsvImportPlan> DB::planCsvImport(QString path) {
+    auto future = DbWorker::post<CsvImportPlan>([path = std::move(path)](DbConnection& c) {
+        const QByteArray bytes = readWhole(path);
+        c.open(databasePath());
+        DbStatement statement = c.statement(DbSql::loadTiles);
+        const QList<Tile> existing = statement.tiles();
+        return CsvImport::plan(bytes, existing);
+    });
+    co_return co_await future;
+}
+
+QCoro::Task<void> DB::appendTiles(QList<Tile> tiles) {
+    auto future = DbWorker::post<void>([tiles = std::move(tiles)](DbConnection& c) {
+        c.open(databasePath());
+        c.exec(DbSql::beginImmediate);
+        try {
+            qint64 next = 1;
+            {
+                DbStatement start = c.statement(appendStart);
+                if (start.step())
+                    next = start.integer(0);
+            }
+            DbStatement insert = c.statement(appendTile);
+            for (const Tile& tile : tiles) {
+                insert.bind(1, tile.category)
+                    .bind(2, next++)
+                    .bind(3, tile.iconCode)
+                    .bind(4, tile.name)
+                    .bind(5, tile.username)
+                    .bind(6, tile.password)
+                    .bind(7, tile.notes)
+                    .bind(8, qint64(tile.favorite ? 1 : 0))
+                    .run();
+                insert.reset();
+            }
+            c.exec(DbSql::commit);
+        } catch (...) {
+            c.rollback();
+            throw;
+        }
+    });
+    co_await future;
+}
+
+QCoro::Task<void> DB::exportCsv(QString destination) {
+    auto future = DbWorker::post<void>([destination = std::move(destination)](DbConnection& c) {
+        c.open(databasePath());
+        DbStatement statement = c.statement(DbSql::loadTiles);
+        const QByteArray bytes = CsvWriter::write(statement.tiles());
+        const QString temporary = VaultFile::createTemporaryBeside(destination);
+        try {
+            writeInto(temporary, bytes);
+            VaultFile::sync(temporary);
+            VaultFile::replace(temporary, destination);
+        } catch (...) {
+            VaultFile::discard(temporary);
+            throw;
+        }
+    });
+    co_await future;
+}
