@@ -5,10 +5,13 @@
 #include "Fonts.h"
 #include "Platform.h"
 #include "ProcessHardening.h"
+#include "SingleWindow.h"
 
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
 #include <QQmlExtensionPlugin>
+#include <QQuickWindow>
 
 #include <cstdio>
 
@@ -16,10 +19,25 @@ Q_IMPORT_QML_PLUGIN(TesselyPlugin)
 
 namespace {
 // Temporary files of an export or import that a killed run left behind go before anything else
-// touches the vault.
+// touches the vault. Only the holder of the vault's lock runs it: another window's export in
+// progress is not a leftover.
 QCoro::Task<void> removeLeftovers() {
     auto sweep = DB::removeLeftovers();
     co_await sweep;
+}
+
+// Another Tessely holds the vault and did not answer: a small window says so, and OK ends.
+int showAlreadyOpen(QGuiApplication& app) {
+    const QString text = SingleWindow::unreachableText();
+    std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
+    QQmlApplicationEngine engine;
+    engine.addImportPath(QStringLiteral("qrc:/"));
+    engine.setInitialProperties({{QStringLiteral("message"), text}});
+    engine.load(QUrl(QStringLiteral("qrc:/Tessely/app/AlreadyOpen.qml")));
+    if (engine.rootObjects().isEmpty())
+        return 1;
+    app.exec();
+    return 1;
 }
 } // namespace
 
@@ -29,7 +47,16 @@ int main(int argc, char* argv[]) {
 
     QGuiApplication app(argc, argv);
     AppShell::prepare(app);
+
+    // One window per vault: a second start brings the first window forward and ends.
+    SingleWindow single(QFileInfo(DB::databasePath()).path());
+    const SingleWindow::Claim claim = single.claim();
+    if (claim == SingleWindow::Claim::Forwarded)
+        return 0;
+
     Fonts::load();
+    if (claim == SingleWindow::Claim::Unreachable)
+        return showAlreadyOpen(app);
 
     if (Platform::isDesktop()) {
         Async::fireAndForget(DesktopRules());
@@ -41,11 +68,13 @@ int main(int argc, char* argv[]) {
         }
     }
 
-    Async::fireAndForget(removeLeftovers());
+    if (claim == SingleWindow::Claim::Ours)
+        Async::fireAndForget(removeLeftovers());
 
     QQmlApplicationEngine engine;
     if (!AppShell::start(engine))
         return 1;
+    single.setWindow(AppShell::window(engine));
     const int code = app.exec();
     DB::shutdown();
     return code;

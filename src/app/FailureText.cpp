@@ -2,6 +2,7 @@
 
 #include "DbError.h"
 #include "ExportCancelled.h"
+#include "ExportRefused.h"
 #include "FileError.h"
 #include "ImportError.h"
 #include "RecordError.h"
@@ -68,6 +69,8 @@ QString FailureText::reason(std::exception_ptr error) {
         std::rethrow_exception(error);
     } catch (const ExportCancelled&) {
         return QString();
+    } catch (const ExportRefused&) {
+        return QStringLiteral("this is the vault itself");
     } catch (const FileError& e) {
         return forSystemError(e.systemError());
     } catch (const DbError& e) {
@@ -82,6 +85,13 @@ QString FailureText::reason(std::exception_ptr error) {
 }
 
 QString FailureText::message(std::exception_ptr error, const QString& action) {
+    // A refusal says in its own words what to do instead.
+    try {
+        std::rethrow_exception(error);
+    } catch (const ExportRefused& refusal) {
+        return QString::fromUtf8(refusal.what());
+    } catch (...) {
+    }
     const QString why = reason(error);
     if (why.isEmpty())
         return QString();

@@ -46,8 +46,7 @@ int bindContent(DbStatement& statement, const Tile& tile, WithIndexNumber withIn
 } // namespace
 
 QString DB::databasePath() {
-    return QDir(Services::dataLocation().databasesDirectory())
-        .absoluteFilePath(QStringLiteral("database.db"));
+    return QDir(Services::dataLocation().databasesDirectory()).filePath(QStringLiteral("database.db"));
 }
 
 void DB::shutdown() {
@@ -232,13 +231,13 @@ QCoro::Task<void> DB::deleteDatabase() {
         // A journal left beside the file would otherwise be played into the next, new file.
         QFile::remove(path + QStringLiteral("-journal"));
         VaultFile::remove(path);
-        VaultFile::syncDirectory(QFileInfo(path).absolutePath());
+        VaultFile::syncDirectory(QFileInfo(path).path());
     });
     co_await future;
 }
 
 QCoro::Task<int> DB::removeLeftovers() {
     auto future = DbWorker::post<int>(
-        [](DbConnection&) { return VaultFile::removeLeftovers(QFileInfo(databasePath()).absolutePath()); });
+        [](DbConnection&) { return VaultFile::removeLeftovers(QFileInfo(databasePath()).path()); });
     co_return co_await future;
 }

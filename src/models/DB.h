@@ -79,8 +79,8 @@ public:
     // of our own naming, only where this program wrote them). Run once at start. Answers how many.
     static QCoro::Task<int> removeLeftovers();
 
-    // The vault file's path: "database.db" in the platform's databases folder
-    // (<current directory>/databases on desktop, the app's data folder elsewhere).
+    // The vault file's path: "database.db" in the platform's databases folder ("databases/",
+    // relative to the working folder, on desktop; the app's data folder elsewhere).
     static QString databasePath();
     // Closes the connection and stops the worker (application exit, tests). Safe to call twice;
     // the next operation starts them again.

@@ -4,6 +4,7 @@
 #include "DbWorker.h"
 #include "ExportCancelled.h"
 #include "ExportName.h"
+#include "ExportRefused.h"
 #include "ImportError.h"
 #include "Platform.h"
 #include "Services.h"
@@ -30,63 +31,165 @@ struct Handle {
     throw DbError(db ? sqlite3_errmsg(db) : sqlite3_errstr(rc), db ? sqlite3_extended_errcode(db) : rc);
 }
 
-// Copies every page of the vault as committed into the (empty) file `target` with the engine's
-// backup, which keeps the schema, the rows and the user version.
-void backupInto(const QString& vault, const QString& target) {
-    Handle source;
-    int rc = sqlite3_open_v2(QFile::encodeName(vault).constData(), &source.db, SQLITE_OPEN_READONLY, nullptr);
+// Where the engine, reading a file read-only, makes files beside it that were not there (the -shm
+// index of a WAL file, an empty -wal): those are removed again when done; files that were there
+// stay untouched.
+class Sidecars {
+public:
+    explicit Sidecars(const QString& file)
+        : m_wal(file + QStringLiteral("-wal")), m_shm(file + QStringLiteral("-shm")) {
+        m_hadWal = QFileInfo::exists(m_wal);
+        m_hadShm = QFileInfo::exists(m_shm);
+    }
+    ~Sidecars() {
+        if (!m_hadWal && QFileInfo(m_wal).size() == 0)
+            QFile::remove(m_wal);
+        if (!m_hadShm)
+            QFile::remove(m_shm);
+    }
+    Sidecars(const Sidecars&) = delete;
+    Sidecars& operator=(const Sidecars&) = delete;
+
+private:
+    QString m_wal;
+    QString m_shm;
+    bool m_hadWal = false;
+    bool m_hadShm = false;
+};
+
+// What the engine said while reading a chosen file, as the refusal the owner sees where the file
+// is at fault (half-written, damaged, not a database); other failures (locked, a disk error) stay
+// the engine's.
+[[noreturn]] void sourceFailure(int rc) {
+    switch (rc & 0xff) {
+    case SQLITE_READONLY:
+        // Reading needs a write first: a hot journal to roll back, or a WAL to recover.
+        throw ImportError("a hot journal or WAL that needs a writer (" + std::string(sqlite3_errstr(rc)) +
+                              ")",
+                          ImportError::halfWrittenText);
+    case SQLITE_NOTADB:
+    case SQLITE_CORRUPT:
+    case SQLITE_FORMAT:
+    case SQLITE_RANGE:
+        throw ImportError(sqlite3_errstr(rc));
+    default:
+        break;
+    }
+    engineFailure(nullptr, rc);
+}
+
+enum class From { Vault, Elsewhere };
+
+// Copies every page of `source` as committed (a WAL's committed frames included; a half-written
+// file with a hot journal refused) into the empty file `target` with the engine's backup, which
+// keeps the schema, the rows and the user version, and leaves the copy in rollback-journal mode.
+void backupInto(const QString& source, const QString& target, From from) {
+    const Sidecars sidecars(source);
+    Handle in;
+    int rc = sqlite3_open_v2(QFile::encodeName(source).constData(), &in.db, SQLITE_OPEN_READONLY, nullptr);
     if (rc != SQLITE_OK)
-        engineFailure(source.db, rc);
-    sqlite3_busy_timeout(source.db, DbConnection::busyTimeout());
+        engineFailure(in.db, rc);
+    sqlite3_extended_result_codes(in.db, 1);
+    sqlite3_busy_timeout(in.db, DbConnection::busyTimeout());
+    // A file from elsewhere runs no function of its schema while it is read.
+    if (sqlite3_exec(in.db, "PRAGMA trusted_schema=OFF", nullptr, nullptr, nullptr) != SQLITE_OK)
+        engineFailure(in.db, SQLITE_ERROR);
+    {
+        Handle copy;
+        rc = sqlite3_open_v2(QFile::encodeName(target).constData(), &copy.db, SQLITE_OPEN_READWRITE, nullptr);
+        if (rc != SQLITE_OK)
+            engineFailure(copy.db, rc);
+        sqlite3_extended_result_codes(copy.db, 1);
+        sqlite3_busy_timeout(copy.db, DbConnection::busyTimeout());
+        // The copy is a new private file that is discarded on failure: no journal beside it.
+        if (sqlite3_exec(copy.db, "PRAGMA journal_mode=OFF", nullptr, nullptr, nullptr) != SQLITE_OK)
+            engineFailure(copy.db, SQLITE_ERROR);
+        sqlite3_backup* backup = sqlite3_backup_init(copy.db, "main", in.db, "main");
+        if (!backup)
+            engineFailure(copy.db, SQLITE_ERROR);
+        // A step that ends early (the source locked beyond the timeout, a full disk) is a failure
+        // even when finishing reports nothing more.
+        const int stepped = sqlite3_backup_step(backup, -1);
+        rc = sqlite3_backup_finish(backup);
+        if (stepped != SQLITE_DONE) {
+            const int code =
+                sqlite3_extended_errcode(in.db) != SQLITE_OK ? sqlite3_extended_errcode(in.db) : stepped;
+            if (from == From::Elsewhere)
+                sourceFailure(code);
+            engineFailure(nullptr, code);
+        }
+        if (rc != SQLITE_OK)
+            engineFailure(copy.db, rc);
+    }
+    // The pages carry the source's journal mode: a WAL file's copy would open in WAL mode. Opened
+    // again, the copy is switched to the rollback journal, the format every edition reads.
     Handle copy;
     rc = sqlite3_open_v2(QFile::encodeName(target).constData(), &copy.db, SQLITE_OPEN_READWRITE, nullptr);
     if (rc != SQLITE_OK)
         engineFailure(copy.db, rc);
     sqlite3_busy_timeout(copy.db, DbConnection::busyTimeout());
-    // The copy is a new private file that is discarded on failure: no journal beside it.
-    if (sqlite3_exec(copy.db, "PRAGMA journal_mode=OFF", nullptr, nullptr, nullptr) != SQLITE_OK)
+    if (sqlite3_exec(copy.db, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        if (from == From::Elsewhere)
+            sourceFailure(sqlite3_extended_errcode(copy.db));
         engineFailure(copy.db, SQLITE_ERROR);
-    sqlite3_backup* backup = sqlite3_backup_init(copy.db, "main", source.db, "main");
-    if (!backup)
-        engineFailure(copy.db, SQLITE_ERROR);
-    // A step that ends early (the source locked beyond the timeout, a full disk) is a failure even
-    // when finishing reports nothing more.
-    const int stepped = sqlite3_backup_step(backup, -1);
-    rc = sqlite3_backup_finish(backup);
-    if (stepped != SQLITE_DONE)
-        engineFailure(nullptr, stepped);
-    if (rc != SQLITE_OK)
-        engineFailure(copy.db, rc);
+    }
+}
+
+// Whether `destination` names the vault itself or one of its journal files: through another
+// spelling, a link to it or a linked folder.
+bool isTheVault(const QString& destination, const QString& vault) {
+    for (const char* suffix : {"", "-journal", "-wal", "-shm"}) {
+        const QString file = vault + QLatin1String(suffix);
+        const QFileInfo target(destination);
+        if (!target.exists() && !target.isSymLink()) {
+            // A new name: the vault only when the folder is the vault's and the name the same.
+            if (target.fileName() == QFileInfo(file).fileName() &&
+                VaultFile::sameFile(target.path(), QFileInfo(file).path()))
+                return true;
+            continue;
+        }
+        if (VaultFile::sameFile(destination, file))
+            return true;
+    }
+    return false;
 }
 
 // Writes the snapshot under a temporary name beside `destination`, flushes it and renames it into
-// place: the destination never holds a partial file.
+// place: the destination never holds a partial file. The vault itself is never a destination.
 void snapshot(const QString& vault, const QString& destination) {
+    if (isTheVault(destination, vault))
+        throw ExportRefused();
     const QString temporary = VaultFile::createTemporaryBeside(destination);
     try {
-        backupInto(vault, temporary);
+        backupInto(vault, temporary, From::Vault);
         VaultFile::sync(temporary);
         VaultFile::replace(temporary, destination);
     } catch (...) {
         VaultFile::discard(temporary);
-        VaultFile::discard(temporary + QStringLiteral("-journal"));
+        for (const char* suffix : {"-journal", "-wal", "-shm"})
+            VaultFile::discard(temporary + QLatin1String(suffix));
         throw;
     }
 }
 
-// Copies the chosen file beside the vault, checks that copy and renames it over the vault. The old
-// vault is never deleted first: any failure leaves it as it was. The connection is closed by then.
+// Reads the chosen file through the engine into a new file beside the vault, checks that copy and
+// renames it over the vault. The old vault is never deleted first: any failure leaves it as it
+// was. The connection is closed by then.
 void installVault(const QString& source, const QString& vault) {
-    // Only a file that starts like a database is copied at all: a large file of anything else is
+    // Only a file that starts like a database is read at all: a large file of anything else is
     // refused after reading 100 bytes.
     VaultCheck::checkHeader(source);
-    VaultFile::makeDirectory(QFileInfo(vault).absolutePath());
-    const QString temporary = VaultFile::copyBeside(source, vault);
+    VaultFile::makeDirectory(QFileInfo(vault).path());
+    const QString temporary = VaultFile::createTemporaryBeside(vault);
     try {
+        backupInto(source, temporary, From::Elsewhere);
         VaultCheck::verify(temporary);
+        VaultFile::sync(temporary);
         VaultFile::replace(temporary, vault);
     } catch (...) {
         VaultFile::discard(temporary);
+        for (const char* suffix : {"-journal", "-wal", "-shm"})
+            VaultFile::discard(temporary + QLatin1String(suffix));
         throw;
     }
     // Leftovers of the old file beside the vault would be played into the new one.

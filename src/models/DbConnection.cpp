@@ -35,8 +35,12 @@ QString DbConnection::open(const QString& path) {
         return m_path;
     close();
 
-    VaultFile::makeDirectory(QFileInfo(path).absolutePath());
+    const QString folder = QFileInfo(path).path();
+    VaultFile::makeDirectory(folder);
+    // A folder or file made looser elsewhere (copied in, unpacked) is made private again.
+    VaultFile::tighten(folder);
     createFileIfMissing(path);
+    VaultFile::tighten(path);
 
     sqlite3* db = nullptr;
     const QByteArray file = QFile::encodeName(path);

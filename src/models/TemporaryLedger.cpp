@@ -25,7 +25,7 @@ void write(const QStringList& list) {
 } // namespace
 
 QString TemporaryLedger::path() {
-    return QFileInfo(DB::databasePath()).absolutePath() + QStringLiteral("/.tessely-temporaries");
+    return QFileInfo(DB::databasePath()).path() + QStringLiteral("/.tessely-temporaries");
 }
 
 QStringList TemporaryLedger::entries() {

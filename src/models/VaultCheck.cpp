@@ -1,26 +1,17 @@
 #include "VaultCheck.h"
 
 #include "DbConnection.h"
+#include "DbSql.h"
 #include "ImportError.h"
+#include "TableShape.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSet>
 #include <QStringList>
 
 #include <sqlite3.h>
 
 namespace {
-const QStringList& tileColumns() {
-    static const QStringList columns{"id",       "category", "indexNumber", "iconCode", "name",   "username",
-                                     "password", "notes",    "favorite",    "selected", "editing"};
-    return columns;
-}
-
-const QStringList& userColumns() {
-    static const QStringList columns{"id", "username", "password"};
-    return columns;
-}
 
 struct Connection {
     sqlite3* db = nullptr;
@@ -32,15 +23,11 @@ struct Statement {
     ~Statement() { sqlite3_finalize(stmt); }
 };
 
-// Every row of a query as texts, one list per row. Any engine error refuses the file.
-QList<QStringList> rows(sqlite3* db, const char* sql, const QString& parameter = QString()) {
+// Every row of a fixed query as texts, one list per row. Any engine error refuses the file.
+QList<QStringList> rows(sqlite3* db, const char* sql) {
     Statement s;
     if (sqlite3_prepare_v2(db, sql, -1, &s.stmt, nullptr) != SQLITE_OK)
         throw ImportError(std::string("unreadable: ") + sqlite3_errmsg(db));
-    if (!parameter.isNull()) {
-        const QByteArray utf8 = parameter.toUtf8();
-        sqlite3_bind_text(s.stmt, 1, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
-    }
     QList<QStringList> result;
     int rc;
     while ((rc = sqlite3_step(s.stmt)) == SQLITE_ROW) {
@@ -54,54 +41,85 @@ QList<QStringList> rows(sqlite3* db, const char* sql, const QString& parameter =
     return result;
 }
 
-void requireColumns(sqlite3* db, const QString& table, const QStringList& required) {
-    QSet<QString> present;
-    for (const QStringList& row : rows(db, "SELECT name FROM pragma_table_info(?1)", table))
-        present.insert(row.value(0));
-    for (const QString& column : required)
-        if (!present.contains(column))
-            throw ImportError(
-                QStringLiteral("table %1 lacks the column %2").arg(table, column).toStdString());
-}
-
-void checkOpen(sqlite3* db) {
+void exec(sqlite3* db, const char* sql) {
     char* error = nullptr;
-    if (sqlite3_exec(db, "PRAGMA trusted_schema=OFF", nullptr, nullptr, &error) != SQLITE_OK) {
-        const std::string message = error ? error : "trusted_schema refused";
+    if (sqlite3_exec(db, sql, nullptr, nullptr, &error) != SQLITE_OK) {
+        const std::string message = error ? error : "refused";
         sqlite3_free(error);
         throw ImportError("unreadable: " + message);
     }
+}
+
+// The tables as this program creates them, read from an in-memory database made with the real
+// creation statements.
+struct Reference {
+    TableShape tiles;
+    TableShape users;
+};
+
+Reference reference() {
+    Connection memory;
+    if (sqlite3_open_v2(":memory:", &memory.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
+        SQLITE_OK)
+        throw ImportError("no reference schema");
+    exec(memory.db, DbSql::createTiles);
+    exec(memory.db, DbSql::createUsers);
+    return {TableShape::read(memory.db, QStringLiteral("tiles")),
+            TableShape::read(memory.db, QStringLiteral("users"))};
+}
+
+void checkOpen(sqlite3* db) {
+    exec(db, "PRAGMA trusted_schema=OFF");
     const QList<QStringList> integrity = rows(db, "PRAGMA quick_check");
     if (integrity.size() != 1 || integrity.first().value(0) != QLatin1String("ok"))
         throw ImportError("damaged (quick_check failed)");
 
-    QSet<QString> tables;
-    for (const QStringList& object : rows(db, "SELECT type, name, sql FROM sqlite_master")) {
+    // Every schema object, by kind. The vault holds its two tables and the engine's sequence table
+    // of AUTOINCREMENT, nothing else.
+    bool hasTiles = false;
+    bool hasUsers = false;
+    QString extra;
+    for (const QStringList& object : rows(db, "SELECT type, lower(name), sql FROM sqlite_schema")) {
         const QString& type = object.at(0);
-        if (type == QLatin1String("trigger") || type == QLatin1String("view"))
-            throw ImportError("holds a trigger or a view");
-        if (type == QLatin1String("table")) {
-            if (object.at(2).trimmed().startsWith(QLatin1String("CREATE VIRTUAL"), Qt::CaseInsensitive))
-                throw ImportError("holds a virtual table");
-            if (!object.at(1).startsWith(QLatin1String("sqlite_"), Qt::CaseInsensitive))
-                tables.insert(object.at(1));
-        }
+        const QString& name = object.at(1);
+        const bool table = type == QLatin1String("table");
+        if (table && object.at(2).trimmed().startsWith(QLatin1String("CREATE VIRTUAL"), Qt::CaseInsensitive))
+            extra = QStringLiteral("holds a virtual table");
+        else if (table && name == QLatin1String("tiles"))
+            hasTiles = true;
+        else if (table && name == QLatin1String("users"))
+            hasUsers = true;
+        else if (table && name == QLatin1String("sqlite_sequence"))
+            continue;
+        else if (extra.isEmpty())
+            extra =
+                table ? QStringLiteral("holds another table")
+                      : QStringLiteral("holds %1 %2")
+                            .arg(type == QLatin1String("index") ? QStringLiteral("an") : QStringLiteral("a"),
+                                 type);
     }
-    const qint64 version = rows(db, "PRAGMA user_version").value(0).value(0).toLongLong();
-    const bool hasTiles = tables.contains(QStringLiteral("tiles"));
-    const bool hasUsers = tables.contains(QStringLiteral("users"));
-    if (!hasTiles && !hasUsers) {
-        if (tables.isEmpty() && version == 0)
-            return; // An empty database: the next open creates both tables.
+    if (!hasTiles && !hasUsers)
         throw ImportError("another schema (no vault tables)");
-    }
     if (!hasTiles || !hasUsers)
         throw ImportError("another schema (one vault table missing)");
-    requireColumns(db, QStringLiteral("tiles"), tileColumns());
-    requireColumns(db, QStringLiteral("users"), userColumns());
-    if (version == 0)
-        throw ImportError("vault tables under user version 0 (the next open would fail)");
+
+    const qint64 version = rows(db, "PRAGMA user_version").value(0).value(0).toLongLong();
+    if (version > DbSql::schemaVersion)
+        throw ImportError("user version " + std::to_string(version), ImportError::newerText);
+    if (version < 1)
+        throw ImportError("user version " + std::to_string(version));
+    if (!extra.isEmpty())
+        throw ImportError(extra.toStdString());
+
+    const Reference expected = reference();
+    for (const auto& [name, shape] : {std::pair{QStringLiteral("tiles"), &expected.tiles},
+                                      std::pair{QStringLiteral("users"), &expected.users}}) {
+        const QString difference = TableShape::read(db, name).differenceFrom(*shape);
+        if (!difference.isEmpty())
+            throw ImportError(QStringLiteral("table %1 differs: %2").arg(name, difference).toStdString());
+    }
 }
+
 } // namespace
 
 void VaultCheck::checkHeader(const QString& path) {
@@ -125,7 +143,8 @@ void VaultCheck::verify(const QString& path) {
             created << sidecar;
     try {
         Connection c;
-        if (sqlite3_open_v2(path.toUtf8().constData(), &c.db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
+        if (sqlite3_open_v2(QFile::encodeName(path).constData(), &c.db, SQLITE_OPEN_READONLY, nullptr) !=
+            SQLITE_OK)
             throw ImportError(std::string("cannot be opened: ") +
                               (c.db ? sqlite3_errmsg(c.db) : "out of memory"));
         sqlite3_busy_timeout(c.db, DbConnection::busyTimeout());

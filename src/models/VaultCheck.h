@@ -2,12 +2,13 @@
 
 #include <QString>
 
-// Decides whether a chosen file may become the vault. The file is opened read-only with
-// trusted_schema=OFF; it passes when it is an intact SQLite database (quick_check) without
-// triggers, views or virtual tables, and either holds the tables `tiles` and `users` with every
-// column the program reads under a user version other than 0 (1 is re-stamped by the next open),
-// or is an empty database of user version 0 (the next open creates the tables). Other tables are
-// allowed. Call it on a private copy: sidecar files that the check's open creates are removed.
+// Decides whether a file may become the vault. The file is opened read-only with
+// trusted_schema=OFF; it passes when it is an intact SQLite database (quick_check) that holds
+// exactly the tables `tiles` and `users` (and the engine's sqlite_sequence), each as this program
+// creates it (columns, declared types, primary key, constraints; compared through the engine's
+// parsed schema, so whitespace and letter case do not matter), with no trigger, view, index or
+// other table, under user version 1 or 2. A newer version is refused with its own text. Call it on
+// a private copy: sidecar files that the check's open creates are removed.
 class VaultCheck {
 public:
     VaultCheck() = delete;

@@ -12,6 +12,11 @@
 
 #include <cerrno>
 
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
 // The steps themselves are the platform's (FileSteps): here they are put together, and a failed
 // step becomes a FileError.
 
@@ -35,7 +40,7 @@ bool VaultFile::isTemporaryName(const QString& name) {
 }
 
 QString VaultFile::createTemporaryBeside(const QString& target) {
-    const QString directory = QFileInfo(target).absolutePath();
+    const QString directory = QFileInfo(target).path();
     for (int attempt = 0; attempt < 16; ++attempt) {
         const QString name = QStringLiteral(".tessely-%1.tmp")
                                  .arg(QRandomGenerator::global()->generate64(), 16, 16, QLatin1Char('0'));
@@ -69,7 +74,7 @@ void VaultFile::sync(const QString& path) {
 void VaultFile::replace(const QString& temporary, const QString& target) {
     check(steps().replace(temporary, target));
     TemporaryLedger::remove(temporary);
-    syncDirectory(QFileInfo(target).absolutePath());
+    syncDirectory(QFileInfo(target).path());
 }
 
 void VaultFile::discard(const QString& path) {
@@ -94,13 +99,41 @@ void VaultFile::syncDirectory(const QString& directory) {
     steps().flushDirectory(directory);
 }
 
+bool VaultFile::sameFile(const QString& a, const QString& b) {
+#ifdef Q_OS_UNIX
+    struct stat first {};
+    struct stat second {};
+    return ::stat(QFile::encodeName(a).constData(), &first) == 0 &&
+           ::stat(QFile::encodeName(b).constData(), &second) == 0 && first.st_dev == second.st_dev &&
+           first.st_ino == second.st_ino;
+#else
+    const QString canonical = QFileInfo(a).canonicalFilePath();
+    return !canonical.isEmpty() &&
+           canonical.compare(QFileInfo(b).canonicalFilePath(), Qt::CaseInsensitive) == 0;
+#endif
+}
+
+void VaultFile::tighten(const QString& path) {
+#ifdef Q_OS_UNIX
+    const QByteArray native = QFile::encodeName(path);
+    struct stat info {};
+    if (::stat(native.constData(), &info) != 0 || info.st_uid != ::geteuid() || (info.st_mode & 077) == 0)
+        return;
+    ::chmod(native.constData(), info.st_mode & 07700);
+#else
+    Q_UNUSED(path)
+#endif
+}
+
 void VaultFile::makeDirectory(const QString& dir) {
     QStringList missing;
     QFileInfo info(dir);
+    // Relative paths stay relative: the working folder's own name is never decoded and encoded
+    // again (a name that is not valid in the file-name encoding would come back as another name).
     while (!info.exists()) {
-        missing.prepend(info.absoluteFilePath());
-        const QString parent = info.absolutePath();
-        if (parent == info.absoluteFilePath())
+        missing.prepend(info.filePath());
+        const QString parent = info.path();
+        if (parent == info.filePath())
             break;
         info = QFileInfo(parent);
     }
@@ -113,7 +146,8 @@ int VaultFile::removeLeftovers(const QString& databasesDir) {
     auto removeOne = [&removed](const QString& path) {
         if (QFileInfo(path).isFile() && QFile::remove(path))
             ++removed;
-        QFile::remove(path + QStringLiteral("-journal"));
+        for (const char* suffix : {"-journal", "-wal", "-shm"})
+            QFile::remove(path + QLatin1String(suffix));
     };
     for (const QString& listed : TemporaryLedger::entries())
         if (isTemporaryName(QFileInfo(listed).fileName()))

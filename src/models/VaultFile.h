@@ -31,6 +31,11 @@ public:
     static void syncDirectory(const QString& directory);
     // Creates `dir` and its missing parents, each with mode 0700; existing ones keep their mode.
     static void makeDirectory(const QString& dir);
+    // Whether two existing paths name the same file (through links, other spellings, hard links).
+    static bool sameFile(const QString& a, const QString& b);
+    // Takes group and other permissions away from an existing file or folder that the user owns
+    // (0755 becomes 0700, 0644 becomes 0600); anything else is left as it is. Never fails.
+    static void tighten(const QString& path);
     // Whether `name` is one of our temporary names (".tessely-<16 hex>.tmp", or the older
     // ".database.db.<16 hex>.tmp" of imports).
     static bool isTemporaryName(const QString& name);

@@ -6,6 +6,6 @@
 class DataLocation {
 public:
     virtual ~DataLocation() = default;
-    // An absolute path; the folder need not exist yet.
+    // An absolute path, or one relative to the working folder; the folder need not exist yet.
     virtual QString databasesDirectory() const = 0;
 };

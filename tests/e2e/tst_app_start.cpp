@@ -1,3 +1,4 @@
+#include "InstanceLock.h"
 #include "ProgressLog.h"
 #include "TestEnv.h"
 
@@ -107,20 +108,47 @@ class TestAppStart : public QObject {
     QString vaultDir() const { return m_dir->path() + QStringLiteral("/databases"); }
     QString vaultPath() const { return vaultDir() + QStringLiteral("/database.db"); }
 
-    void launch() {
-        m_app = std::make_unique<QProcess>();
+    // Starts the executable in the test's working folder; its output is gathered into `out` and
+    // `err`.
+    std::unique_ptr<QProcess> start(QByteArray* out, QByteArray* err) {
+        auto app = std::make_unique<QProcess>();
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         env.insert(QStringLiteral("XDG_CONFIG_HOME"), m_dir->path() + QStringLiteral("/config"));
         env.insert(QStringLiteral("XDG_DATA_HOME"), m_dir->path() + QStringLiteral("/data"));
-        m_app->setProcessEnvironment(env);
-        m_app->setWorkingDirectory(m_dir->path());
-        connect(m_app.get(), &QProcess::readyReadStandardOutput, this,
-                [this] { m_out += m_app->readAllStandardOutput(); });
-        connect(m_app.get(), &QProcess::readyReadStandardError, this,
-                [this] { m_err += m_app->readAllStandardError(); });
-        m_app->start(QStringLiteral(TESSELY_EXECUTABLE), QStringList());
+        // The user's private runtime folder, as a desktop session has one.
+        const QString runtime = m_dir->path() + QStringLiteral("/runtime");
+        QDir().mkpath(runtime);
+        QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
+        app->setProcessEnvironment(env);
+        app->setWorkingDirectory(m_dir->path());
+        QProcess* raw = app.get();
+        connect(raw, &QProcess::readyReadStandardOutput, this,
+                [raw, out] { *out += raw->readAllStandardOutput(); });
+        connect(raw, &QProcess::readyReadStandardError, this,
+                [raw, err] { *err += raw->readAllStandardError(); });
+        app->start(QStringLiteral(TESSELY_EXECUTABLE), QStringList());
+        return app;
+    }
+
+    void launch() {
+        m_app = start(&m_out, &m_err);
         QVERIFY2(m_app->waitForStarted(10000), qPrintable(m_app->errorString()));
+    }
+
+    // A temporary file of an export in progress beside the vault, listed as ours.
+    QString exportInProgress() {
+        const QString path = vaultDir() + QStringLiteral("/.tessely-00000000000000dd.tmp");
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly))
+            return QString();
+        file.write("half an export");
+        QFile ledger(vaultDir() + QStringLiteral("/.tessely-temporaries"));
+        if (!ledger.open(QIODevice::WriteOnly | QIODevice::Append))
+            return QString();
+        ledger.write(QFile::encodeName(path) + '\n');
+        return path;
     }
 
 private slots:
@@ -208,6 +236,50 @@ private slots:
         QVERIFY(m_app->waitForFinished(10000));
         QCOMPARE(m_app->exitStatus(), QProcess::CrashExit);
         QCOMPARE(written(), before);
+    }
+
+    // A second start in the same folder opens no second window: it hands over to the first and
+    // ends, without touching the first one's files (its export in progress stays). Once the first
+    // is killed (-9), the next start opens the vault normally and clears what the dead one left.
+    void oneWindowPerVault() {
+        launch();
+        QTRY_VERIFY_WITH_TIMEOUT(m_out.contains("REGISTER LOADING DEFAULT SETTINGS"), 30000);
+        const QString temporary = exportInProgress();
+        QVERIFY(!temporary.isEmpty());
+
+        QByteArray out;
+        QByteArray err;
+        std::unique_ptr<QProcess> second = start(&out, &err);
+        QVERIFY(second->waitForStarted(10000));
+        QTRY_COMPARE_WITH_TIMEOUT(second->state(), QProcess::NotRunning, 30000);
+        QCOMPARE(second->exitStatus(), QProcess::NormalExit);
+        QCOMPARE(second->exitCode(), 0);
+        QVERIFY2(!out.contains("REGISTER"), out.constData()); // no screen of its own
+        QVERIFY2(err.isEmpty(), err.constData());             // and nothing else said
+        QCOMPARE(m_app->state(), QProcess::Running);
+        QVERIFY(QFile::exists(temporary));
+
+        m_app->kill();
+        QVERIFY(m_app->waitForFinished(10000));
+        QCOMPARE(m_app->exitStatus(), QProcess::CrashExit);
+        m_out.clear();
+        launch();
+        QTRY_VERIFY_WITH_TIMEOUT(m_out.contains("REGISTER LOADING DEFAULT SETTINGS"), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(!QFile::exists(temporary), 10000);
+        QCOMPARE(m_app->state(), QProcess::Running);
+    }
+
+    // A holder of the vault that does not answer (here: this test holds the lock): the start says
+    // so in a window of its own and leaves the vault alone.
+    void unansweredHolderIsSaid() {
+        QVERIFY(QDir().mkpath(vaultDir()));
+        InstanceLock holder(vaultDir() + QStringLiteral("/.tessely-lock"));
+        QCOMPARE(holder.acquire(), InstanceLock::State::Held);
+        launch();
+        QTRY_VERIFY_WITH_TIMEOUT(m_err.contains("Tessely is already open on this vault"), 30000);
+        QCOMPARE(m_app->state(), QProcess::Running); // its message waits for OK
+        QVERIFY(!m_out.contains("REGISTER"));
+        QVERIFY(!QFile::exists(vaultPath()));
     }
 
     // Temporary copies that a killed export or import left (named in the list of temporaries, or

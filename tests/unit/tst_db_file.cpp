@@ -76,10 +76,10 @@ private slots:
     void firstStartCreatesTheFile() {
         QVERIFY(!QFileInfo::exists(DB::databasePath()));
         const QString path = awaitTask(DB::initDB());
-        QCOMPARE(path, QDir::current().absoluteFilePath("databases/database.db"));
+        // Relative to the working folder, whose own name is never decoded and encoded again.
+        QCOMPARE(path, QStringLiteral("databases/database.db"));
         QCOMPARE(DB::databasePath(), path);
-        QVERIFY(QFileInfo(path).isAbsolute());
-        QVERIFY(QFileInfo::exists(path));
+        QVERIFY(QFileInfo::exists(QDir::current().absoluteFilePath("databases/database.db")));
         QVERIFY(awaitTask(DB::loadUser()).isEmpty());
         QVERIFY(awaitTask(DB::loadTiles()).isEmpty());
 
@@ -95,7 +95,7 @@ private slots:
     void folderFollowsThePlatform_data() {
         QTest::addColumn<int>("kind");
         QTest::addColumn<QString>("folder");
-        const QString belowCurrent = QDir::current().absoluteFilePath(QStringLiteral("databases"));
+        const QString belowCurrent = QStringLiteral("databases");
         // TestEnv points XDG_DATA_HOME at <root>/data; the app data folder is <org>/<app> in it.
         const QString appData = TestEnv::root() + QStringLiteral("/data/Tessely/Tessely/databases");
         QTest::newRow("Linux") << int(Platform::Kind::Linux) << belowCurrent;
@@ -119,6 +119,7 @@ private slots:
         QCOMPARE(DB::databasePath(), path);
         QVERIFY(!QFileInfo::exists(folder));
         QCOMPARE(awaitTask(DB::initDB()), path);
+        QVERIFY(QFileInfo::exists(path));
         QCOMPARE(modeOf(folder), 0700);
         QCOMPARE(modeOf(path), 0600);
         QCOMPARE(RawDb(path).userVersion(), 2);
@@ -134,6 +135,78 @@ private slots:
         // The default rollback journal: nothing stays beside the file once a write has committed.
         QCOMPARE(QDir(vaultDir()).entryList(QDir::Files | QDir::Hidden), QStringList({"database.db"}));
         QCOMPARE(RawDb(DB::databasePath()).value("PRAGMA journal_mode").toString(), QStringLiteral("delete"));
+    }
+
+    // A folder and file made looser elsewhere (unpacked, copied in) are made private at the next
+    // open; what is tighter already, or belongs to another user, keeps its mode.
+    void loosenedModesAreTightened_data() {
+        QTest::addColumn<int>("folderBefore");
+        QTest::addColumn<int>("fileBefore");
+        QTest::addColumn<int>("folderAfter");
+        QTest::addColumn<int>("fileAfter");
+        QTest::newRow("0755 and 0644") << 0755 << 0644 << 0700 << 0600;
+        QTest::newRow("0777 and 0666") << 0777 << 0666 << 0700 << 0600;
+        QTest::newRow("already private") << 0700 << 0600 << 0700 << 0600;
+        QTest::newRow("read-only file stays read-only") << 0750 << 0440 << 0700 << 0400;
+    }
+
+    void loosenedModesAreTightened() {
+        QFETCH(int, folderBefore);
+        QFETCH(int, fileBefore);
+        QFETCH(int, folderAfter);
+        QFETCH(int, fileAfter);
+        awaitTask(DB::createTile(makeTile("a")));
+        DB::shutdown();
+        QCOMPARE(::chmod("databases", mode_t(folderBefore)), 0);
+        QCOMPARE(::chmod("databases/database.db", mode_t(fileBefore)), 0);
+        const auto restore = qScopeGuard([] { ::chmod("databases/database.db", 0600); });
+        QCOMPARE(awaitTask(DB::loadTiles()).size(), 1);
+        QCOMPARE(modeOf(vaultDir()), folderAfter);
+        QCOMPARE(modeOf(DB::databasePath()), fileAfter);
+    }
+
+    // Only what the user owns is changed: another user's shared vault keeps its mode.
+    void otherUsersFilesKeepTheirMode() {
+        if (::geteuid() != 0)
+            QSKIP("giving a file to another user needs root");
+        awaitTask(DB::initDB());
+        DB::shutdown();
+        QCOMPARE(::chmod("databases/database.db", 0644), 0);
+        QCOMPARE(::chown("databases/database.db", 12345, 12345), 0);
+        QCOMPARE(awaitTask(DB::loadTiles()).size(), 0);
+        QCOMPARE(modeOf(DB::databasePath()), 0644);
+    }
+
+    // A working folder whose name is not valid UTF-8 (a Latin-1 "Müller"): the vault in it is found
+    // again at the next start, and no second folder with a replacement character appears.
+    void workingFolderOfAnyName() {
+        const QByteArray root = QFile::encodeName(TestEnv::root());
+        const QByteArray folder = root + "/M\xfcller";
+        QCOMPARE(::mkdir(folder.constData(), 0700), 0);
+        const QByteArray previous = QFile::encodeName(QDir::currentPath());
+        QCOMPARE(::chdir(folder.constData()), 0);
+        const auto back = qScopeGuard([previous, folder] {
+            DB::shutdown();
+            if (::chdir(previous.constData()) != 0)
+                qFatal("cannot return to the test's folder");
+            // Qt's own removal of the test's folder goes through decoded names: this one it can't.
+            ::unlink((folder + "/databases/database.db").constData());
+            ::rmdir((folder + "/databases").constData());
+            ::rmdir(folder.constData());
+        });
+        User owner;
+        owner.username = QStringLiteral("Müller");
+        owner.password = QStringLiteral("pw");
+        awaitTask(DB::createUser(owner));
+        DB::shutdown();
+        struct stat st {};
+        QCOMPARE(::stat((folder + "/databases/database.db").constData(), &st), 0);
+        QCOMPARE(int(st.st_mode & 07777), 0600);
+        // The next start finds the same vault.
+        QCOMPARE(awaitTask(DB::loadUser()).value(0).username, QStringLiteral("Müller"));
+        DB::shutdown();
+        // What decoding and encoding the name again would have made instead:
+        QCOMPARE(::stat((root + "/M\xef\xbf\xbdller").constData(), &st), -1);
     }
 
     void otherVersionsAreOnlyRestamped_data() {

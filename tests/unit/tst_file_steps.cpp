@@ -1,18 +1,74 @@
 // The file steps of durable writes: the POSIX back-end and the portable one (what Windows and other
 // systems run) answer alike, and a failed step says which step, which path and why.
+#include "FileError.h"
 #include "FileSteps.h"
 #include "PortableFileSteps.h"
 #include "PosixFileSteps.h"
 #include "TestEnv.h"
+#include "VaultFile.h"
 #include "tst_transfer_support.h"
 
 #include <QDir>
 #include <QGuiApplication>
+#include <QScopeGuard>
 #include <QtTest>
 
+#include <algorithm>
 #include <cerrno>
+#include <climits>
+#include <cstdio>
 #include <functional>
 #include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include <dlfcn.h>
+#include <unistd.h>
+
+// The system's fsync as this program calls it: the definition here, in the test's executable,
+// takes the place of the C library's for the program's code linked into it. It records the file
+// each call was made on and, for one chosen file, fails as a disk would (EIO) without syncing.
+namespace FsyncSeam {
+std::mutex mutex;
+std::vector<std::string> synced;
+std::string failing;
+
+void reset(const std::string& failOn = std::string()) {
+    const std::lock_guard lock(mutex);
+    synced.clear();
+    failing = failOn;
+}
+
+bool wasSynced(const QString& path) {
+    const std::string wanted = QFile::encodeName(QFileInfo(path).canonicalFilePath()).toStdString();
+    const std::lock_guard lock(mutex);
+    return std::find(synced.begin(), synced.end(), wanted) != synced.end();
+}
+
+std::string canonical(const QString& path) {
+    return QFile::encodeName(QFileInfo(path).canonicalFilePath()).toStdString();
+}
+} // namespace FsyncSeam
+
+extern "C" int fsync(int fd) {
+    char link[64];
+    std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
+    char target[PATH_MAX];
+    const ssize_t length = ::readlink(link, target, sizeof target - 1);
+    const std::string path = length > 0 ? std::string(target, size_t(length)) : std::string();
+    {
+        const std::lock_guard lock(FsyncSeam::mutex);
+        FsyncSeam::synced.push_back(path);
+        if (!FsyncSeam::failing.empty() && path == FsyncSeam::failing) {
+            errno = EIO;
+            return -1;
+        }
+    }
+    using Fsync = int (*)(int);
+    static const Fsync system = reinterpret_cast<Fsync>(::dlsym(RTLD_NEXT, "fsync"));
+    return system(fd);
+}
 
 using MakeSteps = std::function<std::unique_ptr<FileSteps>()>;
 Q_DECLARE_METATYPE(MakeSteps)
@@ -60,6 +116,73 @@ private slots:
         steps->flushDirectory(m_dir);
         QCOMPARE(fileBytes(target), fileBytes(source));
         QVERIFY(!QFileInfo::exists(temporary));
+    }
+
+    // The durable steps reach the disk: flush and the end of a copy call fsync on that very file,
+    // and the folder's entries are synced after a rename. A step that skips its fsync fails here.
+    void stepsReachTheDisk() {
+        PosixFileSteps steps;
+        const QString source = at(QStringLiteral("source.db"));
+        const QString copy = at(QStringLiteral(".tessely-00000000000000ab.tmp"));
+        const QString target = at(QStringLiteral("target.db"));
+        QVERIFY(writeFile(source, QByteArray("vault pages\n").repeated(5000)));
+        QVERIFY(!steps.createExclusive(copy));
+
+        FsyncSeam::reset();
+        QVERIFY(!steps.copyInto(source, copy));
+        QVERIFY(FsyncSeam::wasSynced(copy));
+        QVERIFY(!FsyncSeam::wasSynced(source)); // the file read is not the one that must last
+
+        FsyncSeam::reset();
+        QVERIFY(!steps.flush(copy));
+        QVERIFY(FsyncSeam::wasSynced(copy));
+
+        FsyncSeam::reset();
+        QVERIFY(!steps.replace(copy, target));
+        steps.flushDirectory(m_dir);
+        QVERIFY(FsyncSeam::wasSynced(m_dir));
+
+        // What the program's own file code does with the steps: a replacement syncs the folder.
+        const QString next = VaultFile::createTemporaryBeside(target);
+        FsyncSeam::reset();
+        VaultFile::sync(next);
+        QVERIFY(FsyncSeam::wasSynced(next));
+        FsyncSeam::reset();
+        VaultFile::replace(next, target);
+        QVERIFY(FsyncSeam::wasSynced(m_dir));
+        FsyncSeam::reset();
+    }
+
+    // A disk that fails the flush (EIO) fails the step, with the step, the file and the reason:
+    // no export or import goes on as if its copy had been saved.
+    void failedFsyncIsReported() {
+        PosixFileSteps steps;
+        const QString source = at(QStringLiteral("source.db"));
+        const QString copy = at(QStringLiteral(".tessely-00000000000000cd.tmp"));
+        QVERIFY(writeFile(source, "vault pages"));
+        QVERIFY(!steps.createExclusive(copy));
+        const auto restore = qScopeGuard([] { FsyncSeam::reset(); });
+
+        FsyncSeam::reset(FsyncSeam::canonical(copy));
+        const FileSteps::Result copied = steps.copyInto(source, copy);
+        QVERIFY(copied.has_value());
+        QCOMPARE(copied->systemError, EIO);
+        QCOMPARE(copied->path, copy);
+        QCOMPARE(copied->what, QStringLiteral("Cannot flush"));
+
+        const FileSteps::Result flushed = steps.flush(copy);
+        QVERIFY(flushed.has_value());
+        QCOMPARE(flushed->systemError, EIO);
+        QCOMPARE(flushed->path, copy);
+
+        bool thrown = false;
+        try {
+            VaultFile::sync(copy);
+        } catch (const FileError& e) {
+            thrown = true;
+            QCOMPARE(e.systemError(), EIO);
+        }
+        QVERIFY(thrown);
     }
 
     // Folders are made owner only; what exists already, or is missing for a removal, is no failure.

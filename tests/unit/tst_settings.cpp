@@ -309,6 +309,7 @@ private slots:
         QTest::newRow("desktop") << Platform::Kind::Linux << "saved" << QStringLiteral("Database saved.");
         QTest::newRow("desktop, dialog cancelled") << Platform::Kind::Linux << "cancelled" << QString();
         QTest::newRow("desktop, destination not writable") << Platform::Kind::Linux << "failed" << QString();
+        QTest::newRow("desktop, the vault itself") << Platform::Kind::Linux << "itself" << QString();
         QTest::newRow("phone") << Platform::Kind::Android << "saved"
                                << QStringLiteral("Database saved in your Downloads folder.");
         QTest::newRow("phone, permission refused") << Platform::Kind::Android << "refused" << QString();
@@ -328,6 +329,8 @@ private slots:
             m_fakes.fileChooser.nextSave = dir + QStringLiteral("/copy");
         else if (outcome == QLatin1String("failed"))
             m_fakes.fileChooser.nextSave = dir + QStringLiteral("/plain/copy");
+        else if (outcome == QLatin1String("itself")) // ".db" is appended to the chosen name
+            m_fakes.fileChooser.nextSave = DB::databasePath().chopped(3);
         else if (outcome == QLatin1String("refused"))
             m_fakes.permission.answers = {StoragePermission::Status::Denied,
                                           StoragePermission::Status::Denied};
@@ -342,6 +345,9 @@ private slots:
             if (outcome == QLatin1String("failed"))
                 QCOMPARE(messages(), QStringList{QStringLiteral(
                                          "Could not export: a part of the path is not a folder.")});
+            else if (outcome == QLatin1String("itself"))
+                QCOMPARE(messages(),
+                         QStringList{QStringLiteral("Choose another place: this is the vault itself.")});
             else
                 QVERIFY(messages().isEmpty());
             QCOMPARE(entries(dir), QStringList{QStringLiteral("plain")});

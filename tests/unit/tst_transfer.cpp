@@ -2,9 +2,12 @@
 #include "DbError.h"
 #include "ExportCancelled.h"
 #include "ExportName.h"
+#include "ExportRefused.h"
+#include "FailureText.h"
 #include "FakeServices.h"
 #include "ImportError.h"
 #include "Platform.h"
+#include "TemporaryLedger.h"
 #include "TestEnv.h"
 #include "tst_transfer_support.h"
 
@@ -200,7 +203,10 @@ private slots:
             QVERIFY(!connectionOpen());
             QCOMPARE(m_fakes.fileChooser.pickExtensions,
                      done ? QList<QStringList>{QStringList()} : QList<QStringList>{});
-            QCOMPARE(fileBytes(DB::databasePath()), done ? fileBytes(source) : vault);
+            if (done)
+                QCOMPARE(content(DB::databasePath()), content(source));
+            else
+                QCOMPARE(fileBytes(DB::databasePath()), vault);
             QVERIFY(entries(m_out).isEmpty());
         } else {
             const QStringList written = entries(m_out);
@@ -238,7 +244,8 @@ private slots:
         QCOMPARE(fileBytes(DB::databasePath()), vault);
     }
 
-    void importReplacesTheVaultByteForByte() {
+    // The chosen file is read through the engine: its content arrives whole, not its bytes.
+    void importBringsTheChosenVault() {
         seedAndSettle();
         const QString source = out(QStringLiteral("other.db"));
         QVERIFY(makeDatabase(source, vaultStatements(2)));
@@ -249,7 +256,8 @@ private slots:
         QCOMPARE(m_fakes.fileChooser.pickTitles, QStringList{QStringLiteral("Import Database")});
         QCOMPARE(m_fakes.fileChooser.pickExtensions, QList<QStringList>{QStringList{QStringLiteral("db")}});
         QVERIFY(!connectionOpen());
-        QCOMPARE(fileBytes(DB::databasePath()), fileBytes(source));
+        QCOMPARE(content(DB::databasePath()), content(source));
+        QCOMPARE(query(DB::databasePath(), "PRAGMA journal_mode"), QStringList{QStringLiteral("delete")});
         QCOMPARE(entries(vaultDir()), QStringList{QStringLiteral("database.db")});
         QCOMPARE(mode(DB::databasePath()), 0600);
         // The next operation opens the imported file.
@@ -275,21 +283,17 @@ private slots:
         QTest::addColumn<int>("tileCount");
         QTest::newRow("version 2") << vaultStatements(2) << QStringLiteral("Imported") << 1;
         QTest::newRow("version 1, re-stamped") << vaultStatements(1) << QStringLiteral("Imported") << 1;
-        QTest::newRow("empty database of version 0")
-            << QStringList{QStringLiteral("CREATE TABLE t(x)"), QStringLiteral("DROP TABLE t")} << QString()
-            << 0;
-        QTest::newRow("an extra plain table and index")
-            << (vaultStatements(2) << QStringLiteral("CREATE TABLE android_metadata (locale TEXT)")
-                                   << QStringLiteral("CREATE INDEX byName ON tiles(name)"))
-            << QStringLiteral("Imported") << 1;
-        QTest::newRow("extra columns")
-            << QStringList{QStringLiteral("CREATE TABLE tiles(id INTEGER PRIMARY KEY, "
-                                          "category, indexNumber, iconCode, name, username, "
-                                          "password, notes, favorite, selected, editing, extra)"),
-                           QStringLiteral("CREATE TABLE users(id INTEGER PRIMARY KEY, "
-                                          "username, password, mail)"),
-                           QStringLiteral("PRAGMA user_version = 2")}
-            << QString() << 0;
+        // Another edition may lay its creation statements out differently: other spaces and line
+        // breaks, letter case, quoted names, comments. The tables are the same.
+        QStringList otherLayout = vaultStatements(2);
+        otherLayout[0] = QStringLiteral(
+            "create table \"tiles\" (id integer primary key autoincrement, category text,"
+            "\r\n indexNumber INTEGER, [iconCode] INTEGER, name TEXT, `username` TEXT, password TEXT, "
+            "notes TEXT /* free text */, favorite INTEGER NOT NULL, selected INTEGER NOT NULL, "
+            "editing INTEGER NOT NULL)");
+        otherLayout[1] = QStringLiteral("CREATE TABLE users(id INTEGER PRIMARY KEY AUTOINCREMENT,\tusername "
+                                        "TEXT NOT NULL, -- the owner\n password TEXT NOT NULL)");
+        QTest::newRow("same tables, other layout") << otherLayout << QStringLiteral("Imported") << 1;
     }
 
     void importAcceptsVaults() {
@@ -301,7 +305,7 @@ private slots:
         QVERIFY(makeDatabase(source, statements));
         m_fakes.fileChooser.nextPick = source;
         QVERIFY(awaitTask(DB::importDatabase()));
-        QCOMPARE(fileBytes(DB::databasePath()), fileBytes(source));
+        QCOMPARE(content(DB::databasePath()), content(source));
         const QList<User> users = owners();
         QCOMPARE(users.value(0).username, owner);
         QCOMPARE(tiles().size(), tileCount);
@@ -337,7 +341,7 @@ private slots:
             << QStringList{QStringLiteral("CREATE TABLE tiles(id, category, indexNumber, iconCode, name, "
                                           "username, password, notes, favorite, selected)"),
                            QString::fromUtf8(DbSql::createUsers), QStringLiteral("PRAGMA user_version = 2")}
-            << "lacks the column editing";
+            << "table tiles differs: column 0";
         QTest::newRow("vault with a trigger")
             << "sql"
             << (vaultStatements(2) << QStringLiteral("CREATE TRIGGER t AFTER UPDATE ON tiles BEGIN "
@@ -350,8 +354,74 @@ private slots:
             << "sql" << (vaultStatements(2) << QStringLiteral("CREATE VIRTUAL TABLE search USING fts5(body)"))
             << "virtual table";
         QTest::newRow("vault tables under version 0") << "sql" << vaultStatements(0) << "user version 0";
+        QTest::newRow("vault tables under version -5") << "sql" << vaultStatements(-5) << "user version -5";
+        QTest::newRow("vault tables under version 3") << "sql" << vaultStatements(3) << "user version 3";
         QTest::newRow("empty database of version 5")
             << "sql" << QStringList{QStringLiteral("PRAGMA user_version = 5")} << "no vault tables";
+        QTest::newRow("empty database of version 0")
+            << "sql" << QStringList{QStringLiteral("CREATE TABLE t(x)"), QStringLiteral("DROP TABLE t")}
+            << "no vault tables";
+        QTest::newRow("vault with an index")
+            << "sql" << (vaultStatements(2) << QStringLiteral("CREATE INDEX byName ON tiles(name)"))
+            << "holds an index";
+        QTest::newRow("vault with another table")
+            << "sql" << (vaultStatements(2) << QStringLiteral("CREATE TABLE android_metadata (locale TEXT)"))
+            << "holds another table";
+        QTest::newRow("vault with sqlite_stat1")
+            << "sql"
+            << (vaultStatements(2) << QStringLiteral("CREATE INDEX i ON tiles(name)")
+                                   << QStringLiteral("ANALYZE") << QStringLiteral("DROP INDEX i"))
+            << "holds another table";
+        // Each of these tables reads like ours, and each loses or changes data later.
+        const auto tilesAs = [](const QString& from, const QString& to) {
+            QStringList statements = vaultStatements(2);
+            QString& tiles = statements[0];
+            if (!tiles.contains(from))
+                qFatal("no %s in the tiles statement", qPrintable(from));
+            tiles.replace(from, to);
+            return statements;
+        };
+        QTest::newRow("UNIQUE(name) ON CONFLICT REPLACE")
+            << "sql"
+            << tilesAs(QStringLiteral("editing INTEGER NOT NULL\n"),
+                       QStringLiteral("editing INTEGER NOT NULL, UNIQUE(name) ON CONFLICT REPLACE\n"))
+            << "holds an index"; // the engine's index of the constraint
+        QTest::newRow("password NUMERIC")
+            << "sql" << tilesAs(QStringLiteral("password TEXT"), QStringLiteral("password NUMERIC"))
+            << "table tiles differs: column 6";
+        QTest::newRow("id INTEGER without PRIMARY KEY")
+            << "sql"
+            << tilesAs(QStringLiteral("id INTEGER PRIMARY KEY AUTOINCREMENT"), QStringLiteral("id INTEGER"))
+            << "table tiles differs: column 0";
+        QTest::newRow("id without AUTOINCREMENT (ids reused)")
+            << "sql"
+            << tilesAs(QStringLiteral("id INTEGER PRIMARY KEY AUTOINCREMENT"),
+                       QStringLiteral("id INTEGER PRIMARY KEY"))
+            << "constraints of its creation statement";
+        QTest::newRow("category COLLATE NOCASE")
+            << "sql"
+            << tilesAs(QStringLiteral("category TEXT"), QStringLiteral("category TEXT COLLATE NOCASE"))
+            << "constraints of its creation statement";
+        QTest::newRow("a CHECK constraint")
+            << "sql"
+            << tilesAs(QStringLiteral("notes TEXT"), QStringLiteral("notes TEXT CHECK(length(notes) < 10)"))
+            << "constraints of its creation statement";
+        QTest::newRow("a default value") << "sql"
+                                         << tilesAs(QStringLiteral("favorite INTEGER NOT NULL"),
+                                                    QStringLiteral("favorite INTEGER NOT NULL DEFAULT 1"))
+                                         << "table tiles differs: column 8";
+        QTest::newRow("an extra column") << "sql"
+                                         << tilesAs(QStringLiteral("editing INTEGER NOT NULL\n"),
+                                                    QStringLiteral("editing INTEGER NOT NULL, extra TEXT\n"))
+                                         << "table tiles differs: column 11";
+        QTest::newRow("a STRICT table")
+            << "sql" << tilesAs(QStringLiteral("\n    )"), QStringLiteral("\n    ) STRICT"))
+            << "table tiles differs: kind";
+        QStringList usersWithoutNotNull = vaultStatements(2);
+        usersWithoutNotNull[1].replace(QStringLiteral("password TEXT NOT NULL"),
+                                       QStringLiteral("password TEXT"));
+        QTest::newRow("users.password may be NULL")
+            << "sql" << usersWithoutNotNull << "table users differs: column 2";
     }
 
     void importRefusesWhatIsNotAVault() {
@@ -389,7 +459,10 @@ private slots:
             refused = true;
             QVERIFY2(QString::fromStdString(e.reason()).contains(reason), e.reason().c_str());
             QCOMPARE(QString::fromUtf8(e.what()),
-                     QStringLiteral("This file is not a Tessely vault. Nothing was imported."));
+                     reason == QLatin1String("user version 3")
+                         ? QStringLiteral(
+                               "This vault was made by a newer version of Tessely. Nothing was imported.")
+                         : QStringLiteral("This file is not a Tessely vault. Nothing was imported."));
         }
         QVERIFY(refused);
         QVERIFY(!connectionOpen());
@@ -399,15 +472,143 @@ private slots:
         QCOMPARE(owners().value(0).username, QStringLiteral("Owner ✓"));
     }
 
-    void walModeFileIsCheckedWithoutLeftovers() {
+    // A vault in WAL mode whose program was killed with commits still in its -wal only: every
+    // committed tile arrives, nothing is left beside the chosen file, and our vault stays in
+    // rollback-journal mode (the format every edition reads).
+    void walVaultArrivesWhole() {
         seedAndSettle();
+        const QString writerFile = out(QStringLiteral("writer.db"));
         const QString source = out(QStringLiteral("wal.db"));
-        QVERIFY(makeDatabase(source,
-                             QStringList{QStringLiteral("PRAGMA journal_mode=WAL")} << vaultStatements(2)));
+        {
+            sqlite3* writer = nullptr;
+            QCOMPARE(sqlite3_open(QFile::encodeName(writerFile).constData(), &writer), SQLITE_OK);
+            QStringList statements{QStringLiteral("PRAGMA journal_mode=WAL"),
+                                   QStringLiteral("PRAGMA wal_autocheckpoint=0")};
+            statements << vaultStatements(2);
+            for (int i = 0; i < 5; ++i)
+                statements << QStringLiteral(
+                                  "INSERT INTO tiles (category, indexNumber, iconCode, name, username, "
+                                  "password, notes, favorite, selected, editing) "
+                                  "VALUES ('C', %1, 1, 'late', 'u', '00%1', '', 0, 0, 0)")
+                                  .arg(i + 1);
+            for (const QString& statement : statements)
+                QCOMPARE(sqlite3_exec(writer, statement.toUtf8().constData(), nullptr, nullptr, nullptr),
+                         SQLITE_OK);
+            // The program "dies" here: its file and its -wal are what it leaves.
+            QVERIFY(QFile::copy(writerFile, source));
+            QVERIFY(QFile::copy(writerFile + QStringLiteral("-wal"), source + QStringLiteral("-wal")));
+            QVERIFY(QFileInfo(source + QStringLiteral("-wal")).size() > 0);
+            sqlite3_close(writer);
+        }
+        const QStringList around = entries(m_out);
         m_fakes.fileChooser.nextPick = source;
         QVERIFY(awaitTask(DB::importDatabase()));
+        QCOMPARE(entries(m_out), around);
         QCOMPARE(entries(vaultDir()), QStringList{QStringLiteral("database.db")});
+        const QByteArray header = fileBytes(DB::databasePath()).left(20);
+        QCOMPARE(int(header.at(18)), 1); // rollback journal, not WAL
+        QCOMPARE(int(header.at(19)), 1);
         QCOMPARE(owners().value(0).username, QStringLiteral("Imported"));
+        QCOMPARE(tiles().size(), 6);
+        QCOMPARE(tiles().last().password, QStringLiteral("005"));
+        DB::shutdown();
+        QCOMPARE(query(DB::databasePath(), "PRAGMA journal_mode"), QStringList{QStringLiteral("delete")});
+    }
+
+    // A vault whose program was killed in the middle of a transaction carries a hot journal: its
+    // main file holds half-written pages. It is refused with its own words; the vault and the
+    // chosen file (and its journal) stay as they were.
+    void halfWrittenVaultIsRefused() {
+        seedAndSettle();
+        const QByteArray vault = fileBytes(DB::databasePath());
+        const QString writerFile = out(QStringLiteral("writer.db"));
+        const QString source = out(QStringLiteral("half.db"));
+        {
+            sqlite3* writer = nullptr;
+            QCOMPARE(sqlite3_open(QFile::encodeName(writerFile).constData(), &writer), SQLITE_OK);
+            QStringList statements = vaultStatements(2);
+            // A small cache spills the transaction's pages into the main file before the commit.
+            statements << QStringLiteral("PRAGMA cache_size=1") << QStringLiteral("BEGIN");
+            for (int i = 0; i < 500; ++i)
+                statements << QStringLiteral(
+                    "INSERT INTO tiles (name, password, favorite, selected, editing) "
+                    "VALUES ('half', hex(randomblob(100)), 0, 0, 0)");
+            for (const QString& statement : statements)
+                QCOMPARE(sqlite3_exec(writer, statement.toUtf8().constData(), nullptr, nullptr, nullptr),
+                         SQLITE_OK);
+            QVERIFY(QFile::copy(writerFile, source));
+            QVERIFY(
+                QFile::copy(writerFile + QStringLiteral("-journal"), source + QStringLiteral("-journal")));
+            sqlite3_exec(writer, "ROLLBACK", nullptr, nullptr, nullptr);
+            sqlite3_close(writer);
+        }
+        const QByteArray chosen = fileBytes(source);
+        const QByteArray journal = fileBytes(source + QStringLiteral("-journal"));
+        m_fakes.fileChooser.nextPick = source;
+        bool refused = false;
+        try {
+            awaitTask(DB::importDatabase());
+        } catch (const ImportError& e) {
+            refused = true;
+            QCOMPARE(QString::fromUtf8(e.what()), QString::fromUtf8(ImportError::halfWrittenText));
+        }
+        QVERIFY(refused);
+        QCOMPARE(fileBytes(DB::databasePath()), vault);
+        QCOMPARE(entries(vaultDir()), QStringList{QStringLiteral("database.db")});
+        QCOMPARE(fileBytes(source), chosen);
+        QCOMPARE(fileBytes(source + QStringLiteral("-journal")), journal);
+        QVERIFY(!QFileInfo::exists(source + QStringLiteral("-shm")));
+        QCOMPARE(tiles().size(), 3);
+    }
+
+    // An export whose place is the vault itself, by any spelling or link, writes nothing: the vault
+    // stays whole and writable.
+    void exportNeverWritesOverTheVault_data() {
+        QTest::addColumn<QString>("chosen"); // ".db" is appended; "@vault" is the vault's path
+        QTest::addColumn<QString>("link");   // made first: "<link name>=<target>", or empty
+        QTest::newRow("the vault's own path") << QStringLiteral("@vault") << QString();
+        QTest::newRow("another spelling") << QStringLiteral("@folder/../databases/./database") << QString();
+        QTest::newRow("absolute path") << QStringLiteral("@absolute") << QString();
+        QTest::newRow("through a linked folder")
+            << QStringLiteral("@out/linked/database") << QStringLiteral("linked=@folder");
+        QTest::newRow("a link to the vault")
+            << QStringLiteral("@out/alias") << QStringLiteral("alias.db=@absolute.db");
+    }
+
+    void exportNeverWritesOverTheVault() {
+        QFETCH(QString, chosen);
+        QFETCH(QString, link);
+        seedAndSettle();
+        const QByteArray vault = fileBytes(DB::databasePath());
+        const QString absolute = QFileInfo(DB::databasePath()).absoluteFilePath().chopped(3);
+        const auto expand = [&](QString path) {
+            return path.replace(QStringLiteral("@vault"), DB::databasePath().chopped(3))
+                .replace(QStringLiteral("@absolute"), absolute)
+                .replace(QStringLiteral("@folder"), QFileInfo(DB::databasePath()).absolutePath())
+                .replace(QStringLiteral("@out"), m_out);
+        };
+        if (!link.isEmpty())
+            QVERIFY(QFile::link(expand(link.section(QLatin1Char('='), 1)),
+                                out(link.section(QLatin1Char('='), 0, 0))));
+        const QStringList around = entries(m_out);
+        m_fakes.fileChooser.nextSave = expand(chosen);
+        bool refused = false;
+        try {
+            awaitTask(DB::exportDatabase());
+        } catch (const ExportRefused& e) {
+            refused = true;
+            QCOMPARE(FailureText::message(std::current_exception(), QStringLiteral("Could not export")),
+                     QStringLiteral("Choose another place: this is the vault itself."));
+        }
+        QVERIFY(refused);
+        QCOMPARE(fileBytes(DB::databasePath()), vault);
+        QCOMPARE(entries(vaultDir()), QStringList{QStringLiteral("database.db")});
+        QCOMPARE(entries(m_out), around);
+        QVERIFY(TemporaryLedger::entries().isEmpty());
+        // Still the vault, still writable.
+        awaitTask(DB::changeName(QStringLiteral("Still here")));
+        QCOMPARE(owners().value(0).username, QStringLiteral("Still here"));
+        QCOMPARE(tiles().size(), 3);
     }
 };
 

@@ -1,0 +1,51 @@
+#include "InstanceLock.h"
+
+#include <QFile>
+#include <QLockFile>
+
+#ifdef Q_OS_UNIX
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+#endif
+
+InstanceLock::InstanceLock(QString path) : m_path(std::move(path)) {}
+
+InstanceLock::~InstanceLock() {
+#ifdef Q_OS_UNIX
+    if (m_fd >= 0)
+        ::close(m_fd); // closing the last descriptor drops the lock
+#endif
+}
+
+InstanceLock::State InstanceLock::acquire() {
+#ifdef Q_OS_UNIX
+    if (m_fd >= 0)
+        return State::Held;
+    const int fd =
+        ::open(QFile::encodeName(m_path).constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd < 0)
+        return State::Failed;
+    int rc;
+    do {
+        rc = ::flock(fd, LOCK_EX | LOCK_NB);
+    } while (rc != 0 && errno == EINTR);
+    if (rc != 0) {
+        const bool taken = errno == EWOULDBLOCK;
+        ::close(fd);
+        return taken ? State::Taken : State::Failed;
+    }
+    m_fd = fd;
+    return State::Held;
+#else
+    if (!m_lockFile) {
+        m_lockFile = std::make_unique<QLockFile>(m_path);
+        // Only a dead holder makes the lock stale, never its age: a vault stays open for days.
+        m_lockFile->setStaleLockTime(0);
+    }
+    if (m_lockFile->isLocked() || m_lockFile->tryLock(0))
+        return State::Held;
+    return m_lockFile->error() == QLockFile::LockFailedError ? State::Taken : State::Failed;
+#endif
+}

@@ -1,0 +1,112 @@
+// One window per vault: the first start holds the vault's lock and answers later starts, which
+// bring its window forward and end; a holder that does not answer is told apart; a lock goes with
+// its holder.
+#include "InstanceLock.h"
+#include "SingleWindow.h"
+#include "TestEnv.h"
+
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QSignalSpy>
+#include <QThread>
+#include <QWindow>
+#include <QtTest>
+
+#include <atomic>
+#include <memory>
+
+using Claim = SingleWindow::Claim;
+Q_DECLARE_METATYPE(SingleWindow::Claim)
+
+class TestSingleWindow : public QObject {
+    Q_OBJECT
+
+    QString m_folder;
+
+    // A later start's claim, made on its own thread (as in its own process): it waits for an
+    // answer that this thread's event loop gives.
+    static Claim claimElsewhere(const QString& folder, int timeoutMs) {
+        std::atomic<int> result{-1};
+        std::unique_ptr<QThread> later(QThread::create([&result, folder, timeoutMs] {
+            SingleWindow second(folder);
+            result = int(second.claim(timeoutMs));
+        }));
+        later->start();
+        if (!QTest::qWaitFor([&later] { return later->isFinished(); }, timeoutMs + 5000))
+            qFatal("the later start did not end");
+        later->wait();
+        return Claim(result.load());
+    }
+
+private slots:
+    void init() {
+        static int n = 0;
+        m_folder = TestEnv::root() + QStringLiteral("/vault%1/databases").arg(++n);
+    }
+
+    void laterStartBringsTheFirstWindowForward() {
+        SingleWindow first(m_folder);
+        QCOMPARE(first.claim(), Claim::Ours);
+        QWindow window;
+        window.resize(200, 200);
+        window.showMinimized();
+        first.setWindow(&window);
+        QSignalSpy forwarded(&first, &SingleWindow::forwarded);
+
+        QCOMPARE(claimElsewhere(m_folder, 5000), Claim::Forwarded);
+        QCOMPARE(forwarded.count(), 1);
+        QVERIFY(window.isVisible());
+        QVERIFY(!(window.windowStates() & Qt::WindowMinimized));
+        // And again: each later start is answered.
+        QCOMPARE(claimElsewhere(m_folder, 5000), Claim::Forwarded);
+        QCOMPARE(forwarded.count(), 2);
+    }
+
+    // A holder that takes the lock but never answers (hung, or an older program): the later start
+    // learns it in the time it was given, and holds nothing.
+    void holderThatDoesNotAnswer() {
+        QVERIFY(QDir().mkpath(m_folder));
+        InstanceLock silent(m_folder + QStringLiteral("/.tessely-lock"));
+        QCOMPARE(silent.acquire(), InstanceLock::State::Held);
+        QCOMPARE(claimElsewhere(m_folder, 300), Claim::Unreachable);
+    }
+
+    // The lock goes with its holder: a start after the first has gone is the first again.
+    void lockGoesWithItsHolder() {
+        {
+            SingleWindow first(m_folder);
+            QCOMPARE(first.claim(), Claim::Ours);
+        }
+        SingleWindow next(m_folder);
+        QCOMPARE(next.claim(), Claim::Ours);
+    }
+
+    // Each vault folder has its own lock and its own name.
+    void otherVaultsAreOtherWindows() {
+        const QString other = m_folder + QStringLiteral("-other");
+        SingleWindow first(m_folder);
+        SingleWindow second(other);
+        QCOMPARE(first.claim(), Claim::Ours);
+        QCOMPARE(second.claim(), Claim::Ours);
+        QVERIFY(SingleWindow::serverName(m_folder) != SingleWindow::serverName(other));
+        // Another spelling of the same folder is the same vault.
+        QCOMPARE(SingleWindow::serverName(m_folder + QStringLiteral("/../databases")),
+                 SingleWindow::serverName(m_folder));
+    }
+
+    // Where no lock can be made (the folder's place is a file), the start goes on without one:
+    // the vault's own operations then say what is wrong.
+    void noLockWhereNothingCanBeWritten() {
+        const QString blocker = m_folder.section(QLatin1Char('/'), 0, -2);
+        QVERIFY(QDir().mkpath(QFileInfo(blocker).path()));
+        QFile file(blocker);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.close();
+        SingleWindow start(m_folder);
+        QCOMPARE(start.claim(), Claim::Unlocked);
+    }
+};
+
+TESSELY_TEST_MAIN(TestSingleWindow)
+#include "tst_single_window.moc"
