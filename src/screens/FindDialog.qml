@@ -164,7 +164,9 @@ AppDialog {
                         color: row.highlighted ? Theme.primaryContainer : "transparent"
                     }
 
-                    contentItem: Row {
+                    // Ids make this content built at once instead of deferred (the linter's note),
+                    // as meant: it replaces the style's content, which is then never built.
+                    contentItem: Row { // qmllint disable deferred-property-id
                         spacing: 12
                         TileIcon {
                             iconCode: row.iconCode

@@ -29,7 +29,7 @@ FocusScope {
     // clipboard forgets it after a while, and it never reaches the primary selection.
     property bool secret: false
     // Items that see the field's keys before the field does (Keys.forwardTo).
-    property list<Item> keysForwardTo
+    property var keysForwardTo: []
     property alias trailingItems: trailing.data
 
     signal accepted
