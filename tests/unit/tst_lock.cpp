@@ -8,6 +8,7 @@
 #include "FileDialogBridge.h"
 #include "LockState.h"
 #include "LoginState.h"
+#include "Platform.h"
 #include "ResetFlow.h"
 #include "ScreenFixture.h"
 #include "SessionLockSignals.h"
@@ -125,6 +126,8 @@ private slots:
     void lockWaitsForFileDialog();
     void pendingLockDroppedWhenVaultLeft();
     void passwordOnLockScreenUnlocksWithScreensUnchanged();
+    void fingerprintOnLockScreenUnlocks_data();
+    void fingerprintOnLockScreenUnlocks();
     void resetFromLockScreenLeavesRegisterAlone();
     void sessionSignalsOnPrivateBuses_data();
     void sessionSignalsOnPrivateBuses();
@@ -353,6 +356,32 @@ void LockTest::passwordOnLockScreenUnlocksWithScreensUnchanged() {
     QCOMPARE(nav()->stack(), beneath);
     QVERIFY(!editing.isReady());
     nav()->clear();
+}
+
+void LockTest::fingerprintOnLockScreenUnlocks_data() {
+    QTest::addColumn<bool>("recognised");
+    QTest::newRow("recognised") << true;
+    QTest::newRow("refused") << false;
+}
+
+void LockTest::fingerprintOnLockScreenUnlocks() {
+    QFETCH(bool, recognised);
+    Platform::setKind(Platform::Kind::Android);
+    const auto desktopAgain = qScopeGuard([] { Platform::resetKind(); });
+    m_fakes.biometrics = FakeBiometrics();
+    m_fakes.biometrics.answer = recognised;
+    seedOwner(QStringLiteral("pw"));
+    nav()->setRoot(Screens::Home);
+    lockState()->lock();
+    QVERIFY(lockState()->isLocked());
+
+    LoginState screen;
+    screen.setUnlocking(true);
+    QVERIFY(screen.fingerprintAvailable());
+    awaitTask(screen.fingerprintAuthentication());
+    QCOMPARE(lockState()->isLocked(), !recognised);
+    // Unlocking opens no new Home: the one beneath is shown again.
+    QCOMPARE(nav()->stack(), QStringList{QStringLiteral("Home")});
 }
 
 void LockTest::resetFromLockScreenLeavesRegisterAlone() {
