@@ -9,6 +9,8 @@
 #include "Services.h"
 #include "TileCopy.h"
 
+#include <QSet>
+
 #include <algorithm>
 
 HomeState::HomeState(QObject* parent)
@@ -79,21 +81,31 @@ QCoro::Task<void> HomeState::loadFilteredTiles(QString category) {
 }
 
 void HomeState::loadCategories() {
-    // The printed block goes out in one write: with 10,000 tiles a flush per line costs more than
-    // everything else here. The bytes are the same lines.
-    QStringList lines{QStringLiteral("---"), QStringLiteral("Printing the default list.")};
-    lines.reserve(cardList()->count() + 3);
+    // The printed block is one text: the output gathers it into the turn's single write anyway,
+    // and a list of 100,000 lines joined afterwards cost an allocation per line.
+    const QList<Tile>& tiles = cardList()->tiles();
+    QString text = QStringLiteral("---\nPrinting the default list.");
+    text.reserve(text.size() + tiles.size() * 8 + 64);
+    // Each distinct stored text is upper-cased once: most tiles share a few categories.
+    QSet<QString> seen;
     QStringList categories;
-    for (const Tile& tile : cardList()->tiles()) {
-        if (tile.category && !tile.category->isEmpty())
+    for (const Tile& tile : tiles) {
+        text += QLatin1Char('\n');
+        if (!tile.category) {
+            text += QLatin1String("null");
+            continue;
+        }
+        text += *tile.category;
+        if (!tile.category->isEmpty() && !seen.contains(*tile.category)) {
+            seen.insert(*tile.category);
             categories << tile.category->toUpper();
-        lines << (tile.category ? *tile.category : QStringLiteral("null"));
+        }
     }
     categories.removeDuplicates();
     // QString's operator< compares UTF-16 code units.
     std::sort(categories.begin(), categories.end());
-    lines << QLatin1Char('[') + categories.join(QStringLiteral(", ")) + QLatin1Char(']');
-    ProgressLog::printLine(lines.join(QLatin1Char('\n')));
+    text += QLatin1String("\n[") + categories.join(QStringLiteral(", ")) + QLatin1Char(']');
+    ProgressLog::printLine(text);
     m_view->setCategoryList(categories);
 }
 
