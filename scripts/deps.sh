@@ -5,7 +5,7 @@ set -euo pipefail
 
 PACKAGES=(
   cmake g++ make ninja-build pkg-config ccache
-  qt6-base-dev qt6-declarative-dev qt6-tools-dev-tools libgl-dev
+  qt6-base-dev qt6-declarative-dev qt6-declarative-private-dev qt6-tools-dev-tools libgl-dev
   qml6-module-qtquick qml6-module-qtquick-controls qml6-module-qtquick-templates
   qml6-module-qtquick-layouts qml6-module-qtquick-window
   qml6-module-qtqml-workerscript qml6-module-qtqml qml6-module-qtqml-models

@@ -1,6 +1,7 @@
 #include "AppShell.h"
 
 #include "LockState.h"
+#include "MaskedTextAccessibility.h"
 #include "Navigator.h"
 #include "Platform.h"
 #include "SceneGraphChoice.h"
@@ -52,6 +53,8 @@ void AppShell::prepare(QGuiApplication& app) {
     app.setApplicationDisplayName(QStringLiteral("Tessely"));
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     QQuickStyle::setStyle(QStringLiteral("Material"));
+    // Masked fields read as password fields with their length, never their text.
+    MaskedTextAccessibility::install();
     if (Platform::isDesktop())
         SceneGraphChoice::apply();
     // Read by the style when the first QML is loaded.

@@ -124,7 +124,16 @@ void HomeState::reorderCardList(int oldIndex, int newIndex) {
 
 QCoro::Task<void> HomeState::sortCardList() {
     auto storing = Lifetime::guarded(this, m_order->store());
-    co_await storing;
+    try {
+        co_await storing;
+    } catch (const LifetimeEnded&) {
+        throw;
+    } catch (...) {
+        // The order shown was not stored (a full disk, a locked vault): the list goes back to what
+        // the vault holds at once, and the failure still reaches the screen.
+        reloadAfterWrite();
+        throw;
+    }
     reloadAfterWrite();
 }
 

@@ -140,8 +140,21 @@ ColumnLayout {
             iconName: "note"
             maximumLength: form.editor.notesMaxLength
             lines: form.editor.notesLines
-            text: form.editor.notesText
+            readOnly: form.editor.notesKept
+            text: form.editor.notesShown
             onEdited: text => form.editor.notesText = text
+        }
+        Label {
+            objectName: "notesKeptLine"
+            visible: form.editor.notesKept
+            Layout.fillWidth: true
+            Layout.leftMargin: 16
+            Layout.rightMargin: 16
+            Layout.topMargin: -12
+            text: form.editor.notesKeptText
+            wrapMode: Text.Wrap
+            font.pixelSize: 12
+            color: Theme.onSurfaceVariant
         }
     }
 

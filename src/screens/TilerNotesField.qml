@@ -15,6 +15,8 @@ Item {
     // In characters as the owner sees them.
     property int maximumLength: 32767
     property int lines: 6
+    // Shown and selectable, not changeable.
+    property alias readOnly: area.readOnly
     // The notes as the owner's state holds them; every edit is announced through edited().
     property string text
     property alias area: area

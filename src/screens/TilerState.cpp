@@ -47,6 +47,15 @@ QCoro::Task<std::optional<Tile>> markedTile() {
     co_return std::nullopt;
 }
 
+// The first `length` characters of a long text, never cut inside a character; only the text's start
+// is looked at, however long it is.
+QString previewOf(const QString& text, int length) {
+    const QString start = text.left(qsizetype(length) * 16);
+    const int count = Characters::count(start);
+    // The last character of the slice may be cut: it is kept only when more follow within it.
+    return Characters::left(start, count > length ? length : qMax(0, count - 1));
+}
+
 // Runs `work`, then shows `message`.
 QCoro::Task<void> announced(QCoro::Task<void> work, QString message) {
     co_await work;
@@ -83,8 +92,16 @@ void TilerState::setCategoryText(const QString& text) {
 }
 
 void TilerState::setNotesText(const QString& text) {
+    // A note kept as it is changes only through a new tile.
+    if (m_notesKept)
+        return;
     if (Characters::applyEdit(m_notesText, text, notesMaxLength()))
         emit notesTextChanged();
+}
+
+QString TilerState::notesKeptText() {
+    return QStringLiteral(
+        "This note is too long to edit here: only its start is shown. It is kept as it is.");
 }
 
 QString TilerState::title() const {
@@ -126,6 +143,9 @@ QCoro::Task<void> TilerState::loadEditingTile() {
     m_usernameText = tile->username;
     m_passwordText = tile->password;
     m_notesText = tile->notes;
+    m_notesKept = m_notesText.size() > notesEditableLimit();
+    if (m_notesKept)
+        m_notesPreview = previewOf(m_notesText, notesPreviewLength());
     emit categoryTextChanged();
     emit nameTextChanged();
     emit usernameTextChanged();

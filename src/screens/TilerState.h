@@ -28,6 +28,12 @@ class TilerState : public QObject {
     Q_PROPERTY(QString passwordText READ passwordText WRITE setPasswordText NOTIFY passwordTextChanged)
     Q_PROPERTY(QString categoryText READ categoryText WRITE setCategoryText NOTIFY categoryTextChanged)
     Q_PROPERTY(QString notesText READ notesText WRITE setNotesText NOTIFY notesTextChanged)
+    // A note too long for the editor (one from elsewhere) is only shown in part, cannot be changed,
+    // and is stored again exactly as it was read. The view shows notesShown and, for such a note,
+    // the line notesKeptText under it.
+    Q_PROPERTY(bool notesKept READ notesKept NOTIFY notesTextChanged)
+    Q_PROPERTY(QString notesShown READ notesShown NOTIFY notesTextChanged)
+    Q_PROPERTY(QString notesKeptText READ notesKeptText CONSTANT)
 
     Q_PROPERTY(bool nameValid READ nameValid NOTIFY validationChanged)
     Q_PROPERTY(QString nameError READ nameError NOTIFY validationChanged)
@@ -64,6 +70,11 @@ public:
     static constexpr int passwordMaxLength() { return 256; }
     static constexpr int categoryMaxLength() { return 12; }
     static constexpr int notesMaxLength() { return 1024; }
+    // The longest note the editor lays out for editing, in UTF-16 units: a text area lays out its
+    // whole text at once, which for a note of megabytes blocks the window for seconds or minutes.
+    static constexpr qsizetype notesEditableLimit() { return 100000; }
+    // How much of a longer note is shown, in characters.
+    static constexpr int notesPreviewLength() { return 2000; }
     int notesLines() const { return m_notesLines; }
 
     bool editMode() const { return m_editMode; }
@@ -81,6 +92,9 @@ public:
     void setCategoryText(const QString& text);
     QString notesText() const { return m_notesText; }
     void setNotesText(const QString& text);
+    bool notesKept() const { return m_notesKept; }
+    QString notesShown() const { return m_notesKept ? m_notesPreview : m_notesText; }
+    static QString notesKeptText();
 
     bool nameValid() const { return m_nameValid; }
     QString nameError() const { return m_nameError; }
@@ -165,6 +179,8 @@ private:
     QString m_passwordText;
     QString m_categoryText;
     QString m_notesText;
+    bool m_notesKept = false;
+    QString m_notesPreview;
     bool m_nameValid = true;
     QString m_nameError;
     bool m_usernameValid = true;

@@ -62,6 +62,11 @@ struct Walker {
         node.role = iface->role();
         node.name = iface->text(QAccessible::Name);
         node.description = iface->text(QAccessible::Description);
+        node.value = iface->text(QAccessible::Value);
+        if (QAccessibleTextInterface* text = iface->textInterface()) {
+            node.characterCount = text->characterCount();
+            node.text = text->text(0, node.characterCount);
+        }
         const QAccessible::State state = iface->state();
         node.passwordEdit = state.passwordEdit;
         bool shown = parentShown && !state.invisible && !state.offscreen;
@@ -157,6 +162,11 @@ QStringList AccessibilityAudit::faults(const QList<AccessibleNode>& nodes, const
                 found << QStringLiteral("a password in the name of: ") + masked(describe(node));
             if (node.description.contains(secret))
                 found << QStringLiteral("a password in the description of: ") + masked(describe(node));
+            const bool readable = node.role == QAccessible::EditableText && !node.passwordEdit;
+            if (!readable && node.value.contains(secret))
+                found << QStringLiteral("a password in the value of: ") + masked(describe(node));
+            if (!readable && node.text.contains(secret))
+                found << QStringLiteral("a password in the text of: ") + masked(describe(node));
         }
     }
     return found;

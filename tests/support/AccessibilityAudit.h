@@ -15,6 +15,9 @@ struct AccessibleNode {
     QAccessible::Role role = QAccessible::NoRole;
     QString name;
     QString description;
+    QString value;           // QAccessible::Value
+    QString text;            // all of it through the text interface, where the node has one
+    int characterCount = -1; // through the text interface; -1 without one
     QStringList actions;
     bool shown = false; // the node and every item above it are visible, and it is on screen
     QRect rect;         // where the node says it is (screen coordinates)
@@ -41,7 +44,8 @@ public:
     // One line per fault; empty when there is none. Faults: a control that is shown and has no
     // name; a shown dialog or panel without a name; a shown node that lies wholly outside the node
     // above it or outside the item that clips it (a click at its reported place would miss it); any
-    // node whose name or description holds one of the secrets.
+    // node whose name or description holds one of the secrets; a masked field (or any node other
+    // than a text field) whose value or text holds one. A shown password reads like any text field.
     static QStringList faults(const QList<AccessibleNode>& nodes, const QStringList& secrets);
     // The shown nodes with exactly this name.
     static QList<AccessibleNode> named(const QList<AccessibleNode>& nodes, const QString& name);

@@ -140,6 +140,17 @@ class TestAccessibility : public QObject {
             qPrintable(QStringLiteral("\"%1\" is no %2; seen: %3")
                            .arg(name, AccessibilityAudit::roleName(role), seen.join(QStringLiteral("; ")))));
     }
+    // A shown node with this name reads as a masked password field of the secret's length.
+    void expectMasked(const QString& name, const QString& secret) {
+        const auto nodes = AccessibilityAudit::named(m_nodes, name);
+        for (const AccessibleNode& node : nodes)
+            if (node.role == QAccessible::EditableText && node.passwordEdit &&
+                node.value == QString(secret.size(), QChar(0x2022)) &&
+                node.description.startsWith(QStringLiteral("%1 characters").arg(secret.size())))
+                return;
+        QFAIL(qPrintable(
+            QStringLiteral("\"%1\" is no masked field of %2 characters").arg(name).arg(secret.size())));
+    }
     void expectAction(const QString& name, const QString& action) {
         const auto nodes = AccessibilityAudit::named(m_nodes, name);
         for (const AccessibleNode& node : nodes)
@@ -277,6 +288,120 @@ private slots:
         QVERIFY(!faults.first().contains(masterPassword));
     }
 
+    // The audit's rule for values and texts: a masked field, or anything that is not a text field,
+    // must not hold a password there; a text field that shows its text (a shown password) may.
+    void auditFindsSecretsInValuesAndTexts_data() {
+        QTest::addColumn<int>("role");
+        QTest::addColumn<bool>("passwordEdit");
+        QTest::addColumn<bool>("inValue");
+        QTest::addColumn<QString>("fault");
+        QTest::addRow("masked field, value") << int(QAccessible::EditableText) << true << true
+                                             << "a password in the value of: EditableText \"Password\"";
+        QTest::addRow("masked field, text") << int(QAccessible::EditableText) << true << false
+                                            << "a password in the text of: EditableText \"Password\"";
+        QTest::addRow("a label's value") << int(QAccessible::StaticText) << false << true
+                                         << "a password in the value of: StaticText \"Password\"";
+        QTest::addRow("shown password") << int(QAccessible::EditableText) << false << true << QString();
+    }
+    void auditFindsSecretsInValuesAndTexts() {
+        QFETCH(int, role);
+        QFETCH(bool, passwordEdit);
+        QFETCH(bool, inValue);
+        QFETCH(QString, fault);
+        AccessibleNode node;
+        node.role = QAccessible::Role(role);
+        node.name = QStringLiteral("Password");
+        node.path = AccessibilityAudit::roleName(node.role) + QStringLiteral(" \"Password\"");
+        node.shown = true;
+        node.passwordEdit = passwordEdit;
+        (inValue ? node.value : node.text) = QStringLiteral("x") + masterPassword;
+        const QStringList faults = AccessibilityAudit::faults({node}, secrets());
+        QCOMPARE(faults, fault.isEmpty() ? QStringList() : QStringList{fault});
+    }
+
+    // A masked field tells a screen reader that it is a password field, its name and its length;
+    // its value and its text are one "•" per unit of the text (as the field shows), never the text.
+    // Shown, it reads like any text field.
+    void maskedFieldsReadOnlyTheirLength_data() {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("secret");
+        QTest::addColumn<int>("characters");
+        const QString ours =
+            QStringLiteral("PasswordField { id: field; label: \"Password\"; hidden: !shown; width: 300 }");
+        const QString emoji = QStringLiteral("p\u00e4\U0001F44D\U0001F3FDss");
+        QTest::addRow("ours") << ours << masterPassword << 16;
+        QTest::addRow("ours, an emoji with its skin tone") << ours << emoji << 5;
+    }
+    void maskedFieldsReadOnlyTheirLength() {
+        QFETCH(QString, field);
+        QFETCH(QString, secret);
+        QFETCH(int, characters);
+        QQmlEngine engine;
+        engine.addImportPath(QStringLiteral("qrc:/"));
+        QQmlComponent component(&engine);
+        component.setData(("import QtQuick\nimport QtQuick.Controls\nimport Tessely\n"
+                           "ApplicationWindow { visible: true; width: 400; height: 200\n"
+                           " property bool shown: false\n" +
+                           field + " }")
+                              .toUtf8(),
+                          QUrl());
+        std::unique_ptr<QObject> root(component.create());
+        QVERIFY2(root, qPrintable(component.errorString()));
+        auto* window = qobject_cast<QQuickWindow*>(root.get());
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        // The text the owner typed (or pasted) into the field.
+        QQuickItem* input = nullptr;
+        QList<QQuickItem*> items{window->contentItem()};
+        while (!items.isEmpty() && !input) {
+            QQuickItem* item = items.takeFirst();
+            if (item->inherits("QQuickTextInput"))
+                input = item;
+            items << item->childItems();
+        }
+        QVERIFY(input);
+        QVERIFY(input->setProperty("text", secret));
+
+        const auto passwordNode = [&window]() -> std::optional<AccessibleNode> {
+            for (const AccessibleNode& node : AccessibilityAudit::walk(window))
+                if (node.role == QAccessible::EditableText && node.name == QStringLiteral("Password"))
+                    return node;
+            return std::nullopt;
+        };
+        std::optional<AccessibleNode> node = passwordNode();
+        QVERIFY(node);
+        QVERIFY(node->passwordEdit);
+        const QString mask(secret.size(), QChar(0x2022));
+        QCOMPARE(node->value, mask);
+        QCOMPARE(node->text, mask);
+        QCOMPARE(node->characterCount, int(secret.size()));
+        QCOMPARE(node->description, QStringLiteral("%1 characters").arg(characters));
+        QCOMPARE(AccessibilityAudit::faults({*node}, {secret}), QStringList());
+        // Piece by piece, as a screen reader moves through a text.
+        QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(input);
+        QVERIFY(iface && iface->textInterface());
+        for (auto boundary :
+             {QAccessible::CharBoundary, QAccessible::WordBoundary, QAccessible::LineBoundary}) {
+            for (int offset = 0; offset < secret.size(); ++offset) {
+                int start = -1;
+                int end = -1;
+                const QString at = iface->textInterface()->textAtOffset(offset, boundary, &start, &end);
+                QVERIFY2(!at.isEmpty() && at == mask.mid(start, end - start), qPrintable(at));
+                const QString before =
+                    iface->textInterface()->textBeforeOffset(offset, boundary, &start, &end);
+                const QString after = iface->textInterface()->textAfterOffset(offset, boundary, &start, &end);
+                QVERIFY(mask.contains(before) && mask.contains(after));
+            }
+        }
+
+        // Shown, the field reads what it shows.
+        QVERIFY(root->setProperty("shown", true));
+        node = passwordNode();
+        QVERIFY(node);
+        QVERIFY(!node->passwordEdit);
+        QCOMPARE(node->value, secret);
+        QCOMPARE(node->text, secret);
+    }
+
     void registerScreen() {
         STEP(startApp());
         // Typed texts are in the fields, so a field that names itself by its text is caught.
@@ -287,6 +412,7 @@ private slots:
                    {"REGISTER", "Show menu", "First Name / Nickname", "Password", "Confirm Password",
                     "Show/Hide password", "Password generator", "Save"}));
         STEP(expectRole(QStringLiteral("Password"), QAccessible::EditableText));
+        STEP(expectMasked(QStringLiteral("Password"), masterPassword));
         STEP(expectRole(QStringLiteral("Show/Hide password"), QAccessible::Button));
         STEP(expectAction(QStringLiteral("Show/Hide password"), QAccessibleActionInterface::pressAction()));
 
@@ -335,6 +461,7 @@ private slots:
         settle();
         STEP(audit(QStringLiteral("Login"), {"LOGIN", "RESET", "Password", "Show/Hide password"}));
         STEP(expectRole(QStringLiteral("Password"), QAccessible::EditableText));
+        STEP(expectMasked(QStringLiteral("Password"), masterPassword + QStringLiteral("x")));
 
         state<LoginState>("loginState")->chooseReset();
         STEP(waitOpen(popup("resetDialog")));
@@ -446,6 +573,7 @@ private slots:
         QTRY_COMPARE(editor->passwordText(), makeTile(QStringLiteral("Beta")).password);
         STEP(audit(QStringLiteral("Tiler editing (masked)"),
                    {"Back", "Save", "Delete", "Password", "Show/Hide password"}));
+        STEP(expectMasked(QStringLiteral("Password"), makeTile(QStringLiteral("Beta")).password));
         editor->toggleHidden();
         STEP(audit(QStringLiteral("Tiler editing (shown)"), {"Password"}));
 

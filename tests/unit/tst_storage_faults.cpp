@@ -12,6 +12,7 @@
 #include "FailureText.h"
 #include "FakeServices.h"
 #include "FileError.h"
+#include "HomeState.h"
 #include "ImportError.h"
 #include "Messenger.h"
 #include "Navigator.h"
@@ -303,6 +304,64 @@ private slots:
         QTRY_COMPARE(nav()->stack(), QStringList{"Home"});
         QCOMPARE(messages(), QStringList{message});
         QCOMPARE(awaitTask(DB::loadTiles()).first().password, secret);
+    }
+
+    // --- A drag whose order cannot be stored: the owner is told, the list shows the stored order --
+
+    void failedDragShowsTheStoredOrder_data() {
+        QTest::addColumn<Fault>("fault");
+        QTest::addColumn<QString>("message");
+        // Another program holds the write lock: the vault can still be read, not written.
+        QTest::newRow("vault locked for writing") << Fault([](StorageFaultsTest& t) {
+            DB::shutdown();
+            DbConnection::setBusyTimeout(150);
+            t.lockHolder = std::make_unique<RawDb>(DB::databasePath());
+            t.lockHolder->exec(QStringLiteral("BEGIN IMMEDIATE"));
+            return true;
+        }) << QStringLiteral("That did not work: %1.").arg(locked);
+        QTest::newRow("vault read-only") << Fault([](StorageFaultsTest& t) {
+            DB::shutdown();
+            return t.makeImmutable(DB::databasePath());
+        }) << QStringLiteral("That did not work: the vault file is read-only.");
+    }
+
+    void failedDragShowsTheStoredOrder() {
+        QFETCH(Fault, fault);
+        QFETCH(QString, message);
+        const auto namesOf = [](const QList<Tile>& tiles) {
+            QStringList names;
+            for (const Tile& tile : tiles)
+                names << tile.name;
+            return names;
+        };
+        const QStringList stored{"A", "B", "C", "D"};
+        for (int i = 0; i < stored.size(); ++i) {
+            Tile tile;
+            tile.name = stored[i];
+            tile.username = QStringLiteral("user");
+            tile.indexNumber = i + 1;
+            awaitTask(DB::createTile(tile));
+        }
+        const QStringList before = content(DB::databasePath());
+        nav()->setRoot(Screens::Home);
+        HomeState home;
+        home.initState();
+        QTRY_COMPARE(namesOf(home.cardList()->tiles()), stored);
+        QVERIFY(Drain::all());
+        if (!fault(*this))
+            QSKIP("this fault cannot be made here (needs chattr +i)");
+
+        home.reorderCardList(0, 4);
+        QCOMPARE(namesOf(home.cardList()->tiles()), (QStringList{"B", "C", "D", "A"})); // shown at once
+        QTRY_COMPARE(messages(), QStringList{message});
+        // The list goes back to the order the vault holds, without waiting for another reload.
+        QTRY_COMPARE(namesOf(home.cardList()->tiles()), stored);
+        QVERIFY(Drain::all());
+        QCOMPARE(namesOf(home.cardList()->tiles()), stored);
+        QCOMPARE(messages(), QStringList{message});
+        QCOMPARE(unhandled.size(), 1);
+        releaseLock();
+        QCOMPARE(content(DB::databasePath()), before);
     }
 
     // --- Failed steps of the Settings screen say what failed and why ------------------------------

@@ -1,6 +1,7 @@
 #include "Drain.h"
 #include "tst_tiler_support.h"
 
+#include "Characters.h"
 #include "IconTable.h"
 #include "Navigator.h"
 #include "RawDb.h"
@@ -329,6 +330,9 @@ private slots:
             << "category" << QVariant(QStringLiteral("SS").repeated(12));
         QTest::newRow("notes of 600 keys") << "notes" << QVariant(keys.repeated(600));
         QTest::newRow("notes of 40000") << "notes" << QVariant(QStringLiteral("n").repeated(40000));
+        // Too long to edit: shown in part and kept as it is.
+        QTest::newRow("notes of 4 MB, astral")
+            << "notes" << QVariant((QStringLiteral("n\n") + keys).repeated(700000));
     }
     void unchangedSaveStoresSameRow() {
         QFETCH(QString, column);
@@ -363,6 +367,49 @@ private slots:
                      .value(QStringLiteral("SELECT editing FROM tiles WHERE id = ?"), {*target.id}),
                  QVariant(qlonglong(0)));
         QVERIFY2(m_fixture.unhandled.isEmpty(), qPrintable(m_fixture.unhandled.join('\n')));
+    }
+
+    // A note longer than the editor lays out (one from elsewhere) is shown only in part, in whole
+    // characters, refuses edits, and is saved as it was read; one at the length the editor takes is
+    // an ordinary note.
+    void longNotesAreKeptAsTheyAre_data() {
+        QTest::addColumn<QString>("notes");
+        QTest::addColumn<bool>("kept");
+        const qsizetype limit = TilerState::notesEditableLimit();
+        QTest::newRow("at the limit") << QStringLiteral("a").repeated(limit) << false;
+        QTest::newRow("one over") << QStringLiteral("a").repeated(limit + 1) << true;
+        // Clusters of four units across the edge of the part shown: none is cut.
+        QTest::newRow("flags") << QStringLiteral("\U0001F1E9\U0001F1EA").repeated(limit) << true;
+        QTest::newRow("one cluster longer than the part shown")
+            << QStringLiteral("e") + QStringLiteral("\u0301").repeated(limit + 5) << true;
+    }
+    void longNotesAreKeptAsTheyAre() {
+        QFETCH(QString, notes);
+        QFETCH(bool, kept);
+        Tile tile = makeTile(QStringLiteral("Long"));
+        tile.notes = notes;
+        tile = store(tile);
+        markEditing(tile);
+        auto state = openEditor();
+        QVERIFY(state->editMode());
+        QCOMPARE(state->notesKept(), kept);
+        QCOMPARE(state->notesText(), notes);
+        if (!kept) {
+            QCOMPARE(state->notesShown(), notes);
+            return;
+        }
+        const QString shown = state->notesShown();
+        QVERIFY(notes.startsWith(shown));
+        QVERIFY(Characters::count(shown) <= TilerState::notesPreviewLength());
+        // The part shown ends between two characters of the note.
+        QCOMPARE(Characters::left(notes, Characters::count(shown)), shown);
+        QVERIFY(!TilerState::notesKeptText().isEmpty());
+        QSignalSpy changed(state.get(), &TilerState::notesTextChanged);
+        state->setNotesText(QStringLiteral("typed over"));
+        QCOMPARE(changed.size(), 0);
+        QCOMPARE(state->notesText(), notes);
+        QCoro::waitFor(state->submit());
+        QCOMPARE(storedTile(*tile.id).notes, notes);
     }
 
     // Typing is refused past each limit, in whole characters; what was kept is what is stored.
