@@ -69,6 +69,15 @@ QList<QStringList> CsvParser::parse(QStringView text, QChar separator) {
             started = true;
             bool closed = false;
             while (i < n) {
+                // The run up to the next quote or line end in one piece.
+                qsizetype run = i;
+                while (run < n && text[run] != QLatin1Char('"') && !isLineEnd(text[run]))
+                    ++run;
+                if (run > i) {
+                    field += text.sliced(i, run - i);
+                    i = run;
+                    continue;
+                }
                 const QChar q = text[i];
                 if (q == QLatin1Char('"')) {
                     if (i + 1 < n && text[i + 1] == QLatin1Char('"')) {
@@ -107,10 +116,12 @@ QList<QStringList> CsvParser::parse(QStringView text, QChar separator) {
             endRecord();
             continue;
         }
-        // A plain character; a quote inside an unquoted field is taken as it is.
-        field += c;
+        // A run of plain characters; a quote inside an unquoted field is taken as it is.
+        const qsizetype from = i;
+        while (i < n && text[i] != separator && !isLineEnd(text[i]))
+            ++i;
+        field += text.sliced(from, i - from);
         started = true;
-        ++i;
     }
     endRecord();
     return records;

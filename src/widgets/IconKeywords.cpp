@@ -3,7 +3,6 @@
 #include "IconTable.h"
 
 #include <QHash>
-#include <QRegularExpression>
 
 namespace {
 
@@ -53,11 +52,19 @@ const QHash<QString, qint64>& table() {
 }
 
 qint64 firstKnownWord(const QString& text) {
-    static const QRegularExpression separators(QStringLiteral("[^\\p{L}\\p{N}-]+"));
-    const QStringList words = text.toLower().split(separators, Qt::SkipEmptyParts);
-    for (const QString& word : words)
-        if (const qint64 icon = IconKeywords::iconForWord(word))
-            return icon;
+    // Words are runs of letters, digits and hyphens ("mail.example.org" has three).
+    const QString lower = text.toLower();
+    qsizetype start = 0;
+    const qsizetype n = lower.size();
+    for (qsizetype i = 0; i <= n; ++i) {
+        const bool inWord = i < n && (lower[i].isLetterOrNumber() || lower[i] == QLatin1Char('-'));
+        if (inWord)
+            continue;
+        if (i > start)
+            if (const qint64 icon = table().value(lower.sliced(start, i - start), 0))
+                return icon;
+        start = i + 1;
+    }
     return 0;
 }
 
