@@ -1,6 +1,7 @@
 #include "LockState.h"
 
 #include "BusyWork.h"
+#include "ClipboardService.h"
 #include "Navigator.h"
 #include "Screens.h"
 
@@ -94,6 +95,8 @@ void LockState::lockNow() {
     m_idleTimer.stop();
     setPending(false);
     setLocked(true);
+    // A password copied before the lock leaves the clipboard with it (only while it is still ours).
+    ClipboardService::instance()->clearSecretNow();
     emit vaultLocked();
 }
 

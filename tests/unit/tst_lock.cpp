@@ -3,6 +3,7 @@
 // lock and the machine's sleep heard over D-Bus on private buses.
 
 #include "BusyWork.h"
+#include "ClipboardService.h"
 #include "DB.h"
 #include "DbWorker.h"
 #include "FileDialogBridge.h"
@@ -119,6 +120,7 @@ private slots:
     void armedOnlyPastLogin_data();
     void armedOnlyPastLogin();
     void lockTellsOnceAndUnlockComesBack();
+    void lockClearsOnlyOurSecretFromTheClipboard();
     void idleClockCountsOnlyInputInTheWindow_data();
     void idleClockCountsOnlyInputInTheWindow();
     void idleTimerLocksByItself();
@@ -186,6 +188,26 @@ void LockTest::lockTellsOnceAndUnlockComesBack() {
     // Locks again as often as asked.
     lockState()->lock();
     QCOMPARE(locked.count(), 2);
+}
+
+// Locking takes a copied password off the clipboard, but never what the owner copied since.
+void LockTest::lockClearsOnlyOurSecretFromTheClipboard() {
+    nav()->setRoot(Screens::Home);
+    ClipboardService::instance()->copySecret(QStringLiteral("s3cret!"));
+    QVERIFY(m_fakes.clipboard.secret);
+    lockState()->lock();
+    QVERIFY(lockState()->isLocked());
+    QVERIFY(m_fakes.clipboard.text.isEmpty());
+    QVERIFY(!ClipboardService::instance()->clearPending());
+    lockState()->unlock();
+
+    ClipboardService::instance()->copySecret(QStringLiteral("s3cret!"));
+    m_fakes.clipboard.otherCopy(QStringLiteral("a note of the owner's"));
+    lockState()->lock();
+    QVERIFY(lockState()->isLocked());
+    QCOMPARE(m_fakes.clipboard.text, QStringLiteral("a note of the owner's"));
+    lockState()->unlock();
+    nav()->clear();
 }
 
 void LockTest::idleClockCountsOnlyInputInTheWindow_data() {
