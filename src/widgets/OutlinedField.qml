@@ -29,7 +29,7 @@ FocusScope {
     // clipboard forgets it after a while, and it never reaches the primary selection.
     property bool secret: false
     // Items that see the field's keys before the field does (Keys.forwardTo).
-    property var keysForwardTo: []
+    property list<Item> keysForwardTo
     property alias trailingItems: trailing.data
 
     signal accepted
@@ -111,13 +111,15 @@ FocusScope {
                 field.Accessible.passwordEdit = false;
         }
 
-        Keys.forwardTo: root.keysForwardTo
+        // Qt 6.4's linter takes a list property (QQmlListProperty) for a different type from the
+        // list that Keys.forwardTo holds; the engine copies one into the other.
+        Keys.forwardTo: root.keysForwardTo // qmllint disable type
         // The menu from the keyboard: the Menu key or Shift+F10. A shown secret's Copy and Cut
         // keys go through the clipboard service (a masked field copies nothing anyway).
         Keys.onPressed: event => {
             // The linter of Qt 6.4 cannot look up QtQuick's StandardKey by name; the engine can.
-            const copying = event.matches(StandardKey.Copy); // qmllint disable unqualified
-            const cutting = event.matches(StandardKey.Cut); // qmllint disable unqualified
+            const copying = event.matches(StandardKey.Copy); // qmllint disable type
+            const cutting = event.matches(StandardKey.Cut); // qmllint disable type
             if (root.secret && !root.masked && (copying || cutting)) {
                 if (field.selectedText.length > 0) {
                     ClipboardService.copySecret(field.selectedText);
