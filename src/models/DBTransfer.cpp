@@ -5,6 +5,7 @@
 #include "ExportCancelled.h"
 #include "ExportName.h"
 #include "ExportRefused.h"
+#include "FileError.h"
 #include "ImportError.h"
 #include "Platform.h"
 #include "Services.h"
@@ -111,6 +112,13 @@ void backupInto(const QString& source, const QString& target, From from) {
         // even when finishing reports nothing more.
         const int stepped = sqlite3_backup_step(backup, -1);
         rc = sqlite3_backup_finish(backup);
+        // Writing the copy failed in the file system (full, too large, read-only, a disk error):
+        // the system's own reason says more than the engine's "disk I/O error".
+        const int written = sqlite3_extended_errcode(copy.db);
+        const int systemError = sqlite3_system_errno(copy.db);
+        if (stepped != SQLITE_DONE && systemError != 0 &&
+            ((written & 0xff) == SQLITE_IOERR || (written & 0xff) == SQLITE_FULL))
+            throw FileError(QStringLiteral("Could not write"), target, systemError);
         if (stepped != SQLITE_DONE) {
             const int code =
                 sqlite3_extended_errcode(in.db) != SQLITE_OK ? sqlite3_extended_errcode(in.db) : stepped;

@@ -25,8 +25,15 @@ Item {
         let inside = item.parent;
         while (inside && inside !== content)
             inside = inside.parent;
-        if (!inside || !byKeyboard(item))
+        if (!byKeyboard(item))
             return;
+        if (!inside) {
+            // Tab went on past the end to a control above the list (the back arrow): the list
+            // shows its top again, where the next Tab goes, so its first rows stay reachable.
+            if (item.mapToItem(flickable, 0, 0).y + item.height <= 0)
+                flickable.contentY = flickable.originY;
+            return;
+        }
         const box = item.mapToItem(content, 0, 0, item.width, item.height);
         let y = flickable.contentY;
         if (box.y - margin < y)

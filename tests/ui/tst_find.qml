@@ -113,6 +113,7 @@ Item {
             compare(Navigator.stack, ["Home", "Tiler"]);
             tryCompare(page().editor, "nameText", "GitHub");
             compare(page().editor.usernameText, "ann-dev");
+            tryCompare(dialog, "visible", false);
             keyClick(Qt.Key_Escape);
             tryVerify(() => stack.showing("homePage"));
         }
@@ -180,6 +181,8 @@ Item {
             mouseClick(list.itemAtIndex(0));
             tryVerify(() => stack.showing("tilerPage"));
             tryCompare(page().editor, "nameText", "Digital Ocean");
+            // Esc reaches the editor once the closing finder is gone.
+            tryCompare(dialog, "visible", false);
             keyClick(Qt.Key_Escape);
             tryVerify(() => stack.showing("homePage"));
         }
@@ -220,6 +223,7 @@ Item {
             mouseClick(firstMenu.itemAt(0));
             tryVerify(() => stack.showing("tilerPage"));
             tryCompare(page().editor, "nameText", "Mail");
+            tryCompare(firstMenu, "visible", false);
             keyClick(Qt.Key_Escape);
             tryVerify(() => stack.showing("homePage"));
             settle();

@@ -377,7 +377,7 @@ private slots:
                  QStringLiteral(
                      "\"a.csv\" (KeePassXC) adds no tiles. 3 rows are skipped: 1 repeated in the file, 2 "
                      "not logins."));
-        QCOMPARE(CsvMessages::nothingToAdd(CsvImportPlan{QStringLiteral("CSV")}, "b.csv"),
+        QCOMPARE(CsvMessages::nothingToAdd(CsvImportPlan{QStringLiteral("CSV"), {}}, "b.csv"),
                  QStringLiteral("\"b.csv\" (CSV) holds no accounts. Nothing was added."));
         QCOMPARE(CsvMessages::added(137), QStringLiteral("137 tiles added."));
         QCOMPARE(CsvMessages::added(1), QStringLiteral("1 tile added."));
