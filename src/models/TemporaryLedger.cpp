@@ -1,36 +1,36 @@
 #include "TemporaryLedger.h"
 
-#include "DB.h"
 #include "Services.h"
 
+#include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QUrl>
 
 namespace {
-void write(const QStringList& list) {
+void write(const QString& folder, const QStringList& list) {
+    const QString path = TemporaryLedger::path(folder);
     if (list.isEmpty()) {
-        QFile::remove(TemporaryLedger::path());
+        QFile::remove(path);
         return;
     }
-    QFile file(TemporaryLedger::path());
+    QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate, QFile::ReadOwner | QFile::WriteOwner))
         return;
     for (const QString& entry : list)
         file.write(QUrl::toPercentEncoding(entry) + '\n');
     file.close();
     // Best effort, as the whole list.
-    (void)Services::fileSteps().flush(TemporaryLedger::path());
+    (void)Services::fileSteps().flush(path);
 }
 } // namespace
 
-QString TemporaryLedger::path() {
-    return QFileInfo(DB::databasePath()).path() + QStringLiteral("/.tessely-temporaries");
+QString TemporaryLedger::path(const QString& folder) {
+    return QDir(folder).filePath(QStringLiteral(".tessely-temporaries"));
 }
 
-QStringList TemporaryLedger::entries() {
+QStringList TemporaryLedger::entries(const QString& folder) {
     QStringList list;
-    QFile file(path());
+    QFile file(path(folder));
     if (!file.open(QIODevice::ReadOnly))
         return list;
     // One percent-encoded path a line: any character of a path, line breaks included, survives.
@@ -40,18 +40,18 @@ QStringList TemporaryLedger::entries() {
     return list;
 }
 
-void TemporaryLedger::add(const QString& temporary) {
-    QStringList list = entries();
+void TemporaryLedger::add(const QString& folder, const QString& temporary) {
+    QStringList list = entries(folder);
     list << temporary;
-    write(list);
+    write(folder, list);
 }
 
-void TemporaryLedger::remove(const QString& temporary) {
-    QStringList list = entries();
+void TemporaryLedger::remove(const QString& folder, const QString& temporary) {
+    QStringList list = entries(folder);
     if (list.removeAll(temporary) > 0)
-        write(list);
+        write(folder, list);
 }
 
-void TemporaryLedger::clear() {
-    QFile::remove(path());
+void TemporaryLedger::clear(const QString& folder) {
+    QFile::remove(path(folder));
 }

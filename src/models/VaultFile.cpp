@@ -26,6 +26,11 @@ FileSteps& steps() {
     return Services::fileSteps();
 }
 
+// The ledger of temporary files lives in the vault's folder, wherever the temporary file is.
+QString ledgerFolder() {
+    return Services::dataLocation().databasesDirectory();
+}
+
 void check(const FileSteps::Result& failure) {
     if (failure)
         throw FileError(failure->what, failure->path, failure->systemError, failure->reason);
@@ -46,11 +51,11 @@ QString VaultFile::createTemporaryBeside(const QString& target) {
                                  .arg(QRandomGenerator::global()->generate64(), 16, 16, QLatin1Char('0'));
         const QString path = QDir(directory).filePath(name);
         // Listed before it exists: a kill right after the creation still leaves a listed file.
-        TemporaryLedger::add(path);
+        TemporaryLedger::add(ledgerFolder(), path);
         const FileSteps::Result failure = steps().createExclusive(path);
         if (!failure)
             return path;
-        TemporaryLedger::remove(path);
+        TemporaryLedger::remove(ledgerFolder(), path);
         if (failure->systemError != EEXIST)
             throw FileError(QStringLiteral("Cannot create a file in"), directory, failure->systemError,
                             failure->reason);
@@ -73,7 +78,7 @@ void VaultFile::sync(const QString& path) {
 
 void VaultFile::replace(const QString& temporary, const QString& target) {
     check(steps().replace(temporary, target));
-    TemporaryLedger::remove(temporary);
+    TemporaryLedger::remove(ledgerFolder(), temporary);
     syncDirectory(QFileInfo(target).path());
 }
 
@@ -82,7 +87,7 @@ void VaultFile::discard(const QString& path) {
         return;
     if (QFileInfo::exists(path))
         QFile::remove(path);
-    TemporaryLedger::remove(path);
+    TemporaryLedger::remove(ledgerFolder(), path);
 }
 
 void VaultFile::remove(const QString& path) {
@@ -149,10 +154,10 @@ int VaultFile::removeLeftovers(const QString& databasesDir) {
         for (const char* suffix : {"-journal", "-wal", "-shm"})
             QFile::remove(path + QLatin1String(suffix));
     };
-    for (const QString& listed : TemporaryLedger::entries())
+    for (const QString& listed : TemporaryLedger::entries(databasesDir))
         if (isTemporaryName(QFileInfo(listed).fileName()))
             removeOne(listed);
-    TemporaryLedger::clear();
+    TemporaryLedger::clear(databasesDir);
     const QDir dir(databasesDir);
     for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System))
         if (isTemporaryName(name))

@@ -176,7 +176,7 @@ private slots:
 
     void init() {
         TestEnv::freshStart();
-        TemporaryLedger::clear();
+        TemporaryLedger::clear(vaultDir());
         DbConnection::setBusyTimeout(DbConnection::defaultBusyTimeoutMs);
         Platform::setKind(Platform::Kind::Linux);
         nav()->clear();
@@ -650,7 +650,7 @@ private slots:
             QVERIFY2(!QFileInfo::exists(gone), qPrintable(gone));
         for (const QString& kept : foreign)
             QVERIFY2(QFileInfo::exists(kept), qPrintable(kept));
-        QVERIFY(!QFileInfo::exists(TemporaryLedger::path()));
+        QVERIFY(!QFileInfo::exists(TemporaryLedger::path(vaultDir())));
         QCOMPARE(QFileInfo(exportLeftover).fileName().size(),
                  QStringLiteral(".tessely-0123456789abcdef.tmp").size());
     }

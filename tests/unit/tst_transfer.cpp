@@ -604,7 +604,7 @@ private slots:
         QCOMPARE(fileBytes(DB::databasePath()), vault);
         QCOMPARE(entries(vaultDir()), QStringList{QStringLiteral("database.db")});
         QCOMPARE(entries(m_out), around);
-        QVERIFY(TemporaryLedger::entries().isEmpty());
+        QVERIFY(TemporaryLedger::entries(vaultDir()).isEmpty());
         // Still the vault, still writable.
         awaitTask(DB::changeName(QStringLiteral("Still here")));
         QCOMPARE(owners().value(0).username, QStringLiteral("Still here"));
