@@ -190,6 +190,7 @@ void RegisterState::chooseReset() {
 }
 
 void RegisterState::generatePassword() {
+    ProgressLog::printLine(QStringLiteral("Generating Password"));
     setPasswordHidden(false);
     const QString password = m_generator->generatePassword();
     setPasswordText(password);

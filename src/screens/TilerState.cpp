@@ -11,6 +11,7 @@
 #include "Navigator.h"
 #include "PasswordGenerator.h"
 #include "Platform.h"
+#include "ProgressLog.h"
 #include "Tile.h"
 
 #include <QPointer>
@@ -290,6 +291,7 @@ void TilerState::deleteDialogDismissed() {
 }
 
 void TilerState::generatePassword() {
+    ProgressLog::printLine(QStringLiteral("Generating Password"));
     emit clearFocusRequested();
     setPasswordHidden(false);
     setPasswordText(m_generator->generatePassword());

@@ -1,6 +1,5 @@
 #include "PasswordGenerator.h"
 
-#include "ProgressLog.h"
 #include "RandomSource.h"
 #include "SystemRandomSource.h"
 
@@ -84,7 +83,6 @@ QStringList PasswordGenerator::symbolCharacters() {
 }
 
 QString PasswordGenerator::generatePassword() {
-    ProgressLog::printLine(QStringLiteral("Generating Password"));
     if (m_testSource)
         return generateWith(*m_testSource);
     // A fresh platform-seeded source for every press.

@@ -46,7 +46,8 @@ public:
     static QStringList symbolCharacters();
 
     // Draws a new password of passwordLength characters from the enabled classes, with a random
-    // source created for this call. The host writes it into its field(s) and unmasks them.
+    // source created for this call. The host prints its progress line, writes the password into its
+    // field(s) and unmasks them.
     Q_INVOKABLE QString generatePassword();
 
     // The glyph of a host's generator toggle (a Material Icons ligature): a grid of apps while the

@@ -1,5 +1,4 @@
 #include "PasswordGenerator.h"
-#include "ProgressLog.h"
 #include "RandomSource.h"
 #include "TestEnv.h"
 
@@ -59,8 +58,6 @@ class TestPasswordGenerator : public QObject {
     Q_OBJECT
 
 private slots:
-    void cleanup() { ProgressLog::setSink({}); }
-
     void defaults() {
         PasswordGenerator g;
         QCOMPARE(g.passwordLength(), 6.0);
@@ -172,7 +169,6 @@ private slots:
         g.setIncludeNumbers(numbers);
         g.setIncludeSymbols(symbols);
         g.setPasswordLength(length);
-        ProgressLog::setSink([](const QString&) {});
 
         const bool enabled[4] = {true, upper, numbers, symbols};
         const int k = 1 + int(upper) + int(numbers) + int(symbols);
@@ -209,7 +205,6 @@ private slots:
 
     // Fresh randomness on every press: no fixed seed, within one generator or between two.
     void pressesDiffer() {
-        ProgressLog::setSink([](const QString&) {});
         PasswordGenerator a;
         PasswordGenerator b;
         for (PasswordGenerator* g : {&a, &b}) {
@@ -235,7 +230,6 @@ private slots:
             4,  4,  4, 4,  8, 1,       // pass 4: e E 4 %, 8 fails, 1 takes "e"
         };
         g.setRandomSource(&random);
-        ProgressLog::setSink([](const QString&) {});
         QCOMPARE(g.generatePassword(), QStringLiteral("Zce"));
         QVERIFY(random.script.isEmpty());
         QVERIFY(!random.exhausted);
@@ -283,7 +277,6 @@ private slots:
         for (int i = 0; i < 3; ++i)
             random.script << 0 << 0 << 0 << 0 << 1;
         g.setRandomSource(&random);
-        ProgressLog::setSink([](const QString&) {});
         const QString result = g.generatePassword();
         QVERIFY(!random.outOfRange);
         if (expected.isEmpty()) {
@@ -293,19 +286,6 @@ private slots:
             QCOMPARE(result, expected + QStringLiteral("aa"));
             QCOMPARE(random.script, QList<int>({0, 0, 0, 0, 1})); // one pass left unused
         }
-    }
-
-    void printsOnlyTheLine() {
-        PasswordGenerator g;
-        g.setPasswordLength(32);
-        QStringList lines;
-        ProgressLog::setSink([&lines](const QString& l) { lines << l; });
-        const QString password = g.generatePassword();
-        QCOMPARE(lines, QStringList{QStringLiteral("Generating Password")});
-        QVERIFY(!lines.first().contains(password));
-        lines.clear();
-        g.generatePassword();
-        QCOMPARE(lines, QStringList{QStringLiteral("Generating Password")});
     }
 
     // One glyph choice for both hosts' toggles (Register and the tile editor follow it).

@@ -4,6 +4,7 @@
 #include "IconTable.h"
 #include "PasswordGenerator.h"
 #include "Preferences.h"
+#include "ProgressLog.h"
 
 #include <QGuiApplication>
 #include <QSignalSpy>
@@ -124,10 +125,15 @@ private slots:
         state.generator()->setPasswordLength(length);
         state.setPasswordText(QStringLiteral("old password that is replaced"));
         QSignalSpy focusSpy(&state, &TilerState::clearFocusRequested);
+        QStringList lines;
+        ProgressLog::setSink([&lines](const QString& l) { lines << l; });
         state.generatePassword();
+        ProgressLog::setSink({});
         QVERIFY(!state.passwordHidden());
         QCOMPARE(state.passwordText().length(), length);
         QCOMPARE(focusSpy.count(), 1);
+        // One fixed line, never the password.
+        QCOMPARE(lines, QStringList{QStringLiteral("Generating Password")});
         for (const QChar c : state.passwordText())
             QVERIFY(c.isLetter() && c.unicode() < 128);
     }
