@@ -5,9 +5,9 @@
 //
 //   bench_busy [creations]
 #include "../tests/support/Await.h"
-#include "DB.h"
-#include "DbConnection.h"
-#include "DbError.h"
+#include "models/DB.h"
+#include "models/DbConnection.h"
+#include "models/DbError.h"
 
 #include <QCoreApplication>
 #include <QDir>

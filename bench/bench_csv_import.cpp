@@ -4,8 +4,8 @@
 // floor). While DB works, a timer on the UI thread measures how long that thread is ever kept from
 // its events: the parsing and the inserts run on the database worker.
 #include "../tests/support/Await.h"
-#include "CsvImport.h"
-#include "DB.h"
+#include "models/CsvImport.h"
+#include "models/DB.h"
 
 #include <QCoreApplication>
 #include <QDir>

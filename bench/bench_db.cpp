@@ -1,7 +1,7 @@
 // Data-layer benchmark: each DB operation beside the same statement(s) run through raw sqlite3 on
 // the same file, in the same process and run (the floor). Prints medians and the ratio.
 #include "../tests/support/Await.h"
-#include "DB.h"
+#include "models/DB.h"
 
 #include <QCoreApplication>
 #include <QDir>

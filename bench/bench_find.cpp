@@ -5,11 +5,11 @@
 // Run without arguments; prints a small table. QT_QPA_PLATFORM and QT_QUICK_BACKEND default to
 // offscreen and software.
 
-#include "DB.h"
-#include "HomeState.h"
-#include "Navigator.h"
-#include "Preferences.h"
-#include "TileListModel.h"
+#include "app/Navigator.h"
+#include "models/DB.h"
+#include "models/Preferences.h"
+#include "screens/HomeState.h"
+#include "screens/TileListModel.h"
 
 #include <QCoro/QCoroTask>
 #include <QDir>

@@ -10,10 +10,10 @@
 // the runs per size; BENCH_BASELINE_HOME names another build of this benchmark, run in the same
 // turns, whose medians are printed beside (before/after in one run).
 
-#include "DB.h"
-#include "HomeState.h"
-#include "Preferences.h"
-#include "TileListModel.h"
+#include "models/DB.h"
+#include "models/Preferences.h"
+#include "screens/HomeState.h"
+#include "screens/TileListModel.h"
 
 #include <QCoro/QCoroTask>
 #include <QDir>

@@ -7,11 +7,11 @@
 // turns so a change of the machine's load weighs on all alike. BENCH_BASELINE_APP, when set, names
 // another build of the app whose Register and Login are measured too (its own executable, started
 // on an empty and on a registered vault). Prints medians.
-#include "AppShell.h"
-#include "Async.h"
-#include "DB.h"
-#include "DesktopRules.h"
-#include "Fonts.h"
+#include "app/AppShell.h"
+#include "app/Async.h"
+#include "app/DesktopRules.h"
+#include "app/Fonts.h"
+#include "models/DB.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -7,14 +7,14 @@
 // `--lengths 10000,1000000` measures only those lengths; `bench_notes --chars N` runs one length and
 // prints "RESULT name value" lines on stderr.
 
-#include "AppShell.h"
-#include "DB.h"
-#include "Fonts.h"
-#include "HomeState.h"
-#include "Tile.h"
-#include "TileListModel.h"
-#include "TilerState.h"
-#include "User.h"
+#include "app/AppShell.h"
+#include "app/Fonts.h"
+#include "models/DB.h"
+#include "models/Tile.h"
+#include "models/User.h"
+#include "screens/HomeState.h"
+#include "screens/TileListModel.h"
+#include "screens/TilerState.h"
 
 #include <QCoro/QCoroTask>
 #include <QElapsedTimer>

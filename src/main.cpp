@@ -1,11 +1,11 @@
-#include "AppShell.h"
-#include "Async.h"
-#include "DB.h"
-#include "DesktopRules.h"
-#include "Fonts.h"
-#include "Platform.h"
-#include "ProcessHardening.h"
-#include "SingleWindow.h"
+#include "app/AppShell.h"
+#include "app/Async.h"
+#include "app/DesktopRules.h"
+#include "app/Fonts.h"
+#include "app/SingleWindow.h"
+#include "models/DB.h"
+#include "platform/Platform.h"
+#include "platform/ProcessHardening.h"
 
 #include <QFileInfo>
 #include <QGuiApplication>

@@ -1,12 +1,12 @@
-#include "AppShell.h"
+#include "app/AppShell.h"
 
-#include "LockState.h"
-#include "MaskedTextAccessibility.h"
-#include "Navigator.h"
-#include "Platform.h"
-#include "SceneGraphChoice.h"
-#include "Services.h"
-#include "SessionLockSource.h"
+#include "app/LockState.h"
+#include "app/Navigator.h"
+#include "platform/Platform.h"
+#include "platform/SceneGraphChoice.h"
+#include "platform/Services.h"
+#include "platform/SessionLockSource.h"
+#include "widgets/MaskedTextAccessibility.h"
 
 #include <QGuiApplication>
 #include <QLocale>

@@ -1,8 +1,8 @@
-#include "Async.h"
+#include "app/Async.h"
 
-#include "FailureText.h"
-#include "LifetimeEnded.h"
-#include "Messenger.h"
+#include "app/FailureText.h"
+#include "app/Messenger.h"
+#include "async/LifetimeEnded.h"
 
 #include <QDebug>
 

@@ -1,6 +1,6 @@
-#include "DesktopRules.h"
+#include "app/DesktopRules.h"
 
-#include "Services.h"
+#include "platform/Services.h"
 
 QCoro::Task<void> DesktopRules() {
     WindowSize& service = Services::windowSize();

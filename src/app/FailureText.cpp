@@ -1,11 +1,11 @@
-#include "FailureText.h"
+#include "app/FailureText.h"
 
-#include "DbError.h"
-#include "ExportCancelled.h"
-#include "ExportRefused.h"
-#include "FileError.h"
-#include "ImportError.h"
-#include "RecordError.h"
+#include "models/DbError.h"
+#include "models/ExportCancelled.h"
+#include "models/ExportRefused.h"
+#include "models/FileError.h"
+#include "models/ImportError.h"
+#include "models/RecordError.h"
 
 #include <sqlite3.h>
 

@@ -1,4 +1,4 @@
-#include "FileDialogState.h"
+#include "app/FileDialogState.h"
 
 #include <QDir>
 #include <QFileInfo>

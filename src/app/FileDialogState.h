@@ -1,6 +1,6 @@
 #pragma once
 
-#include "FolderListing.h"
+#include "app/FolderListing.h"
 
 #include <QObject>
 #include <QQmlEngine>

@@ -1,4 +1,4 @@
-#include "FolderListing.h"
+#include "app/FolderListing.h"
 
 #include <QDateTime>
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "LineBuffer.h"
+#include "app/LineBuffer.h"
 
 #include <algorithm>
 #include <cerrno>

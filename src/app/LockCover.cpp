@@ -1,4 +1,4 @@
-#include "LockCover.h"
+#include "app/LockCover.h"
 
 #include <QQuickWindow>
 

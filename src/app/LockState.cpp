@@ -1,9 +1,9 @@
-#include "LockState.h"
+#include "app/LockState.h"
 
-#include "BusyWork.h"
-#include "ClipboardService.h"
-#include "Navigator.h"
-#include "Screens.h"
+#include "app/Navigator.h"
+#include "app/Screens.h"
+#include "models/BusyWork.h"
+#include "platform/ClipboardService.h"
 
 #include <QElapsedTimer>
 #include <QEvent>

@@ -1,4 +1,4 @@
-#include "Messenger.h"
+#include "app/Messenger.h"
 
 Messenger::Messenger(QObject* parent) : QObject(parent) {}
 

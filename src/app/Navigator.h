@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Completion.h"
-#include "Screens.h"
+#include "app/Screens.h"
+#include "async/Completion.h"
 
 #include <QCoro/QCoroTask>
 #include <QHash>

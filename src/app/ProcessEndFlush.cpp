@@ -1,4 +1,4 @@
-#include "ProcessEndFlush.h"
+#include "app/ProcessEndFlush.h"
 
 #include <csignal>
 #include <cstdlib>

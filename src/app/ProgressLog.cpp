@@ -1,7 +1,7 @@
-#include "ProgressLog.h"
+#include "app/ProgressLog.h"
 
-#include "LineBuffer.h"
-#include "ProcessEndFlush.h"
+#include "app/LineBuffer.h"
+#include "app/ProcessEndFlush.h"
 
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>

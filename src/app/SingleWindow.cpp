@@ -1,7 +1,7 @@
-#include "SingleWindow.h"
+#include "app/SingleWindow.h"
 
-#include "FileError.h"
-#include "VaultFile.h"
+#include "models/FileError.h"
+#include "models/VaultFile.h"
 
 #include <QCryptographicHash>
 #include <QDeadlineTimer>

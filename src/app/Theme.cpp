@@ -1,7 +1,7 @@
-#include "Theme.h"
+#include "app/Theme.h"
 
-#include "Fonts.h"
-#include "Services.h"
+#include "app/Fonts.h"
+#include "platform/Services.h"
 
 Theme::Theme(QObject* parent)
     : QObject(parent), m_lightScheme(ColorScheme::fromSeed(lightSeed, false)),

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "ColorRoles.h"
-#include "ColorScheme.h"
-#include "ColorSchemeSource.h"
+#include "color/ColorRoles.h"
+#include "color/ColorScheme.h"
+#include "platform/ColorSchemeSource.h"
 
 #include <QColor>
 #include <QObject>

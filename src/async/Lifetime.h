@@ -1,6 +1,6 @@
 #pragma once
 
-#include "LifetimeEnded.h"
+#include "async/LifetimeEnded.h"
 
 #include <QCoro/QCoroTask>
 #include <QObject>

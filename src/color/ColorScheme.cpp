@@ -2,11 +2,11 @@
 // cpp/scheme/scheme_tonal_spot.cc, Copyright 2023 Google LLC, under the Apache License 2.0
 // (LICENSES/Apache-2.0.txt, NOTICE).
 
-#include "ColorScheme.h"
+#include "color/ColorScheme.h"
 
-#include "Hct.h"
-#include "HctMath.h"
-#include "TonalPalette.h"
+#include "color/Hct.h"
+#include "color/HctMath.h"
+#include "color/TonalPalette.h"
 
 namespace {
 enum class Palette { Primary, Secondary, Tertiary, Neutral, NeutralVariant, Error };

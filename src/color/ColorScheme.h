@@ -4,7 +4,7 @@
 
 #pragma once
 
-#include "ColorRoles.h"
+#include "color/ColorRoles.h"
 
 #include <QRgb>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "Contrast.h"
+#include "color/Contrast.h"
 
 #include <algorithm>
 #include <cmath>

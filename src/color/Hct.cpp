@@ -2,11 +2,11 @@
 // cpp/cam/hct.cc and CamFromInt of cpp/cam/cam.cc, Copyright 2022 Google LLC, under the Apache License 2.0
 // (LICENSES/Apache-2.0.txt, NOTICE).
 
-#include "Hct.h"
+#include "color/Hct.h"
 
-#include "HctMath.h"
-#include "HctSolver.h"
-#include "HctViewingConditions.h"
+#include "color/HctMath.h"
+#include "color/HctSolver.h"
+#include "color/HctViewingConditions.h"
 
 #include <cmath>
 #include <numbers>

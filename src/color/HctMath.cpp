@@ -2,7 +2,7 @@
 // cpp/utils/utils.cc, Copyright 2022 Google LLC, under the Apache License 2.0
 // (LICENSES/Apache-2.0.txt, NOTICE).
 
-#include "HctMath.h"
+#include "color/HctMath.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,9 +2,9 @@
 // cpp/cam/hct_solver.cc, Copyright 2022 Google LLC, under the Apache License 2.0
 // (LICENSES/Apache-2.0.txt, NOTICE).
 
-#include "HctSolver.h"
+#include "color/HctSolver.h"
 
-#include "HctViewingConditions.h"
+#include "color/HctViewingConditions.h"
 
 #include <algorithm>
 #include <cmath>

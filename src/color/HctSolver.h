@@ -4,7 +4,7 @@
 
 #pragma once
 
-#include "HctMath.h"
+#include "color/HctMath.h"
 
 #include <QRgb>
 

@@ -2,9 +2,9 @@
 // cpp/cam/viewing_conditions.cc, Copyright 2022 Google LLC, under the Apache License 2.0
 // (LICENSES/Apache-2.0.txt, NOTICE).
 
-#include "HctViewingConditions.h"
+#include "color/HctViewingConditions.h"
 
-#include "HctMath.h"
+#include "color/HctMath.h"
 
 #include <algorithm>
 #include <cmath>

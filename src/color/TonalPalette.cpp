@@ -2,9 +2,9 @@
 // cpp/palettes/tones.cc, Copyright 2022 Google LLC, under the Apache License 2.0
 // (LICENSES/Apache-2.0.txt, NOTICE).
 
-#include "TonalPalette.h"
+#include "color/TonalPalette.h"
 
-#include "Hct.h"
+#include "color/Hct.h"
 
 QRgb TonalPalette::tone(double tone) const {
     return Hct::from(m_hue, m_chroma, tone).toArgb();

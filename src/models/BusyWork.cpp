@@ -1,4 +1,4 @@
-#include "BusyWork.h"
+#include "models/BusyWork.h"
 
 #include <QCoreApplication>
 #include <QThread>

@@ -1,4 +1,4 @@
-#include "CsvExportName.h"
+#include "models/CsvExportName.h"
 
 QString CsvExportName::proposed(const QDate& day) {
     return QStringLiteral("tessely-%1.csv").arg(day.toString(QStringLiteral("yyyy-MM-dd")));

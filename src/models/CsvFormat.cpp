@@ -1,4 +1,4 @@
-#include "CsvFormat.h"
+#include "models/CsvFormat.h"
 
 #include <QHash>
 

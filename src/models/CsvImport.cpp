@@ -1,10 +1,10 @@
-#include "CsvImport.h"
+#include "models/CsvImport.h"
 
-#include "CsvError.h"
-#include "CsvFormat.h"
-#include "CsvParser.h"
-#include "CsvText.h"
-#include "CsvTileMapper.h"
+#include "models/CsvError.h"
+#include "models/CsvFormat.h"
+#include "models/CsvParser.h"
+#include "models/CsvText.h"
+#include "models/CsvTileMapper.h"
 
 #include <QSet>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "CsvImportPlan.h"
-#include "Tile.h"
+#include "models/CsvImportPlan.h"
+#include "models/Tile.h"
 
 #include <QByteArray>
 #include <QList>

@@ -1,6 +1,6 @@
-#include "CsvParser.h"
+#include "models/CsvParser.h"
 
-#include "CsvError.h"
+#include "models/CsvError.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
-#include "CsvText.h"
+#include "models/CsvText.h"
 
-#include "CsvError.h"
+#include "models/CsvError.h"
 
 #include <QStringDecoder>
 

@@ -1,6 +1,6 @@
-#include "CsvTileMapper.h"
+#include "models/CsvTileMapper.h"
 
-#include "IconKeywords.h"
+#include "widgets/IconKeywords.h"
 
 #include <QUrl>
 

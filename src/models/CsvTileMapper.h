@@ -1,7 +1,7 @@
 #pragma once
 
-#include "CsvFormat.h"
-#include "Tile.h"
+#include "models/CsvFormat.h"
+#include "models/Tile.h"
 
 #include <QStringList>
 

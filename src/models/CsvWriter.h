@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Tile.h"
+#include "models/Tile.h"
 
 #include <QByteArray>
 #include <QList>

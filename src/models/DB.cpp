@@ -1,10 +1,10 @@
-#include "DB.h"
+#include "models/DB.h"
 
-#include "DbError.h"
-#include "DbSql.h"
-#include "DbWorker.h"
-#include "Services.h"
-#include "VaultFile.h"
+#include "models/DbError.h"
+#include "models/DbSql.h"
+#include "models/DbWorker.h"
+#include "models/VaultFile.h"
+#include "platform/Services.h"
 
 #include <QCoro/QCoroFuture>
 #include <QDir>

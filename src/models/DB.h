@@ -1,8 +1,8 @@
 #pragma once
 
-#include "CsvImportPlan.h"
-#include "Tile.h"
-#include "User.h"
+#include "models/CsvImportPlan.h"
+#include "models/Tile.h"
+#include "models/User.h"
 
 #include <QCoro/QCoroTask>
 #include <QList>

@@ -1,13 +1,13 @@
-#include "DB.h"
+#include "models/DB.h"
 
-#include "CsvError.h"
-#include "CsvImport.h"
-#include "CsvText.h"
-#include "CsvWriter.h"
-#include "DbSql.h"
-#include "DbWorker.h"
-#include "FileError.h"
-#include "VaultFile.h"
+#include "models/CsvError.h"
+#include "models/CsvImport.h"
+#include "models/CsvText.h"
+#include "models/CsvWriter.h"
+#include "models/DbSql.h"
+#include "models/DbWorker.h"
+#include "models/FileError.h"
+#include "models/VaultFile.h"
 
 #include <QCoro/QCoroFuture>
 #include <QFile>

@@ -1,16 +1,16 @@
-#include "DB.h"
+#include "models/DB.h"
 
-#include "DbError.h"
-#include "DbWorker.h"
-#include "ExportCancelled.h"
-#include "ExportName.h"
-#include "ExportRefused.h"
-#include "FileError.h"
-#include "ImportError.h"
-#include "Platform.h"
-#include "Services.h"
-#include "VaultCheck.h"
-#include "VaultFile.h"
+#include "models/DbError.h"
+#include "models/DbWorker.h"
+#include "models/ExportCancelled.h"
+#include "models/ExportName.h"
+#include "models/ExportRefused.h"
+#include "models/FileError.h"
+#include "models/ImportError.h"
+#include "models/VaultCheck.h"
+#include "models/VaultFile.h"
+#include "platform/Platform.h"
+#include "platform/Services.h"
 
 #include <QCoro/QCoroFuture>
 #include <QFile>

@@ -1,8 +1,8 @@
-#include "DbConnection.h"
+#include "models/DbConnection.h"
 
-#include "DbError.h"
-#include "DbSql.h"
-#include "VaultFile.h"
+#include "models/DbError.h"
+#include "models/DbSql.h"
+#include "models/VaultFile.h"
 
 #include <QDir>
 #include <QFile>

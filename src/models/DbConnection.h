@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DbStatement.h"
+#include "models/DbStatement.h"
 
 #include <QString>
 

@@ -1,7 +1,7 @@
-#include "DbStatement.h"
+#include "models/DbStatement.h"
 
-#include "DbError.h"
-#include "TileRowReader.h"
+#include "models/DbError.h"
+#include "models/TileRowReader.h"
 
 #include <sqlite3.h>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "RowMap.h"
-#include "Tile.h"
+#include "models/RowMap.h"
+#include "models/Tile.h"
 
 #include <QList>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "DbWorker.h"
+#include "models/DbWorker.h"
 
 #include <QCoreApplication>
 #include <QThread>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "BusyWork.h"
-#include "DbConnection.h"
+#include "models/BusyWork.h"
+#include "models/DbConnection.h"
 
 #include <QFuture>
 #include <QObject>

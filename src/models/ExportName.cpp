@@ -1,4 +1,4 @@
-#include "ExportName.h"
+#include "models/ExportName.h"
 
 #include <QDateTime>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DbError.h"
+#include "models/DbError.h"
 
 #include <QString>
 

@@ -1,4 +1,4 @@
-#include "Preferences.h"
+#include "models/Preferences.h"
 
 #include <QCoreApplication>
 #include <QSettings>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "RecordError.h"
+#include "models/RecordError.h"
 
 #include <QMetaType>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "RowMap.h"
+#include "models/RowMap.h"
 
 #include <sqlite3.h>
 

@@ -1,4 +1,4 @@
-#include "SqlTokens.h"
+#include "models/SqlTokens.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
-#include "TableShape.h"
+#include "models/TableShape.h"
 
-#include "ImportError.h"
-#include "SqlTokens.h"
+#include "models/ImportError.h"
+#include "models/SqlTokens.h"
 
 #include <sqlite3.h>
 

@@ -1,6 +1,6 @@
-#include "TemporaryLedger.h"
+#include "models/TemporaryLedger.h"
 
-#include "Services.h"
+#include "platform/Services.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
-#include "Tile.h"
+#include "models/Tile.h"
 
-#include "RecordReader.h"
+#include "models/RecordReader.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
-#include "TileRowReader.h"
+#include "models/TileRowReader.h"
 
-#include "RecordError.h"
+#include "models/RecordError.h"
 
 #include <sqlite3.h>
 

@@ -1,7 +1,7 @@
-#include "User.h"
+#include "models/User.h"
 
-#include "RecordReader.h"
-#include "RowMap.h"
+#include "models/RecordReader.h"
+#include "models/RowMap.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
-#include "VaultCheck.h"
+#include "models/VaultCheck.h"
 
-#include "DbConnection.h"
-#include "DbSql.h"
-#include "ImportError.h"
-#include "TableShape.h"
+#include "models/DbConnection.h"
+#include "models/DbSql.h"
+#include "models/ImportError.h"
+#include "models/TableShape.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,8 +1,8 @@
-#include "VaultFile.h"
+#include "models/VaultFile.h"
 
-#include "FileError.h"
-#include "Services.h"
-#include "TemporaryLedger.h"
+#include "models/FileError.h"
+#include "models/TemporaryLedger.h"
+#include "platform/Services.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "AndroidClipboard.h"
+#include "platform/AndroidClipboard.h"
 
 #ifdef Q_OS_ANDROID
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "SystemClipboard.h"
+#include "platform/SystemClipboard.h"
 
 // Android's clipboard: plain text through Qt; a secret through ClipboardManager with the clip's
 // description carrying ClipDescription.EXTRA_IS_SENSITIVE, so that the system's copy preview and

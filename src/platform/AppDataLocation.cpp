@@ -1,4 +1,4 @@
-#include "AppDataLocation.h"
+#include "platform/AppDataLocation.h"
 
 #include <QDir>
 #include <QStandardPaths>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DataLocation.h"
+#include "platform/DataLocation.h"
 
 // Phones and other systems: the folder "databases" in the application's own data folder
 // (QStandardPaths::AppDataLocation: the app's private files folder on Android).

@@ -1,7 +1,7 @@
-#include "ClipboardService.h"
+#include "platform/ClipboardService.h"
 
-#include "Services.h"
-#include "TimerCountdown.h"
+#include "platform/Services.h"
+#include "platform/TimerCountdown.h"
 
 #include <QCoreApplication>
 

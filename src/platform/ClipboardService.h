@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Countdown.h"
+#include "platform/Countdown.h"
 
 #include <QObject>
 #include <QQmlEngine>

@@ -1,6 +1,6 @@
-#include "DesktopFileChooser.h"
+#include "platform/DesktopFileChooser.h"
 
-#include "FileDialogBridge.h"
+#include "platform/FileDialogBridge.h"
 
 // The dialog is hosted by the QML shell; FileDialogBridge carries the request there and the chosen
 // path back.

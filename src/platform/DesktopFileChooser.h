@@ -1,6 +1,6 @@
 #pragma once
 
-#include "FileChooser.h"
+#include "platform/FileChooser.h"
 
 // The desktop's save and open dialogs, shown by the QML shell (FileDialogHost).
 class DesktopFileChooser : public FileChooser {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Haptics.h"
+#include "platform/Haptics.h"
 
 // Desktop machines have no vibration motor: the impulse does nothing.
 class DesktopHaptics : public Haptics {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "StoragePermission.h"
+#include "platform/StoragePermission.h"
 
 // Desktop systems have no storage permission: it is always granted and there is no settings page.
 class DesktopStoragePermission : public StoragePermission {

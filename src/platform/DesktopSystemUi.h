@@ -1,6 +1,6 @@
 #pragma once
 
-#include "SystemUi.h"
+#include "platform/SystemUi.h"
 
 // Desktop windows have no system bars and no orientation: the requests are harmless no-ops.
 class DesktopSystemUi : public SystemUi {

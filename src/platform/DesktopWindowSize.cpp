@@ -1,6 +1,6 @@
-#include "DesktopWindowSize.h"
+#include "platform/DesktopWindowSize.h"
 
-#include "Lifetime.h"
+#include "async/Lifetime.h"
 
 #include <cmath>
 #include <stdexcept>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Completion.h"
-#include "WindowSize.h"
+#include "async/Completion.h"
+#include "platform/WindowSize.h"
 
 #include <QObject>
 #include <QPointer>

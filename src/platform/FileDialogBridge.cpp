@@ -1,6 +1,6 @@
-#include "FileDialogBridge.h"
+#include "platform/FileDialogBridge.h"
 
-#include "BusyWork.h"
+#include "models/BusyWork.h"
 
 #include <QDir>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Completion.h"
+#include "async/Completion.h"
 
 #include <QCoro/QCoroTask>
 #include <QHash>

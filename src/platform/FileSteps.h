@@ -1,6 +1,6 @@
 #pragma once
 
-#include "FileFailure.h"
+#include "platform/FileFailure.h"
 
 #include <QString>
 

@@ -1,4 +1,4 @@
-#include "PaletteColorScheme.h"
+#include "platform/PaletteColorScheme.h"
 
 #include <QColor>
 #include <QEvent>

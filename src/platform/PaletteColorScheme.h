@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ColorSchemeSource.h"
+#include "platform/ColorSchemeSource.h"
 
 // The light/dark choice read from the platform palette: dark when the window colour is a dark one,
 // re-checked whenever the application palette changes. Where no better source exists (no desktop

@@ -1,4 +1,4 @@
-#include "PhoneSystemUi.h"
+#include "platform/PhoneSystemUi.h"
 
 #include <QWindow>
 

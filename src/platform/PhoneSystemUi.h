@@ -1,6 +1,6 @@
 #pragma once
 
-#include "SystemUi.h"
+#include "platform/SystemUi.h"
 
 // The phone's system-interface settings, as far as Qt's own window API reaches (no Android-only
 // code): the window asks for the whole screen and reports portrait content. See the .cpp for what

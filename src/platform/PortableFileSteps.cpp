@@ -1,4 +1,4 @@
-#include "PortableFileSteps.h"
+#include "platform/PortableFileSteps.h"
 
 #include <QDir>
 #include <QFile>

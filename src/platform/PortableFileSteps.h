@@ -1,6 +1,6 @@
 #pragma once
 
-#include "FileSteps.h"
+#include "platform/FileSteps.h"
 
 // The file steps through Qt's file classes and std::filesystem, for systems without the POSIX
 // calls. On Windows the flushes are FlushFileBuffers and the replacement is MoveFileExW with

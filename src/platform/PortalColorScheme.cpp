@@ -1,4 +1,4 @@
-#include "PortalColorScheme.h"
+#include "platform/PortalColorScheme.h"
 
 #include <QDBusMessage>
 #include <QDBusMetaType>

@@ -1,4 +1,4 @@
-#include "PosixFileSteps.h"
+#include "platform/PosixFileSteps.h"
 
 #include <QByteArray>
 #include <QFile>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "FileSteps.h"
+#include "platform/FileSteps.h"
 
 // The file steps through the POSIX system calls, so that a failure carries the system's error
 // number (a full disk, a read-only folder, an over-long name): open with O_EXCL and mode 0600,

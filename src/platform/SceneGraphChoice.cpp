@@ -1,4 +1,4 @@
-#include "SceneGraphChoice.h"
+#include "platform/SceneGraphChoice.h"
 
 #include <QQuickWindow>
 #include <QSGRendererInterface>

@@ -1,25 +1,25 @@
-#include "Services.h"
+#include "platform/Services.h"
 
-#include "AndroidClipboard.h"
-#include "AppDataLocation.h"
-#include "DesktopFileChooser.h"
-#include "DesktopHaptics.h"
-#include "DesktopStoragePermission.h"
-#include "DesktopSystemUi.h"
-#include "DesktopWindowSize.h"
-#include "PaletteColorScheme.h"
-#include "PhoneSystemUi.h"
-#include "Platform.h"
-#include "PortableFileSteps.h"
-#include "SystemClipboard.h"
-#include "UnavailableBiometrics.h"
-#include "WorkingDirectoryLocation.h"
+#include "platform/AndroidClipboard.h"
+#include "platform/AppDataLocation.h"
+#include "platform/DesktopFileChooser.h"
+#include "platform/DesktopHaptics.h"
+#include "platform/DesktopStoragePermission.h"
+#include "platform/DesktopSystemUi.h"
+#include "platform/DesktopWindowSize.h"
+#include "platform/PaletteColorScheme.h"
+#include "platform/PhoneSystemUi.h"
+#include "platform/Platform.h"
+#include "platform/PortableFileSteps.h"
+#include "platform/SystemClipboard.h"
+#include "platform/UnavailableBiometrics.h"
+#include "platform/WorkingDirectoryLocation.h"
 
 #ifdef Q_OS_UNIX
-#include "PosixFileSteps.h"
+#include "platform/PosixFileSteps.h"
 #endif
 #ifdef TESSELY_HAS_DBUS
-#include "SystemColorScheme.h"
+#include "platform/SystemColorScheme.h"
 #endif
 
 #include <optional>

@@ -1,15 +1,15 @@
 #pragma once
 
-#include "Biometrics.h"
-#include "Clipboard.h"
-#include "ColorSchemeSource.h"
-#include "DataLocation.h"
-#include "FileChooser.h"
-#include "FileSteps.h"
-#include "Haptics.h"
-#include "StoragePermission.h"
-#include "SystemUi.h"
-#include "WindowSize.h"
+#include "platform/Biometrics.h"
+#include "platform/Clipboard.h"
+#include "platform/ColorSchemeSource.h"
+#include "platform/DataLocation.h"
+#include "platform/FileChooser.h"
+#include "platform/FileSteps.h"
+#include "platform/Haptics.h"
+#include "platform/StoragePermission.h"
+#include "platform/SystemUi.h"
+#include "platform/WindowSize.h"
 
 #include <QString>
 

@@ -1,4 +1,4 @@
-#include "SessionLockSignals.h"
+#include "platform/SessionLockSignals.h"
 
 #include <QCoreApplication>
 #include <QDBusMessage>

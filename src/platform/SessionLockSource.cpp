@@ -1,12 +1,12 @@
-#include "SessionLockSource.h"
+#include "platform/SessionLockSource.h"
 
 #include <QCoreApplication>
 #include <QWindow>
 
 #if defined(Q_OS_WIN)
-#include "WindowsSessionLock.h"
+#include "platform/WindowsSessionLock.h"
 #elif defined(TESSELY_HAS_DBUS)
-#include "SessionLockSignals.h"
+#include "platform/SessionLockSignals.h"
 #endif
 
 void SessionLockSource::start(QWindow* window, std::function<void()> lock) {

@@ -1,4 +1,4 @@
-#include "SystemClipboard.h"
+#include "platform/SystemClipboard.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

@@ -1,4 +1,4 @@
-#include "SystemColorScheme.h"
+#include "platform/SystemColorScheme.h"
 
 SystemColorScheme::SystemColorScheme(const QDBusConnection& bus, QObject* parent)
     : ColorSchemeSource(parent), m_portal(bus), m_dark(m_palette.dark()) {

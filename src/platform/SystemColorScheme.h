@@ -1,8 +1,8 @@
 #pragma once
 
-#include "ColorSchemeSource.h"
-#include "PaletteColorScheme.h"
-#include "PortalColorScheme.h"
+#include "platform/ColorSchemeSource.h"
+#include "platform/PaletteColorScheme.h"
+#include "platform/PortalColorScheme.h"
 
 #include <QDBusConnection>
 

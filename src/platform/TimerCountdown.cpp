@@ -1,4 +1,4 @@
-#include "TimerCountdown.h"
+#include "platform/TimerCountdown.h"
 
 TimerCountdown::TimerCountdown() {
     m_timer.setSingleShot(true);

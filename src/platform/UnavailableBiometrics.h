@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Biometrics.h"
+#include "platform/Biometrics.h"
 
 // Systems without a biometric service: every request fails with a platform error.
 class UnavailableBiometrics : public Biometrics {

@@ -1,4 +1,4 @@
-#include "WindowsSessionLock.h"
+#include "platform/WindowsSessionLock.h"
 
 #include <QCoreApplication>
 #include <QWindow>

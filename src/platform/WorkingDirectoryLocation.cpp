@@ -1,4 +1,4 @@
-#include "WorkingDirectoryLocation.h"
+#include "platform/WorkingDirectoryLocation.h"
 
 #include <QDir>
 

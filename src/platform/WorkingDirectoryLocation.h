@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DataLocation.h"
+#include "platform/DataLocation.h"
 
 // Desktop: the fixed folder "databases" below the process's current directory, read at every call.
 class WorkingDirectoryLocation : public DataLocation {

@@ -1,6 +1,6 @@
-#include "CardOrder.h"
+#include "screens/CardOrder.h"
 
-#include "DB.h"
+#include "models/DB.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Tile.h"
-#include "TileListModel.h"
+#include "models/Tile.h"
+#include "screens/TileListModel.h"
 
 #include <QCoro/QCoroTask>
 #include <QHash>

@@ -1,4 +1,4 @@
-#include "CsvMessages.h"
+#include "screens/CsvMessages.h"
 
 #include <QStringList>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "CsvImportPlan.h"
+#include "models/CsvImportPlan.h"
 
 #include <QString>
 

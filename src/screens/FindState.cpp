@@ -1,4 +1,4 @@
-#include "FindState.h"
+#include "screens/FindState.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Tile.h"
-#include "TileFinder.h"
+#include "models/Tile.h"
+#include "screens/TileFinder.h"
 
 #include <QAbstractListModel>
 #include <QList>

@@ -1,13 +1,13 @@
-#include "HomeState.h"
+#include "screens/HomeState.h"
 
-#include "Async.h"
-#include "DB.h"
-#include "Lifetime.h"
-#include "Navigator.h"
-#include "Preferences.h"
-#include "ProgressLog.h"
-#include "Services.h"
-#include "TileCopy.h"
+#include "app/Async.h"
+#include "app/Navigator.h"
+#include "app/ProgressLog.h"
+#include "async/Lifetime.h"
+#include "models/DB.h"
+#include "models/Preferences.h"
+#include "platform/Services.h"
+#include "screens/TileCopy.h"
 
 #include <QSet>
 

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "CardOrder.h"
-#include "FindState.h"
-#include "HomeView.h"
-#include "Tile.h"
-#include "TileListModel.h"
+#include "models/Tile.h"
+#include "screens/CardOrder.h"
+#include "screens/FindState.h"
+#include "screens/HomeView.h"
+#include "screens/TileListModel.h"
 
 #include <QCoro/QCoroTask>
 #include <QObject>

@@ -1,6 +1,6 @@
-#include "HomeView.h"
+#include "screens/HomeView.h"
 
-#include "Platform.h"
+#include "platform/Platform.h"
 
 HomeView::HomeView(QObject* parent) : QObject(parent) {}
 

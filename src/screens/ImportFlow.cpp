@@ -1,8 +1,8 @@
-#include "ImportFlow.h"
+#include "screens/ImportFlow.h"
 
-#include "DB.h"
-#include "ImportError.h"
-#include "Messenger.h"
+#include "app/Messenger.h"
+#include "models/DB.h"
+#include "models/ImportError.h"
 
 QCoro::Task<bool> ImportFlow::run() {
     try {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "PasswordGenerator.h"
+#include "widgets/PasswordGenerator.h"
 
 #include <QCoro/QCoroTask>
 #include <QObject>

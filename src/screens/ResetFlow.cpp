@@ -1,11 +1,11 @@
-#include "ResetFlow.h"
+#include "screens/ResetFlow.h"
 
-#include "Async.h"
-#include "DB.h"
-#include "Haptic.h"
-#include "Lifetime.h"
-#include "LockState.h"
-#include "Navigator.h"
+#include "app/Async.h"
+#include "app/LockState.h"
+#include "app/Navigator.h"
+#include "async/Lifetime.h"
+#include "models/DB.h"
+#include "widgets/Haptic.h"
 
 ResetFlow::ResetFlow(QObject* parent) : QObject(parent) {}
 

@@ -1,4 +1,4 @@
-#include "SettingsRowModel.h"
+#include "screens/SettingsRowModel.h"
 
 #include <QMetaEnum>
 

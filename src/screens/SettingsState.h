@@ -1,7 +1,7 @@
 #pragma once
 
-#include "CsvImportPlan.h"
-#include "SettingsRowModel.h"
+#include "models/CsvImportPlan.h"
+#include "screens/SettingsRowModel.h"
 
 #include <QCoro/QCoroTask>
 #include <QObject>

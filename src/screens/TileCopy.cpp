@@ -1,7 +1,7 @@
-#include "TileCopy.h"
+#include "screens/TileCopy.h"
 
-#include "ClipboardService.h"
-#include "Messenger.h"
+#include "app/Messenger.h"
+#include "platform/ClipboardService.h"
 
 void TileCopy::password(const Tile& tile) {
     if (tile.password.isEmpty()) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Tile.h"
+#include "models/Tile.h"
 
 // Copying a tile's password or user name to the clipboard, with the message that says what
 // happened. The password goes as a secret (marked, cleared after a while); the user name as plain

@@ -1,4 +1,4 @@
-#include "TileFinder.h"
+#include "screens/TileFinder.h"
 
 #include <QHash>
 

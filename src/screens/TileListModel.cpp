@@ -1,4 +1,4 @@
-#include "TileListModel.h"
+#include "screens/TileListModel.h"
 
 #include <QHash>
 

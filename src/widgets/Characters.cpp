@@ -1,4 +1,4 @@
-#include "Characters.h"
+#include "widgets/Characters.h"
 
 #include <QList>
 #include <QTextBoundaryFinder>

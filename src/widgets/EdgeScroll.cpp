@@ -1,4 +1,4 @@
-#include "EdgeScroll.h"
+#include "widgets/EdgeScroll.h"
 
 #include <algorithm>
 

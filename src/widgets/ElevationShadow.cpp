@@ -1,4 +1,4 @@
-#include "ElevationShadow.h"
+#include "widgets/ElevationShadow.h"
 
 #include <QPainter>
 #include <QPainterPath>

@@ -1,4 +1,4 @@
-#include "FocusOrder.h"
+#include "widgets/FocusOrder.h"
 
 FocusOrder::FocusOrder(QObject* parent) : QObject(parent) {}
 

@@ -1,6 +1,6 @@
-#include "Haptic.h"
+#include "widgets/Haptic.h"
 
-#include "Services.h"
+#include "platform/Services.h"
 
 Haptic::Haptic(QObject* parent) : QObject(parent) {}
 

@@ -1,6 +1,6 @@
-#include "IconKeywords.h"
+#include "widgets/IconKeywords.h"
 
-#include "IconTable.h"
+#include "widgets/IconTable.h"
 
 #include <QHash>
 

@@ -1,6 +1,6 @@
-#include "IconPicker.h"
+#include "widgets/IconPicker.h"
 
-#include "Async.h"
+#include "app/Async.h"
 
 #include <QMetaMethod>
 #include <QVariantMap>

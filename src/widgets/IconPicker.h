@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Completion.h"
-#include "IconTable.h"
+#include "async/Completion.h"
+#include "widgets/IconTable.h"
 
 #include <QCoro/QCoroTask>
 #include <QObject>

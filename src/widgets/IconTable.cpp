@@ -1,4 +1,4 @@
-#include "IconTable.h"
+#include "widgets/IconTable.h"
 
 #include <QHash>
 

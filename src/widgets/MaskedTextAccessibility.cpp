@@ -1,6 +1,6 @@
-#include "MaskedTextAccessibility.h"
+#include "widgets/MaskedTextAccessibility.h"
 
-#include "Characters.h"
+#include "widgets/Characters.h"
 
 #include <QAccessible>
 #include <QQuickItem>

@@ -1,7 +1,7 @@
-#include "PasswordGenerator.h"
+#include "widgets/PasswordGenerator.h"
 
-#include "RandomSource.h"
-#include "SystemRandomSource.h"
+#include "widgets/RandomSource.h"
+#include "widgets/SystemRandomSource.h"
 
 #include <QtMath>
 

@@ -1,4 +1,4 @@
-#include "ProgressClock.h"
+#include "widgets/ProgressClock.h"
 
 #include <QTimerEvent>
 

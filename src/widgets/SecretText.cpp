@@ -1,4 +1,4 @@
-#include "SecretText.h"
+#include "widgets/SecretText.h"
 
 #include <QClipboard>
 #include <QCoreApplication>

@@ -1,4 +1,4 @@
-#include "StateLayer.h"
+#include "widgets/StateLayer.h"
 
 #include <QEasingCurve>
 #include <QPainter>

@@ -1,4 +1,4 @@
-#include "SystemRandomSource.h"
+#include "widgets/SystemRandomSource.h"
 
 #include <QRandomGenerator>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "RandomSource.h"
+#include "widgets/RandomSource.h"
 
 // Draws from the operating system's cryptographically secure generator (QRandomGenerator::system()),
 // which the platform seeds; nothing here is ever seeded with a fixed value. The index is taken

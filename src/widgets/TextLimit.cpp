@@ -1,6 +1,6 @@
-#include "TextLimit.h"
+#include "widgets/TextLimit.h"
 
-#include "Characters.h"
+#include "widgets/Characters.h"
 
 TextLimit::TextLimit(QObject* parent) : QObject(parent) {}
 

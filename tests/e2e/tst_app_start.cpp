@@ -1,6 +1,6 @@
-#include "InstanceLock.h"
-#include "ProgressLog.h"
 #include "TestEnv.h"
+#include "app/ProgressLog.h"
+#include "platform/InstanceLock.h"
 
 #include <QDir>
 #include <QFile>

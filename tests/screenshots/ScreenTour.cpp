@@ -1,16 +1,16 @@
 #include "ScreenTour.h"
 
-#include "AppShell.h"
-#include "Contrast.h"
-#include "DB.h"
-#include "HomeState.h"
-#include "Navigator.h"
-#include "RegisterState.h"
-#include "SettingsState.h"
 #include "TestEnv.h"
-#include "Theme.h"
-#include "Tile.h"
-#include "TilerState.h"
+#include "app/AppShell.h"
+#include "app/Navigator.h"
+#include "app/Theme.h"
+#include "color/Contrast.h"
+#include "models/DB.h"
+#include "models/Tile.h"
+#include "screens/HomeState.h"
+#include "screens/RegisterState.h"
+#include "screens/SettingsState.h"
+#include "screens/TilerState.h"
 
 #include <QCoro/QCoroTask>
 #include <QDeadlineTimer>

@@ -1,11 +1,11 @@
-#include "AppShell.h"
-#include "DB.h"
 #include "FixedColorScheme.h"
-#include "Fonts.h"
 #include "PictureCompare.h"
 #include "ScreenTour.h"
 #include "TestEnv.h"
-#include "Theme.h"
+#include "app/AppShell.h"
+#include "app/Fonts.h"
+#include "app/Theme.h"
+#include "models/DB.h"
 
 #include <QDir>
 #include <QGuiApplication>

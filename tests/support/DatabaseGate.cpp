@@ -1,6 +1,6 @@
 #include "DatabaseGate.h"
 
-#include "DbWorker.h"
+#include "models/DbWorker.h"
 
 DatabaseGate::DatabaseGate(QObject* parent) : QObject(parent) {}
 

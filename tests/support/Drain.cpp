@@ -1,7 +1,7 @@
 #include "Drain.h"
 
-#include "DbWorker.h"
 #include "FastAnimationDriver.h"
+#include "models/DbWorker.h"
 
 #include <QCoreApplication>
 #include <QEvent>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DesktopFileChooser.h"
+#include "platform/DesktopFileChooser.h"
 
 #include <QCoro/QCoroTask>
 #include <QString>

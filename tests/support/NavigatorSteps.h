@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Async.h"
-#include "Navigator.h"
 #include "ScreenNamed.h"
+#include "app/Async.h"
+#include "app/Navigator.h"
 
 #include <QStringList>
 

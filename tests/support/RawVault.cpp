@@ -1,7 +1,7 @@
 #include "RawVault.h"
 
-#include "DB.h"
 #include "RawDb.h"
+#include "models/DB.h"
 
 #include <QStringList>
 

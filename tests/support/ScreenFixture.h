@@ -1,13 +1,13 @@
 #pragma once
 
-#include "Async.h"
 #include "Await.h"
 #include "FakeServices.h"
-#include "Messenger.h"
-#include "Navigator.h"
-#include "Preferences.h"
-#include "ProgressLog.h"
 #include "TestEnv.h"
+#include "app/Async.h"
+#include "app/Messenger.h"
+#include "app/Navigator.h"
+#include "app/ProgressLog.h"
+#include "models/Preferences.h"
 
 #include <QStringList>
 #include <QtTest>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Screens.h"
+#include "app/Screens.h"
 
 #include <QString>
 #include <QtGlobal>

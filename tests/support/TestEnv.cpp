@@ -1,7 +1,7 @@
 #include "TestEnv.h"
 
-#include "DB.h"
-#include "Preferences.h"
+#include "models/DB.h"
+#include "models/Preferences.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,8 +1,8 @@
 #include "VaultLock.h"
 
-#include "DB.h"
-#include "DbConnection.h"
 #include "RawDb.h"
+#include "models/DB.h"
+#include "models/DbConnection.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,14 +1,14 @@
-#include "AppShell.h"
 #include "ClipboardProbe.h"
 #include "DatabaseGate.h"
 #include "Drain.h"
 #include "FastAnimationDriver.h"
-#include "Fonts.h"
 #include "Frames.h"
 #include "RawVault.h"
 #include "TestEnv.h"
 #include "TestFiles.h"
 #include "VaultLock.h"
+#include "app/AppShell.h"
+#include "app/Fonts.h"
 
 #include <QGuiApplication>
 #include <QQmlEngine>

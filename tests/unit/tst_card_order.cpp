@@ -1,7 +1,7 @@
 // The full list's order on its own: the drop, the live moves of a held card, which loads may
 // show, and storing the order.
-#include "CardOrder.h"
 #include "TestEnv.h"
+#include "screens/CardOrder.h"
 #include "tst_home_support.h"
 
 #include <QGuiApplication>

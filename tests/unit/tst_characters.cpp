@@ -1,5 +1,5 @@
-#include "Characters.h"
 #include "TestEnv.h"
+#include "widgets/Characters.h"
 
 #include <QGuiApplication>
 #include <QTest>

@@ -1,8 +1,8 @@
-#include "ClipboardService.h"
 #include "ManualCountdown.h"
-#include "Services.h"
-#include "SystemClipboard.h"
 #include "TestEnv.h"
+#include "platform/ClipboardService.h"
+#include "platform/Services.h"
+#include "platform/SystemClipboard.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

@@ -1,8 +1,8 @@
-#include "ColorScheme.h"
-#include "Hct.h"
-#include "HctMath.h"
 #include "TestEnv.h"
-#include "TonalPalette.h"
+#include "color/ColorScheme.h"
+#include "color/Hct.h"
+#include "color/HctMath.h"
+#include "color/TonalPalette.h"
 
 #include <QGuiApplication>
 #include <QSet>

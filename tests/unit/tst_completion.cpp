@@ -1,9 +1,9 @@
 // The one-shot bridge from a callback to a waiting coroutine, and a service built on it.
-#include "Async.h"
-#include "Completion.h"
-#include "DesktopWindowSize.h"
-#include "LifetimeEnded.h"
 #include "TestEnv.h"
+#include "app/Async.h"
+#include "async/Completion.h"
+#include "async/LifetimeEnded.h"
+#include "platform/DesktopWindowSize.h"
 
 #include <QGuiApplication>
 #include <QPointer>

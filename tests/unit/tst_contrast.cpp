@@ -1,7 +1,7 @@
-#include "ColorSchemeSource.h"
-#include "Contrast.h"
 #include "TestEnv.h"
-#include "Theme.h"
+#include "app/Theme.h"
+#include "color/Contrast.h"
+#include "platform/ColorSchemeSource.h"
 
 #include <QtTest>
 

@@ -1,11 +1,11 @@
-#include "CsvWriter.h"
-#include "DB.h"
 #include "Drain.h"
-#include "IconTable.h"
 #include "ScreenFixture.h"
-#include "SettingsState.h"
 #include "TestEnv.h"
+#include "models/CsvWriter.h"
+#include "models/DB.h"
+#include "screens/SettingsState.h"
 #include "tst_transfer_support.h"
+#include "widgets/IconTable.h"
 
 #include <QDate>
 #include <QDir>

@@ -1,10 +1,10 @@
 // How the database operations run: off the calling thread, in the order issued, resuming the caller
 // on its own thread, with errors re-thrown at the await.
 #include "Await.h"
-#include "DB.h"
-#include "DbError.h"
 #include "TestEnv.h"
 #include "TileFactory.h"
+#include "models/DB.h"
+#include "models/DbError.h"
 
 #include <QDir>
 #include <QFile>

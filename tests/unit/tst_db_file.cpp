@@ -1,13 +1,13 @@
 // The vault file: creation, versions, modes, damaged files, deletion, the one connection.
 #include "Await.h"
-#include "DB.h"
-#include "DbError.h"
-#include "Platform.h"
 #include "RawDb.h"
-#include "RecordError.h"
-#include "Services.h"
 #include "TestEnv.h"
 #include "TileFactory.h"
+#include "models/DB.h"
+#include "models/DbError.h"
+#include "models/RecordError.h"
+#include "platform/Platform.h"
+#include "platform/Services.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,9 +1,9 @@
 // The operations of the vault database on a real file: what each statement changes and returns.
 #include "Await.h"
-#include "DB.h"
 #include "RawDb.h"
 #include "TestEnv.h"
 #include "TileFactory.h"
+#include "models/DB.h"
 
 #include <QGuiApplication>
 #include <QtTest>

@@ -1,6 +1,6 @@
 // A held card near a list's edge scrolls the list: the step, and the scrolling of a real Flickable.
-#include "EdgeScroll.h"
 #include "TestEnv.h"
+#include "widgets/EdgeScroll.h"
 
 #include <QGuiApplication>
 #include <QQmlComponent>

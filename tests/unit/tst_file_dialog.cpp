@@ -1,9 +1,9 @@
-#include "DesktopFileChooser.h"
-#include "FileDialogBridge.h"
-#include "FileDialogState.h"
 #include "FileQuestion.h"
 #include "Step.h"
 #include "TestEnv.h"
+#include "app/FileDialogState.h"
+#include "platform/DesktopFileChooser.h"
+#include "platform/FileDialogBridge.h"
 
 #include <QCoro/QCoroTask>
 #include <QDir>

@@ -1,6 +1,6 @@
-#include "FileDialogState.h"
-#include "FolderListing.h"
 #include "TestEnv.h"
+#include "app/FileDialogState.h"
+#include "app/FolderListing.h"
 
 #include <QDateTime>
 #include <QDir>

@@ -1,11 +1,11 @@
 // The file steps of durable writes: the POSIX back-end and the portable one (what Windows and other
 // systems run) answer alike, and a failed step says which step, which path and why.
-#include "FileError.h"
-#include "FileSteps.h"
-#include "PortableFileSteps.h"
-#include "PosixFileSteps.h"
 #include "TestEnv.h"
-#include "VaultFile.h"
+#include "models/FileError.h"
+#include "models/VaultFile.h"
+#include "platform/FileSteps.h"
+#include "platform/PortableFileSteps.h"
+#include "platform/PosixFileSteps.h"
 #include "tst_transfer_support.h"
 
 #include <QDir>

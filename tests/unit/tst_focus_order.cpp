@@ -1,5 +1,5 @@
-#include "FocusOrder.h"
 #include "TestEnv.h"
+#include "widgets/FocusOrder.h"
 
 #include <QGuiApplication>
 #include <QQuickItem>

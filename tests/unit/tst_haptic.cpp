@@ -1,6 +1,6 @@
 #include "FakeServices.h"
-#include "Haptic.h"
 #include "TestEnv.h"
+#include "widgets/Haptic.h"
 
 #include <QGuiApplication>
 #include <QSignalSpy>

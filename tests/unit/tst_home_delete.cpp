@@ -1,7 +1,7 @@
 #include "FakeServices.h"
-#include "Navigator.h"
-#include "ProgressLog.h"
 #include "TestEnv.h"
+#include "app/Navigator.h"
+#include "app/ProgressLog.h"
 #include "tst_home_support.h"
 
 #include <QGuiApplication>

@@ -1,11 +1,11 @@
-#include "Async.h"
-#include "ClipboardService.h"
 #include "FakeServices.h"
 #include "ManualCountdown.h"
-#include "Messenger.h"
-#include "Navigator.h"
-#include "ProgressLog.h"
 #include "TestEnv.h"
+#include "app/Async.h"
+#include "app/Messenger.h"
+#include "app/Navigator.h"
+#include "app/ProgressLog.h"
+#include "platform/ClipboardService.h"
 #include "tst_home_support.h"
 
 #include <QGuiApplication>

@@ -1,5 +1,5 @@
 #include "TestEnv.h"
-#include "TileListModel.h"
+#include "screens/TileListModel.h"
 
 #include <QAbstractItemModelTester>
 #include <QGuiApplication>

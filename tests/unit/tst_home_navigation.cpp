@@ -1,9 +1,9 @@
-#include "Async.h"
 #include "FakeServices.h"
-#include "Navigator.h"
-#include "Preferences.h"
-#include "ProgressLog.h"
 #include "TestEnv.h"
+#include "app/Async.h"
+#include "app/Navigator.h"
+#include "app/ProgressLog.h"
+#include "models/Preferences.h"
 #include "tst_home_support.h"
 
 #include <QGuiApplication>

@@ -1,8 +1,8 @@
-#include "Async.h"
 #include "FakeServices.h"
-#include "Navigator.h"
-#include "ProgressLog.h"
 #include "TestEnv.h"
+#include "app/Async.h"
+#include "app/Navigator.h"
+#include "app/ProgressLog.h"
 #include "tst_home_support.h"
 
 #include <QGuiApplication>

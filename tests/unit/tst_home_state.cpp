@@ -1,9 +1,9 @@
 #include "FakeServices.h"
-#include "Navigator.h"
-#include "Platform.h"
-#include "Preferences.h"
-#include "ProgressLog.h"
 #include "TestEnv.h"
+#include "app/Navigator.h"
+#include "app/ProgressLog.h"
+#include "models/Preferences.h"
+#include "platform/Platform.h"
 #include "tst_home_support.h"
 
 #include <QGuiApplication>

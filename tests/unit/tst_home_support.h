@@ -2,15 +2,15 @@
 
 // Helpers shared by the Home tests: seeding the vault and letting detached work finish.
 
-#include "DB.h"
 #include "FakeServices.h"
-#include "HomeState.h"
-#include "Navigator.h"
-#include "ProgressLog.h"
 #include "TestEnv.h"
-#include "Tile.h"
-#include "TileListModel.h"
-#include "User.h"
+#include "app/Navigator.h"
+#include "app/ProgressLog.h"
+#include "models/DB.h"
+#include "models/Tile.h"
+#include "models/User.h"
+#include "screens/HomeState.h"
+#include "screens/TileListModel.h"
 
 #include <QCoreApplication>
 #include <QCoro/QCoroTask>

@@ -1,9 +1,9 @@
 #include "FakeServices.h"
 #include "FastAnimationDriver.h"
-#include "Navigator.h"
-#include "Preferences.h"
-#include "ProgressLog.h"
 #include "TestEnv.h"
+#include "app/Navigator.h"
+#include "app/ProgressLog.h"
+#include "models/Preferences.h"
 #include "tst_home_support.h"
 
 #include <QGuiApplication>

@@ -1,8 +1,8 @@
 // What Home shows, decided from its flags without the database: title, body, drawer entries, the
 // card look, and that each derived value is announced exactly when it changes.
-#include "HomeView.h"
-#include "Platform.h"
 #include "TestEnv.h"
+#include "platform/Platform.h"
+#include "screens/HomeView.h"
 
 #include <QGuiApplication>
 #include <QSignalSpy>

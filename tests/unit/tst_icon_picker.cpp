@@ -1,6 +1,6 @@
-#include "IconPicker.h"
-#include "IconTable.h"
 #include "TestEnv.h"
+#include "widgets/IconPicker.h"
+#include "widgets/IconTable.h"
 
 #include <QCoro/QCoroTask>
 #include <QFile>

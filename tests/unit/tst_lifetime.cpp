@@ -1,15 +1,15 @@
 // The lifetime guard of member coroutines: an object destroyed while its coroutine waits is never
 // resumed into. Under the ASan build a resumption into the destroyed object would be reported.
-#include "Async.h"
 #include "Await.h"
-#include "Completion.h"
 #include "DatabaseGate.h"
 #include "FakeServices.h"
-#include "Lifetime.h"
-#include "Messenger.h"
-#include "ProgressLog.h"
-#include "SettingsState.h"
 #include "TestEnv.h"
+#include "app/Async.h"
+#include "app/Messenger.h"
+#include "app/ProgressLog.h"
+#include "async/Completion.h"
+#include "async/Lifetime.h"
+#include "screens/SettingsState.h"
 #include "tst_home_support.h"
 
 #include <QGuiApplication>

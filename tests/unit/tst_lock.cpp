@@ -2,17 +2,17 @@
 // Login state with the screens beneath unchanged, a reset from the lock screen, and the session's
 // lock and the machine's sleep heard over D-Bus on private buses.
 
-#include "BusyWork.h"
-#include "ClipboardService.h"
-#include "DB.h"
-#include "DbWorker.h"
-#include "FileDialogBridge.h"
-#include "LockState.h"
-#include "LoginState.h"
-#include "Platform.h"
-#include "ResetFlow.h"
 #include "ScreenFixture.h"
-#include "SessionLockSignals.h"
+#include "app/LockState.h"
+#include "models/BusyWork.h"
+#include "models/DB.h"
+#include "models/DbWorker.h"
+#include "platform/ClipboardService.h"
+#include "platform/FileDialogBridge.h"
+#include "platform/Platform.h"
+#include "platform/SessionLockSignals.h"
+#include "screens/LoginState.h"
+#include "screens/ResetFlow.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>

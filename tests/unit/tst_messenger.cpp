@@ -1,5 +1,5 @@
-#include "Messenger.h"
 #include "TestEnv.h"
+#include "app/Messenger.h"
 
 #include <QGuiApplication>
 #include <QSignalSpy>

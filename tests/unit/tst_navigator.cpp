@@ -1,8 +1,8 @@
-#include "Async.h"
 #include "Drain.h"
-#include "Navigator.h"
 #include "NavigatorSteps.h"
 #include "TestEnv.h"
+#include "app/Async.h"
+#include "app/Navigator.h"
 
 #include <QGuiApplication>
 #include <QSignalSpy>

@@ -1,6 +1,6 @@
-#include "PasswordGenerator.h"
-#include "RandomSource.h"
 #include "TestEnv.h"
+#include "widgets/PasswordGenerator.h"
+#include "widgets/RandomSource.h"
 
 #include <QGuiApplication>
 #include <QPair>

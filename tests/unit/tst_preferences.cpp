@@ -1,7 +1,7 @@
 // The preferences store: in-memory answers, background persistence, first run.
 #include "Await.h"
-#include "Preferences.h"
 #include "TestEnv.h"
+#include "models/Preferences.h"
 
 #include <QFile>
 #include <QGuiApplication>

@@ -3,20 +3,20 @@
 // where every program could read it. Selecting still works, and other text fields still publish
 // their selection as X users expect.
 
-#include "AppShell.h"
 #include "FakeServices.h"
 #include "FastAnimationDriver.h"
-#include "Fonts.h"
-#include "HomeState.h"
-#include "LoginState.h"
-#include "Messenger.h"
-#include "Navigator.h"
 #include "PrivateXServer.h"
-#include "ProgressLog.h"
-#include "RegisterState.h"
 #include "Step.h"
 #include "TestEnv.h"
-#include "TilerState.h"
+#include "app/AppShell.h"
+#include "app/Fonts.h"
+#include "app/Messenger.h"
+#include "app/Navigator.h"
+#include "app/ProgressLog.h"
+#include "screens/HomeState.h"
+#include "screens/LoginState.h"
+#include "screens/RegisterState.h"
+#include "screens/TilerState.h"
 #include "tst_home_support.h"
 
 #include <QClipboard>

@@ -1,6 +1,6 @@
 // The time base of the progress line: it runs through its cycle while running, from the wall
 // clock, and stands still (no timer at all) while stopped.
-#include "ProgressClock.h"
+#include "widgets/ProgressClock.h"
 
 #include <QSignalSpy>
 #include <QtTest>

@@ -1,6 +1,6 @@
-#include "LineBuffer.h"
-#include "ProgressLog.h"
 #include "TestEnv.h"
+#include "app/LineBuffer.h"
+#include "app/ProgressLog.h"
 
 #include <QFile>
 #include <QProcess>

@@ -1,6 +1,6 @@
-#include "ElevationShadow.h"
-#include "SceneGraphChoice.h"
 #include "TestEnv.h"
+#include "platform/SceneGraphChoice.h"
+#include "widgets/ElevationShadow.h"
 
 #include <QQmlComponent>
 #include <QQmlEngine>

@@ -1,9 +1,9 @@
 // Tile and User: the map form, tolerant marks and typed failures on rows that cannot be read.
-#include "RecordError.h"
-#include "RowMap.h"
 #include "TestEnv.h"
-#include "Tile.h"
-#include "User.h"
+#include "models/RecordError.h"
+#include "models/RowMap.h"
+#include "models/Tile.h"
+#include "models/User.h"
 
 #include <QGuiApplication>
 #include <QtTest>

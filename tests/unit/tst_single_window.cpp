@@ -1,9 +1,9 @@
 // One window per vault: the first start holds the vault's lock and answers later starts, which
 // bring its window forward and end; a holder that does not answer is told apart; a lock goes with
 // its holder.
-#include "InstanceLock.h"
-#include "SingleWindow.h"
 #include "TestEnv.h"
+#include "app/SingleWindow.h"
+#include "platform/InstanceLock.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,5 +1,5 @@
-#include "StateLayer.h"
 #include "TestEnv.h"
+#include "widgets/StateLayer.h"
 
 #include <QQmlComponent>
 #include <QQmlEngine>

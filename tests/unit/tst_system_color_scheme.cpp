@@ -1,12 +1,12 @@
 // The light/dark choice of a Linux desktop: the desktop portal's preference over D-Bus, live, and the
 // palette where no portal answers.
 
-#include "ColorSchemeSource.h"
-#include "PortalColorScheme.h"
-#include "SystemColorScheme.h"
 #include "TestEnv.h"
 #include "TestPalette.h"
-#include "Theme.h"
+#include "app/Theme.h"
+#include "platform/ColorSchemeSource.h"
+#include "platform/PortalColorScheme.h"
+#include "platform/SystemColorScheme.h"
 
 #include <QDBusConnection>
 #include <QDBusVariant>

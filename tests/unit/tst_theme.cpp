@@ -1,11 +1,11 @@
-#include "ColorScheme.h"
-#include "ColorSchemeSource.h"
-#include "Fonts.h"
-#include "PaletteColorScheme.h"
-#include "Services.h"
 #include "TestEnv.h"
 #include "TestPalette.h"
-#include "Theme.h"
+#include "app/Fonts.h"
+#include "app/Theme.h"
+#include "color/ColorScheme.h"
+#include "platform/ColorSchemeSource.h"
+#include "platform/PaletteColorScheme.h"
+#include "platform/Services.h"
 
 #include <QFontMetrics>
 #include <QGuiApplication>

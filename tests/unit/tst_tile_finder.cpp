@@ -1,6 +1,6 @@
-#include "FindState.h"
 #include "TestEnv.h"
-#include "TileFinder.h"
+#include "screens/FindState.h"
+#include "screens/TileFinder.h"
 
 #include <QGuiApplication>
 #include <QSignalSpy>

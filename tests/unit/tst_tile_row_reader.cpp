@@ -1,10 +1,10 @@
 // Tiles read straight from the engine's rows follow the same rules as Tile::fromJson on the row's
 // map form: every storage class in every column, missing columns, and the text round trip.
-#include "DbStatement.h"
-#include "RecordError.h"
-#include "RowMap.h"
-#include "Tile.h"
-#include "TileRowReader.h"
+#include "models/DbStatement.h"
+#include "models/RecordError.h"
+#include "models/RowMap.h"
+#include "models/Tile.h"
+#include "models/TileRowReader.h"
 
 #include <QtTest>
 

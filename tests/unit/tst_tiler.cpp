@@ -1,10 +1,10 @@
 #include "Drain.h"
 #include "tst_tiler_support.h"
 
-#include "Characters.h"
-#include "IconTable.h"
-#include "Navigator.h"
 #include "RawDb.h"
+#include "app/Navigator.h"
+#include "widgets/Characters.h"
+#include "widgets/IconTable.h"
 
 #include <QGuiApplication>
 #include <QSignalSpy>

@@ -1,10 +1,10 @@
 #include "tst_tiler_support.h"
 
-#include "IconPicker.h"
-#include "IconTable.h"
-#include "PasswordGenerator.h"
-#include "Preferences.h"
-#include "ProgressLog.h"
+#include "app/ProgressLog.h"
+#include "models/Preferences.h"
+#include "widgets/IconPicker.h"
+#include "widgets/IconTable.h"
+#include "widgets/PasswordGenerator.h"
 
 #include <QGuiApplication>
 #include <QSignalSpy>

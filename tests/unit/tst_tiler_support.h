@@ -4,15 +4,15 @@
 // stack, the tile to edit marked in the vault, then the editor pushed), with fake platform services
 // and the unhandled asynchronous errors collected.
 
-#include "Async.h"
-#include "DB.h"
 #include "FakeServices.h"
-#include "Messenger.h"
-#include "Navigator.h"
-#include "Platform.h"
 #include "TestEnv.h"
-#include "Tile.h"
-#include "TilerState.h"
+#include "app/Async.h"
+#include "app/Messenger.h"
+#include "app/Navigator.h"
+#include "models/DB.h"
+#include "models/Tile.h"
+#include "platform/Platform.h"
+#include "screens/TilerState.h"
 
 #include <QCoro/QCoroTask>
 #include <QDir>

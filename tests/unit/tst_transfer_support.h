@@ -4,11 +4,11 @@
 // made with the engine directly, and looks at the files and the worker's connection.
 
 #include "Await.h"
-#include "DB.h"
-#include "DbSql.h"
-#include "DbWorker.h"
-#include "Tile.h"
-#include "User.h"
+#include "models/DB.h"
+#include "models/DbSql.h"
+#include "models/DbWorker.h"
+#include "models/Tile.h"
+#include "models/User.h"
 
 #include <QCoro/QCoroFuture>
 #include <QCoro/QCoroTask>
