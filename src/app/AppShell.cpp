@@ -1,12 +1,12 @@
 #include "app/AppShell.h"
 
 #include "app/LockState.h"
+#include "app/MaskedTextAccessibility.h"
 #include "app/Navigator.h"
 #include "platform/Platform.h"
 #include "platform/SceneGraphChoice.h"
 #include "platform/Services.h"
 #include "platform/SessionLockSource.h"
-#include "widgets/MaskedTextAccessibility.h"
 
 #include <QGuiApplication>
 #include <QLocale>

@@ -2,7 +2,7 @@
 
 #include "app/Navigator.h"
 #include "app/Screens.h"
-#include "models/BusyWork.h"
+#include "async/BusyWork.h"
 #include "platform/ClipboardService.h"
 
 #include <QElapsedTimer>

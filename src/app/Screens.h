@@ -6,10 +6,10 @@
 
 #include <optional>
 
-// The program's screens: what the Navigator pushes and replaces. In QML: Screens.Home …
+// The program's screens: what the Navigator pushes and replaces. In QML: Screens.Home … (the QML
+// module registers the namespace: src/ScreensForeign.h).
 namespace Screens {
 Q_NAMESPACE
-QML_ELEMENT
 
 enum Screen {
     NoScreen = -1, // nothing, or a dialog, on top

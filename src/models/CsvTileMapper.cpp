@@ -1,6 +1,6 @@
 #include "models/CsvTileMapper.h"
 
-#include "widgets/IconKeywords.h"
+#include "domain/IconKeywords.h"
 
 #include <QUrl>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "models/BusyWork.h"
+#include "async/BusyWork.h"
 #include "models/DbConnection.h"
 
 #include <QFuture>

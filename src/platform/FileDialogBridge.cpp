@@ -1,6 +1,6 @@
 #include "platform/FileDialogBridge.h"
 
-#include "models/BusyWork.h"
+#include "async/BusyWork.h"
 
 #include <QDir>
 

@@ -6,12 +6,12 @@
 #include "app/Navigator.h"
 #include "app/ProgressLog.h"
 #include "async/Lifetime.h"
+#include "domain/Characters.h"
 #include "models/DB.h"
 #include "models/Preferences.h"
 #include "platform/Platform.h"
 #include "platform/Services.h"
 #include "screens/ResetFlow.h"
-#include "widgets/Characters.h"
 #include "widgets/Haptic.h"
 
 #include <algorithm>

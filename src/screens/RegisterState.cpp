@@ -5,13 +5,13 @@
 #include "app/Navigator.h"
 #include "app/ProgressLog.h"
 #include "async/Lifetime.h"
+#include "domain/Characters.h"
+#include "domain/PasswordGenerator.h"
 #include "models/DB.h"
 #include "models/Preferences.h"
 #include "screens/ImportFlow.h"
 #include "screens/ResetFlow.h"
-#include "widgets/Characters.h"
 #include "widgets/Haptic.h"
-#include "widgets/PasswordGenerator.h"
 
 #include <QTimer>
 

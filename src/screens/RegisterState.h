@@ -1,6 +1,6 @@
 #pragma once
 
-#include "widgets/PasswordGenerator.h"
+#include "domain/PasswordGenerator.h"
 
 #include <QCoro/QCoroTask>
 #include <QObject>

@@ -5,6 +5,7 @@
 #include "app/Navigator.h"
 #include "app/ProgressLog.h"
 #include "async/Lifetime.h"
+#include "domain/Characters.h"
 #include "models/CsvError.h"
 #include "models/CsvExportName.h"
 #include "models/DB.h"
@@ -14,7 +15,6 @@
 #include "screens/CsvMessages.h"
 #include "screens/ImportFlow.h"
 #include "screens/ResetFlow.h"
-#include "widgets/Characters.h"
 #include "widgets/Haptic.h"
 
 #include <QDate>

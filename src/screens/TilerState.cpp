@@ -5,14 +5,14 @@
 #include "app/Navigator.h"
 #include "app/ProgressLog.h"
 #include "async/Lifetime.h"
+#include "domain/Characters.h"
+#include "domain/IconTable.h"
+#include "domain/PasswordGenerator.h"
 #include "models/DB.h"
 #include "models/Tile.h"
 #include "platform/Platform.h"
-#include "widgets/Characters.h"
 #include "widgets/Haptic.h"
 #include "widgets/IconPicker.h"
-#include "widgets/IconTable.h"
-#include "widgets/PasswordGenerator.h"
 
 #include <QPointer>
 

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "domain/PasswordGenerator.h"
 #include "models/Tile.h"
-#include "widgets/PasswordGenerator.h"
 
 #include <QCoro/QCoroTask>
 #include <QObject>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "async/Completion.h"
-#include "widgets/IconTable.h"
+#include "domain/IconTable.h"
 
 #include <QCoro/QCoroTask>
 #include <QObject>

@@ -1,6 +1,6 @@
 #include "widgets/TextLimit.h"
 
-#include "widgets/Characters.h"
+#include "domain/Characters.h"
 
 TextLimit::TextLimit(QObject* parent) : QObject(parent) {}
 

@@ -1,5 +1,5 @@
 #include "TestEnv.h"
-#include "widgets/Characters.h"
+#include "domain/Characters.h"
 
 #include <QGuiApplication>
 #include <QTest>

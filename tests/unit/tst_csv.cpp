@@ -1,3 +1,5 @@
+#include "domain/IconKeywords.h"
+#include "domain/IconTable.h"
 #include "models/CsvError.h"
 #include "models/CsvExportName.h"
 #include "models/CsvFormat.h"
@@ -7,8 +9,6 @@
 #include "models/CsvTileMapper.h"
 #include "models/CsvWriter.h"
 #include "screens/CsvMessages.h"
-#include "widgets/IconKeywords.h"
-#include "widgets/IconTable.h"
 
 #include <QStringEncoder>
 #include <QtTest>

@@ -1,11 +1,11 @@
 #include "Drain.h"
 #include "ScreenFixture.h"
 #include "TestEnv.h"
+#include "domain/IconTable.h"
 #include "models/CsvWriter.h"
 #include "models/DB.h"
 #include "screens/SettingsState.h"
 #include "tst_transfer_support.h"
-#include "widgets/IconTable.h"
 
 #include <QDate>
 #include <QDir>

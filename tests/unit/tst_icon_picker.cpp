@@ -1,6 +1,6 @@
 #include "TestEnv.h"
+#include "domain/IconTable.h"
 #include "widgets/IconPicker.h"
-#include "widgets/IconTable.h"
 
 #include <QCoro/QCoroTask>
 #include <QFile>

@@ -4,7 +4,7 @@
 
 #include "ScreenFixture.h"
 #include "app/LockState.h"
-#include "models/BusyWork.h"
+#include "async/BusyWork.h"
 #include "models/DB.h"
 #include "models/DbWorker.h"
 #include "platform/ClipboardService.h"

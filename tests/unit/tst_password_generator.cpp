@@ -1,6 +1,6 @@
 #include "TestEnv.h"
-#include "widgets/PasswordGenerator.h"
-#include "widgets/RandomSource.h"
+#include "domain/PasswordGenerator.h"
+#include "domain/RandomSource.h"
 
 #include <QGuiApplication>
 #include <QPair>

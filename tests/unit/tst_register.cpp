@@ -6,13 +6,13 @@
 #include "app/Messenger.h"
 #include "app/Navigator.h"
 #include "app/ProgressLog.h"
+#include "domain/PasswordGenerator.h"
 #include "models/DB.h"
 #include "models/DbWorker.h"
 #include "models/Preferences.h"
 #include "platform/Platform.h"
 #include "screens/LoginState.h"
 #include "screens/RegisterState.h"
-#include "widgets/PasswordGenerator.h"
 
 #include <QDir>
 #include <QFile>

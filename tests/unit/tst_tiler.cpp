@@ -3,8 +3,8 @@
 
 #include "RawDb.h"
 #include "app/Navigator.h"
-#include "widgets/Characters.h"
-#include "widgets/IconTable.h"
+#include "domain/Characters.h"
+#include "domain/IconTable.h"
 
 #include <QGuiApplication>
 #include <QSignalSpy>

@@ -1,10 +1,10 @@
 #include "tst_tiler_support.h"
 
 #include "app/ProgressLog.h"
+#include "domain/IconTable.h"
+#include "domain/PasswordGenerator.h"
 #include "models/Preferences.h"
 #include "widgets/IconPicker.h"
-#include "widgets/IconTable.h"
-#include "widgets/PasswordGenerator.h"
 
 #include <QGuiApplication>
 #include <QSignalSpy>

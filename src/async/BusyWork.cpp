@@ -1,4 +1,4 @@
-#include "models/BusyWork.h"
+#include "async/BusyWork.h"
 
 #include <QCoreApplication>
 #include <QThread>

@@ -1,4 +1,4 @@
-#include "widgets/SystemRandomSource.h"
+#include "domain/SystemRandomSource.h"
 
 #include <QRandomGenerator>
 

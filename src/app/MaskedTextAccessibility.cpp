@@ -1,6 +1,6 @@
-#include "widgets/MaskedTextAccessibility.h"
+#include "app/MaskedTextAccessibility.h"
 
-#include "widgets/Characters.h"
+#include "domain/Characters.h"
 
 #include <QAccessible>
 #include <QQuickItem>

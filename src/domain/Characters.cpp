@@ -1,4 +1,4 @@
-#include "widgets/Characters.h"
+#include "domain/Characters.h"
 
 #include <QList>
 #include <QTextBoundaryFinder>

@@ -1,6 +1,6 @@
-#include "widgets/IconKeywords.h"
+#include "domain/IconKeywords.h"
 
-#include "widgets/IconTable.h"
+#include "domain/IconTable.h"
 
 #include <QHash>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "widgets/RandomSource.h"
+#include "domain/RandomSource.h"
 
 // Draws from the operating system's cryptographically secure generator (QRandomGenerator::system()),
 // which the platform seeds; nothing here is ever seeded with a fixed value. The index is taken

@@ -1,4 +1,4 @@
-#include "widgets/IconTable.h"
+#include "domain/IconTable.h"
 
 #include <QHash>
 

@@ -1,7 +1,7 @@
-#include "widgets/PasswordGenerator.h"
+#include "domain/PasswordGenerator.h"
 
-#include "widgets/RandomSource.h"
-#include "widgets/SystemRandomSource.h"
+#include "domain/RandomSource.h"
+#include "domain/SystemRandomSource.h"
 
 #include <QtMath>
 

@@ -1,0 +1,45 @@
+# Fails when a file of one floor of src/ includes a header of a higher floor, or names one of src/'s
+# headers without its folder. Run by the build before any floor is compiled (see src/CMakeLists.txt):
+#   cmake -DSOURCE_DIR=<src> -DFLOORS=color,async,... -P CheckFloors.cmake
+# FLOORS lists the floors lowest first; a floor may include its own headers and those of the floors
+# below it.
+if(NOT SOURCE_DIR OR NOT FLOORS)
+    message(FATAL_ERROR "CheckFloors.cmake needs SOURCE_DIR and FLOORS")
+endif()
+string(REPLACE "," ";" floors "${FLOORS}")
+
+set(rank 0)
+foreach(floor IN LISTS floors)
+    set(rank_${floor} ${rank})
+    math(EXPR rank "${rank} + 1")
+endforeach()
+
+set(problems "")
+foreach(floor IN LISTS floors)
+    file(GLOB files ${SOURCE_DIR}/${floor}/*.h ${SOURCE_DIR}/${floor}/*.cpp)
+    foreach(file IN LISTS files)
+        file(RELATIVE_PATH name ${SOURCE_DIR} ${file})
+        file(STRINGS ${file} includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
+        foreach(line IN LISTS includes)
+            string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]*)\".*$" "\\1" included "${line}")
+            if(included MATCHES "^([A-Za-z0-9_]+)/")
+                set(to ${CMAKE_MATCH_1})
+                if(DEFINED rank_${to} AND rank_${to} GREATER rank_${floor})
+                    list(APPEND problems "src/${name} includes \"${included}\": ${floor} is below ${to}")
+                endif()
+            elseif(NOT included MATCHES "/")
+                file(GLOB owners ${SOURCE_DIR}/*/${included})
+                if(owners)
+                    list(GET owners 0 owner)
+                    file(RELATIVE_PATH owner ${SOURCE_DIR} ${owner})
+                    list(APPEND problems "src/${name} includes \"${included}\": write \"${owner}\"")
+                endif()
+            endif()
+        endforeach()
+    endforeach()
+endforeach()
+
+if(problems)
+    list(JOIN problems "\n  " text)
+    message(FATAL_ERROR "Floors of src/ (lowest first: ${FLOORS}):\n  ${text}")
+endif()
