@@ -1,12 +1,15 @@
-# Fails when a file of one floor of src/ includes a header of a higher floor, or names one of src/'s
-# headers without its folder. Run by the build before any floor is compiled (see src/CMakeLists.txt):
-#   cmake -DSOURCE_DIR=<src> -DFLOORS=color,async,... -P CheckFloors.cmake
+# Fails when a file of one floor of src/ includes a header of a higher floor, names one of src/'s
+# headers without its folder, or marks a QML type in a floor whose types are not registered. Run by
+# the build before any floor is compiled (see src/CMakeLists.txt):
+#   cmake -DSOURCE_DIR=<src> -DFLOORS=color,async,... -DQML_FLOORS=domain,... -P CheckFloors.cmake
 # FLOORS lists the floors lowest first; a floor may include its own headers and those of the floors
-# below it.
+# below it. QML_FLOORS lists the floors whose QML types the QML module registers.
+cmake_minimum_required(VERSION 3.24)
 if(NOT SOURCE_DIR OR NOT FLOORS)
     message(FATAL_ERROR "CheckFloors.cmake needs SOURCE_DIR and FLOORS")
 endif()
 string(REPLACE "," ";" floors "${FLOORS}")
+string(REPLACE "," ";" qml_floors "${QML_FLOORS}")
 
 set(rank 0)
 foreach(floor IN LISTS floors)
@@ -36,6 +39,12 @@ foreach(floor IN LISTS floors)
                 endif()
             endif()
         endforeach()
+        if(NOT floor IN_LIST qml_floors)
+            file(STRINGS ${file} marks REGEX "^[ \t]*QML_(ELEMENT|NAMED_ELEMENT|SINGLETON)")
+            if(marks)
+                list(APPEND problems "src/${name} marks a QML type: add ${floor} to TESSELY_QML_FLOORS")
+            endif()
+        endif()
     endforeach()
 endforeach()
 
