@@ -21,14 +21,14 @@ public:
     template <typename Source> static Tile read(const Source& source) {
         using namespace TileColumns;
         Tile tile;
-        tile.id = optionalInteger(source, Id);
-        tile.category = optionalText(source, Category);
-        tile.indexNumber = integer(source, IndexNumber);
-        tile.iconCode = integer(source, IconCode);
-        tile.name = text(source, Name);
-        tile.username = text(source, Username);
-        tile.password = text(source, Password);
-        tile.notes = text(source, Notes);
+        tile.id = optional<Kind::Integer>(source, Id, "an integer or null");
+        tile.category = optional<Kind::Text>(source, Category, "a text or null");
+        tile.indexNumber = required<Kind::Integer>(source, IndexNumber, "an integer");
+        tile.iconCode = required<Kind::Integer>(source, IconCode, "an integer");
+        tile.name = required<Kind::Text>(source, Name, "a text");
+        tile.username = required<Kind::Text>(source, Username, "a text");
+        tile.password = required<Kind::Text>(source, Password, "a text");
+        tile.notes = required<Kind::Text>(source, Notes, "a text");
         tile.favorite = mark(source, Favorite);
         tile.selected = mark(source, Selected);
         tile.editing = mark(source, Editing);
@@ -36,36 +36,31 @@ public:
     }
 
 private:
-    template <typename Source> static qint64 integer(const Source& source, TileColumns::Column column) {
-        if (source.kind(column) != Kind::Integer)
-            fail(column, "an integer");
-        return source.integer(column);
+    // The value of a column known to hold an integer or a text.
+    template <Kind kind, typename Source>
+    static auto value(const Source& source, TileColumns::Column column) {
+        if constexpr (kind == Kind::Integer)
+            return source.integer(column);
+        else
+            return source.text(column);
     }
 
-    template <typename Source>
-    static std::optional<qint64> optionalInteger(const Source& source, TileColumns::Column column) {
-        const Kind kind = source.kind(column);
-        if (kind == Kind::Null)
+    template <Kind kind, typename Source>
+    static auto required(const Source& source, TileColumns::Column column, const char* expected) {
+        if (source.kind(column) != kind)
+            fail(column, expected);
+        return value<kind>(source, column);
+    }
+
+    template <Kind kind, typename Source>
+    static auto optional(const Source& source, TileColumns::Column column, const char* expected)
+        -> std::optional<decltype(value<kind>(source, column))> {
+        const Kind held = source.kind(column);
+        if (held == Kind::Null)
             return std::nullopt;
-        if (kind != Kind::Integer)
-            fail(column, "an integer or null");
-        return source.integer(column);
-    }
-
-    template <typename Source> static QString text(const Source& source, TileColumns::Column column) {
-        if (source.kind(column) != Kind::Text)
-            fail(column, "a text");
-        return source.text(column);
-    }
-
-    template <typename Source>
-    static std::optional<QString> optionalText(const Source& source, TileColumns::Column column) {
-        const Kind kind = source.kind(column);
-        if (kind == Kind::Null)
-            return std::nullopt;
-        if (kind != Kind::Text)
-            fail(column, "a text or null");
-        return source.text(column);
+        if (held != kind)
+            fail(column, expected);
+        return value<kind>(source, column);
     }
 
     template <typename Source> static bool mark(const Source& source, TileColumns::Column column) {
