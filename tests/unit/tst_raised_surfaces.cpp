@@ -98,6 +98,35 @@ private slots:
         QCOMPARE(ElevationShadow::extentOf(0), 0);
     }
 
+    // A shadow that was hidden (a button that is not floating) shows once it is wanted: darker just
+    // under the button than farther below.
+    void hiddenShadowShowsWhenShown() {
+        QQmlComponent component(&m_engine);
+        component.setData(
+            "import QtQuick\nimport Tessely\n"
+            "Window {\n"
+            "  width: 300; height: 200; visible: true; color: 'white'\n"
+            "  AppButton { objectName: 'button'; text: 'Add'; highlighted: true; x: 60; y: 40 }\n"
+            "}\n",
+            QUrl(QStringLiteral("qrc:/hidden-shadow.qml")));
+        m_root.reset(component.create());
+        QVERIFY2(m_root, qPrintable(component.errorString()));
+        QTRY_VERIFY(window()->isExposed());
+        QQuickItem* button = item("button");
+        QVERIFY(button);
+        const QPoint under = button->mapToScene(QPointF(button->width() / 2, button->height())).toPoint();
+        const QPoint away = button->mapToScene(QPointF(button->width() / 2, button->height() + 60)).toPoint();
+        QImage frame = window()->grabWindow();
+        QCOMPARE(darkness(frame.pixel(under)), darkness(frame.pixel(away)));
+
+        button->setProperty("floating", true);
+        frame = window()->grabWindow();
+        QVERIFY2(darkness(frame.pixel(under)) > darkness(frame.pixel(away)) + 6,
+                 qPrintable(QStringLiteral("%1 vs %2")
+                                .arg(darkness(frame.pixel(under)))
+                                .arg(darkness(frame.pixel(away)))));
+    }
+
     // The software scene graph draws no shader effect; a surface that relied on one vanished there.
     void surfacesAndShadowsShowWithTheSoftwareSceneGraph() {
         QQmlComponent component(&m_engine);
