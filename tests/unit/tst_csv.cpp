@@ -118,7 +118,7 @@ private slots:
         QTest::newRow("Latin-1") << QByteArray("name,password\nm\xE4il,p\n") << QString() << notUtf8;
         QTest::newRow("UTF-16 without BOM")
             << utf16(sample, QStringConverter::Utf16LE, "") << QString() << notCsv;
-        QTest::newRow("vault file") << QByteArray("SQLite format 3\0\x10\0\x01\x01", 22) << QString()
+        QTest::newRow("vault file") << QByteArray("SQLite format 3\0\x10\0\x01\x01", 20) << QString()
                                     << notCsv;
         QTest::newRow("PNG picture") << QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16) << QString()
                                      << notCsv;
