@@ -4,6 +4,7 @@
 #include "DbSql.h"
 #include "DbWorker.h"
 #include "Services.h"
+#include "TileWrite.h"
 #include "VaultFile.h"
 
 #include <QCoro/QCoroFuture>
@@ -26,21 +27,6 @@ qsizetype g_lastTileCount = 0;
 void runFixed(DbConnection& connection, const char* sql) {
     connection.open(DB::databasePath());
     connection.statement(sql).run();
-}
-
-enum class WithIndexNumber { No, Yes };
-
-// Binds the tile's content columns from position 1 on, in the table's order: category,
-// [indexNumber,] iconCode, name, username, password, notes. Answers the next free position.
-int bindContent(DbStatement& statement, const Tile& tile, WithIndexNumber withIndexNumber) {
-    int at = 1;
-    statement.bind(at++, tile.category);
-    if (withIndexNumber == WithIndexNumber::Yes)
-        statement.bind(at++, tile.indexNumber);
-    statement.bind(at++, tile.iconCode);
-    for (const QString* text : {&tile.name, &tile.username, &tile.password, &tile.notes})
-        statement.bind(at++, *text);
-    return at;
 }
 
 } // namespace
@@ -139,8 +125,9 @@ QCoro::Task<Tile> DB::returnEditingTile() {
 QCoro::Task<void> DB::createTile(Tile tile) {
     auto future = DbWorker::post<void>([tile = std::move(tile)](DbConnection& c) {
         c.open(databasePath());
-        DbStatement statement = c.statement(DbSql::createTile);
-        bindContent(statement, tile, WithIndexNumber::Yes);
+        const TileWrite& write = TileWrite::create();
+        DbStatement statement = c.statement(write.sql());
+        write.bind(statement, tile);
         statement.run();
     });
     co_await future;
@@ -149,8 +136,9 @@ QCoro::Task<void> DB::createTile(Tile tile) {
 QCoro::Task<void> DB::editTile(Tile tile) {
     auto future = DbWorker::post<void>([tile = std::move(tile)](DbConnection& c) {
         c.open(databasePath());
-        DbStatement statement = c.statement(DbSql::editTile);
-        bindContent(statement, tile, WithIndexNumber::No);
+        const TileWrite& write = TileWrite::edit();
+        DbStatement statement = c.statement(write.sql());
+        write.bind(statement, tile);
         statement.run();
     });
     co_await future;
@@ -160,13 +148,10 @@ QCoro::Task<void> DB::updateTiles(Tile tile) {
     auto future = DbWorker::post<void>([tile = std::move(tile)](DbConnection& c) {
         c.open(databasePath());
         // A tile without id binds NULL, which matches no row.
-        DbStatement statement = c.statement(DbSql::updateTiles);
-        const int marks = bindContent(statement, tile, WithIndexNumber::Yes);
-        statement.bind(marks, qint64(tile.favorite ? 1 : 0))
-            .bind(marks + 1, qint64(tile.selected ? 1 : 0))
-            .bind(marks + 2, qint64(tile.editing ? 1 : 0))
-            .bind(marks + 3, tile.id)
-            .run();
+        const TileWrite& write = TileWrite::update();
+        DbStatement statement = c.statement(write.sql());
+        write.bind(statement, tile);
+        statement.run();
     });
     co_await future;
 }

@@ -7,6 +7,7 @@
 #include "DbSql.h"
 #include "DbWorker.h"
 #include "FileError.h"
+#include "TileWrite.h"
 #include "VaultFile.h"
 
 #include <QCoro/QCoroFuture>
@@ -23,9 +24,6 @@ namespace {
 // Where appended tiles start: after the highest indexNumber in use and after the count (the
 // editor numbers a new tile count + 1).
 constexpr const char* appendStart = "SELECT MAX(COALESCE(MAX(indexNumber), 0), COUNT(*)) + 1 FROM tiles";
-constexpr const char* appendTile =
-    "INSERT INTO tiles (category, indexNumber, iconCode, name, username, password, notes, favorite, "
-    "selected, editing) VALUES (?, ?, ?, ?, ?, ?, ?, ?, 0, 0)";
 
 int lastError() {
     return errno != 0 ? errno : EIO;
@@ -86,17 +84,12 @@ QCoro::Task<void> DB::appendTiles(QList<Tile> tiles) {
                 if (start.step())
                     next = start.integer(0);
             }
-            DbStatement insert = c.statement(appendTile);
-            for (const Tile& tile : tiles) {
-                insert.bind(1, tile.category)
-                    .bind(2, next++)
-                    .bind(3, tile.iconCode)
-                    .bind(4, tile.name)
-                    .bind(5, tile.username)
-                    .bind(6, tile.password)
-                    .bind(7, tile.notes)
-                    .bind(8, qint64(tile.favorite ? 1 : 0))
-                    .run();
+            const TileWrite& append = TileWrite::append();
+            DbStatement insert = c.statement(append.sql());
+            for (Tile tile : tiles) {
+                tile.indexNumber = next++;
+                append.bind(insert, tile);
+                insert.run();
                 insert.reset();
             }
             c.exec(DbSql::commit);
