@@ -9,7 +9,6 @@
 #include "FileError.h"
 #include "VaultFile.h"
 
-#include <QCoro/QCoroFuture>
 #include <QFile>
 #include <QFileInfo>
 
@@ -67,7 +66,6 @@ void writeInto(const QString& path, const QByteArray& bytes) {
 QCoro::Task<CsvImportPlan> DB::planCsvImport(QString path) {
     auto future = DbWorker::post<CsvImportPlan>([path = std::move(path)](DbConnection& c) {
         const QByteArray bytes = readWhole(path);
-        c.open(databasePath());
         DbStatement statement = c.statement(DbSql::loadTiles);
         const QList<Tile> existing = statement.tiles();
         return CsvImport::plan(bytes, existing);
@@ -77,7 +75,6 @@ QCoro::Task<CsvImportPlan> DB::planCsvImport(QString path) {
 
 QCoro::Task<void> DB::appendTiles(QList<Tile> tiles) {
     auto future = DbWorker::post<void>([tiles = std::move(tiles)](DbConnection& c) {
-        c.open(databasePath());
         c.exec(DbSql::beginImmediate);
         try {
             qint64 next = 1;
@@ -110,7 +107,6 @@ QCoro::Task<void> DB::appendTiles(QList<Tile> tiles) {
 
 QCoro::Task<void> DB::exportCsv(QString destination) {
     auto future = DbWorker::post<void>([destination = std::move(destination)](DbConnection& c) {
-        c.open(databasePath());
         DbStatement statement = c.statement(DbSql::loadTiles);
         const QByteArray bytes = CsvWriter::write(statement.tiles());
         const QString temporary = VaultFile::createTemporaryBeside(destination);

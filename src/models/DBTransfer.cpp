@@ -8,11 +8,11 @@
 #include "FileError.h"
 #include "ImportError.h"
 #include "Platform.h"
+#include "Queued.h"
 #include "Services.h"
 #include "VaultCheck.h"
 #include "VaultFile.h"
 
-#include <QCoro/QCoroFuture>
 #include <QFile>
 #include <QFileInfo>
 
@@ -210,15 +210,15 @@ void installVault(const QString& source, const QString& vault) {
 QCoro::Task<bool> storagePermitted() {
     using Status = StoragePermission::Status;
     StoragePermission& permission = Services::storagePermission();
-    auto first = permission.request();
+    auto first = Queue::answer(permission.request());
     if (co_await first == Status::Granted)
         co_return true;
-    auto second = permission.request();
+    auto second = Queue::answer(permission.request());
     if (co_await second == Status::Denied) {
         permission.openAppSettings();
         co_return false;
     }
-    auto third = permission.request();
+    auto third = Queue::answer(permission.request());
     if (co_await third == Status::PermanentlyDenied)
         permission.openAppSettings();
     co_return false;
@@ -237,7 +237,8 @@ QCoro::Task<bool> DB::exportDatabase() {
         if (!co_await permitted)
             co_return false;
     } else if (Platform::isDesktop()) {
-        auto dialog = Services::fileChooser().saveFile(QStringLiteral("Export Database"), ExportName::now());
+        auto dialog = Queue::answer(
+            Services::fileChooser().saveFile(QStringLiteral("Export Database"), ExportName::now()));
         const std::optional<QString> chosen = co_await dialog;
         if (!chosen)
             throw ExportCancelled();
@@ -247,10 +248,7 @@ QCoro::Task<bool> DB::exportDatabase() {
         co_return false;
     }
 
-    auto copy = DbWorker::post<void>([destination](DbConnection& c) {
-        const QString vault = c.open(databasePath());
-        snapshot(vault, destination);
-    });
+    auto copy = DbWorker::post<void>([destination](DbConnection& c) { snapshot(c.path(), destination); });
     co_await copy;
     co_return true;
 }
@@ -258,7 +256,7 @@ QCoro::Task<bool> DB::exportDatabase() {
 QCoro::Task<bool> DB::importDatabase() {
     // No connection to the current file is needed: a vault that no longer opens (damaged, not a
     // database, locked) can still be replaced by a backup.
-    auto closing = DbWorker::post<QString>([](DbConnection& c) {
+    auto closing = DbWorker::postWithoutOpening<QString>([](DbConnection& c) {
         c.close();
         return databasePath();
     });
@@ -269,11 +267,12 @@ QCoro::Task<bool> DB::importDatabase() {
         auto permitted = storagePermitted();
         if (!co_await permitted)
             co_return false;
-        auto dialog = Services::fileChooser().pickFile(QStringLiteral("Import Database"), QStringList());
+        auto dialog =
+            Queue::answer(Services::fileChooser().pickFile(QStringLiteral("Import Database"), QStringList()));
         chosen = co_await dialog;
     } else if (Platform::isDesktop()) {
-        auto dialog =
-            Services::fileChooser().pickFile(QStringLiteral("Import Database"), {QStringLiteral("db")});
+        auto dialog = Queue::answer(
+            Services::fileChooser().pickFile(QStringLiteral("Import Database"), {QStringLiteral("db")}));
         chosen = co_await dialog;
     } else {
         co_return false;
@@ -282,7 +281,7 @@ QCoro::Task<bool> DB::importDatabase() {
         co_return false;
 
     // Something may have reopened the vault while the chooser was open: close it again first.
-    auto replace = DbWorker::post<void>([vault, source = *chosen](DbConnection& c) {
+    auto replace = DbWorker::postWithoutOpening<void>([vault, source = *chosen](DbConnection& c) {
         c.close();
         installVault(source, vault);
     });

@@ -14,6 +14,7 @@
 #include "Platform.h"
 #include "Preferences.h"
 #include "ProgressLog.h"
+#include "Queued.h"
 #include "ResetFlow.h"
 #include "Services.h"
 
@@ -296,8 +297,8 @@ QCoro::Task<void> SettingsState::importCsv() {
         if (self)
             self->m_csvReading = false;
     });
-    auto pick = Lifetime::guarded(
-        this, Services::fileChooser().pickFile(QStringLiteral("Import from CSV"), {QStringLiteral("csv")}));
+    auto pick = Lifetime::guarded(this, Queue::answer(Services::fileChooser().pickFile(
+                                            QStringLiteral("Import from CSV"), {QStringLiteral("csv")})));
     const std::optional<QString> chosen = co_await pick;
     if (!chosen)
         co_return;
@@ -352,8 +353,8 @@ void SettingsState::cancelCsvExport() {
 }
 
 QCoro::Task<void> SettingsState::exportCsv() {
-    auto save = Services::fileChooser().saveFile(QStringLiteral("Export as CSV"),
-                                                 CsvExportName::proposed(QDate::currentDate()));
+    auto save = Queue::answer(Services::fileChooser().saveFile(
+        QStringLiteral("Export as CSV"), CsvExportName::proposed(QDate::currentDate())));
     const std::optional<QString> chosen = co_await save;
     if (!chosen)
         co_return; // Cancelled: nothing written, nothing shown.

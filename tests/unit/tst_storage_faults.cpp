@@ -97,7 +97,6 @@ private:
 // One value of a pragma on the program's own vault connection.
 QCoro::Task<QVariant> askPragma(const char* sql) {
     auto answer = DbWorker::post<QVariant>([sql](DbConnection& c) {
-        c.open(DB::databasePath());
         const QList<QVariantMap> rows = c.statement(sql).maps();
         return rows.isEmpty() ? QVariant() : rows.first().first();
     });
