@@ -2,7 +2,6 @@
 
 #include "DbError.h"
 #include "DbWorker.h"
-#include "ExportCancelled.h"
 #include "ExportName.h"
 #include "ExportRefused.h"
 #include "FileError.h"
@@ -226,7 +225,7 @@ QCoro::Task<bool> storagePermitted() {
 
 } // namespace
 
-QCoro::Task<bool> DB::exportDatabase() {
+QCoro::Task<TransferOutcome> DB::exportDatabase() {
     auto init = initDB();
     co_await init;
 
@@ -235,25 +234,25 @@ QCoro::Task<bool> DB::exportDatabase() {
         destination = Services::downloadsFolder() + ExportName::now() + QStringLiteral(".db");
         auto permitted = storagePermitted();
         if (!co_await permitted)
-            co_return false;
+            co_return TransferOutcome::NotPermitted;
     } else if (Platform::isDesktop()) {
         auto dialog = Queue::answer(
             Services::fileChooser().saveFile(QStringLiteral("Export Database"), ExportName::now()));
         const std::optional<QString> chosen = co_await dialog;
         if (!chosen)
-            throw ExportCancelled();
+            co_return TransferOutcome::Cancelled;
         // ".db" is always appended, also to a name that already ends with it.
         destination = *chosen + QStringLiteral(".db");
     } else {
-        co_return false;
+        co_return TransferOutcome::NotOffered;
     }
 
     auto copy = DbWorker::post<void>([destination](DbConnection& c) { snapshot(c.path(), destination); });
     co_await copy;
-    co_return true;
+    co_return TransferOutcome::Done;
 }
 
-QCoro::Task<bool> DB::importDatabase() {
+QCoro::Task<TransferOutcome> DB::importDatabase() {
     // No connection to the current file is needed: a vault that no longer opens (damaged, not a
     // database, locked) can still be replaced by a backup.
     auto closing = DbWorker::postWithoutOpening<QString>([](DbConnection& c) {
@@ -266,7 +265,7 @@ QCoro::Task<bool> DB::importDatabase() {
     if (Platform::isPhone()) {
         auto permitted = storagePermitted();
         if (!co_await permitted)
-            co_return false;
+            co_return TransferOutcome::NotPermitted;
         auto dialog =
             Queue::answer(Services::fileChooser().pickFile(QStringLiteral("Import Database"), QStringList()));
         chosen = co_await dialog;
@@ -275,10 +274,10 @@ QCoro::Task<bool> DB::importDatabase() {
             Services::fileChooser().pickFile(QStringLiteral("Import Database"), {QStringLiteral("db")}));
         chosen = co_await dialog;
     } else {
-        co_return false;
+        co_return TransferOutcome::NotOffered;
     }
     if (!chosen)
-        co_return false;
+        co_return TransferOutcome::Cancelled;
 
     // Something may have reopened the vault while the chooser was open: close it again first.
     auto replace = DbWorker::postWithoutOpening<void>([vault, source = *chosen](DbConnection& c) {
@@ -286,5 +285,5 @@ QCoro::Task<bool> DB::importDatabase() {
         installVault(source, vault);
     });
     co_await replace;
-    co_return true;
+    co_return TransferOutcome::Done;
 }

@@ -8,7 +8,6 @@
 #include "DbConnection.h"
 #include "DbError.h"
 #include "Drain.h"
-#include "ExportCancelled.h"
 #include "FailureText.h"
 #include "FakeServices.h"
 #include "FileError.h"
@@ -658,7 +657,7 @@ private slots:
         seedVault(QStringLiteral("Ann"), awkwardTiles());
         const QString name = QString(251, QLatin1Char('b')); // + ".db": 254 characters
         fakes.fileChooser.nextSave = out(name);
-        QVERIFY(awaitTask(DB::exportDatabase()));
+        QCOMPARE(awaitTask(DB::exportDatabase()), TransferOutcome::Done);
         QCOMPARE(entries(out()), QStringList{name + QStringLiteral(".db")});
         QCOMPARE(content(out(name + QStringLiteral(".db"))), content(DB::databasePath()));
     }
@@ -720,7 +719,7 @@ private slots:
         holdLock();
         QTimer::singleShot(300, this, [this] { releaseLock(); });
         fakes.fileChooser.nextSave = out(QStringLiteral("backup"));
-        QVERIFY(awaitTask(DB::exportDatabase()));
+        QCOMPARE(awaitTask(DB::exportDatabase()), TransferOutcome::Done);
         QCOMPARE(content(out(QStringLiteral("backup.db"))), content(DB::databasePath()));
     }
 
@@ -754,7 +753,6 @@ private slots:
         QTest::newRow("engine text with a value")
             << std::make_exception_ptr(DbError(secret.toStdString(), SQLITE_CONSTRAINT))
             << QStringLiteral("Could not save: the vault reported an error.");
-        QTest::newRow("cancelled save dialog") << std::make_exception_ptr(ExportCancelled()) << QString();
     }
 
     void failureTexts() {
@@ -762,8 +760,8 @@ private slots:
         QFETCH(QString, message);
         QCOMPARE(FailureText::message(error, QStringLiteral("Could not save")), message);
         Async::reportUnhandled(error, QStringLiteral("Could not save"));
-        QCOMPARE(unhandled.size(), 1); // the stderr line, also when nothing is shown
-        QCOMPARE(messages(), message.isEmpty() ? QStringList() : QStringList{message});
+        QCOMPARE(unhandled.size(), 1); // the stderr line
+        QCOMPARE(messages(), QStringList{message});
     }
 };
 
