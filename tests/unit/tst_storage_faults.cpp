@@ -21,6 +21,7 @@
 #include "RegisterState.h"
 #include "Services.h"
 #include "SettingsState.h"
+#include "Step.h"
 #include "TemporaryLedger.h"
 #include "TestEnv.h"
 #include "TilerState.h"
@@ -119,6 +120,13 @@ public:
     }
     QString vaultDir() const { return QFileInfo(DB::databasePath()).absolutePath(); }
     QStringList messages() const { return Messenger::instance()->history(); }
+    // Waits for the failure's report (the handler's line comes before the message), then reads what
+    // the screen says at once: a wrong or missing message fails as soon as the failure is reported
+    // instead of waiting out the whole timeout.
+    void expectReported(const QString& message) {
+        QTRY_VERIFY(!unhandled.isEmpty());
+        QCOMPARE(messages(), QStringList{message});
+    }
     Navigator* nav() const { return Navigator::instance(); }
 
     // Another connection takes the vault's exclusive lock: every statement of ours waits for it.
@@ -282,7 +290,7 @@ private slots:
 
         holdLock();
         state.confirm();
-        QTRY_COMPARE(messages(), QStringList{message});
+        STEP(expectReported(message));
         QTRY_VERIFY(!state.busy());
         QCOMPARE(nav()->stack(), (QStringList{"Home", "Tiler"}));
         QCOMPARE(state.nameText(), QStringLiteral("Mail"));
@@ -351,7 +359,7 @@ private slots:
 
         home.reorderCardList(0, 4);
         QCOMPARE(namesOf(home.cardList()->tiles()), (QStringList{"B", "C", "D", "A"})); // shown at once
-        QTRY_COMPARE(messages(), QStringList{message});
+        STEP(expectReported(message));
         // The list goes back to the order the vault holds, without waiting for another reload.
         QTRY_COMPARE(namesOf(home.cardList()->tiles()), stored);
         QVERIFY(Drain::all());
@@ -462,7 +470,7 @@ private slots:
         action(state);
         const QStringList stack = nav()->stack(); // with the dialog the action opened, if any
         QCOMPARE(stack.mid(0, 2), (QStringList{"Home", "Settings"}));
-        QTRY_COMPARE(messages(), QStringList{message});
+        STEP(expectReported(message));
         QTRY_COMPARE(unhandled.size(), 1);
         QVERIFY(Drain::all()); // nothing else follows: no success message, no screen change
         QCOMPARE(messages(), QStringList{message});
@@ -492,7 +500,7 @@ private slots:
         RegisterState state;
         state.initState();
         const QString reason = QStringLiteral("Could not read the vault: %1.").arg(locked);
-        QTRY_COMPARE(messages(), QStringList{reason});
+        STEP(expectReported(reason));
         QCOMPARE(
             state.vaultError(),
             QStringLiteral("The vault could not be read: %1. Try again, or import a backup.").arg(locked));
