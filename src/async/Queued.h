@@ -69,30 +69,24 @@ inline Queued<void> nextTurn() {
 // A task's answer (result or exception), handed on from the event loop: for services whose
 // implementations may answer at once (fakes, systems without the service) or later.
 template <typename T> QCoro::Task<T> answer(QCoro::Task<T> task) {
+    std::optional<std::conditional_t<std::is_void_v<T>, bool, T>> result;
     std::exception_ptr failure;
-    if constexpr (std::is_void_v<T>) {
-        try {
+    try {
+        if constexpr (std::is_void_v<T>) {
             co_await task;
-        } catch (...) {
-            failure = std::current_exception();
-        }
-        auto turn = nextTurn();
-        co_await turn;
-        if (failure)
-            std::rethrow_exception(failure);
-    } else {
-        std::optional<T> result;
-        try {
+            result.emplace(true);
+        } else {
             result.emplace(co_await task);
-        } catch (...) {
-            failure = std::current_exception();
         }
-        auto turn = nextTurn();
-        co_await turn;
-        if (failure)
-            std::rethrow_exception(failure);
-        co_return std::move(*result);
+    } catch (...) {
+        failure = std::current_exception();
     }
+    auto turn = nextTurn();
+    co_await turn;
+    if (failure)
+        std::rethrow_exception(failure);
+    if constexpr (!std::is_void_v<T>)
+        co_return std::move(*result);
 }
 
 } // namespace Queue
