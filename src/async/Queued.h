@@ -36,9 +36,12 @@ public:
         // finished already: the resumption always comes from the event loop.
         auto* watcher = new QFutureWatcher<T>();
         QObject::connect(watcher, &QFutureWatcherBase::finished, watcher, [watcher, awaiting]() {
-            watcher->disconnect();
-            watcher->deleteLater();
-            awaiting.resume();
+            // Copied first: disconnecting drops this slot, and the coroutine may run for long.
+            QFutureWatcher<T>* const done = watcher;
+            const std::coroutine_handle<> next = awaiting;
+            done->disconnect();
+            done->deleteLater();
+            next.resume();
         });
         watcher->setFuture(m_future);
     }
