@@ -355,7 +355,8 @@ private slots:
             QCOMPARE(entries(dir), QStringList{QStringLiteral("plain")});
             m_unhandled.clear();
         } else {
-            QTRY_COMPARE(messages(), QStringList{message});
+            QTRY_VERIFY(!messages().isEmpty()); // a wrong text then fails at once
+            QCOMPARE(messages(), QStringList{message});
             QCOMPARE(entries(dir).size(), 2);
         }
     }
@@ -389,9 +390,11 @@ private slots:
             QCOMPARE(owners().value(0).username, QStringLiteral("Imported"));
         } else {
             QTRY_COMPARE(m_fakes.fileChooser.pickTitles.size(), 1);
-            if (chosen == QLatin1String("junk"))
-                QTRY_COMPARE(messages(), QStringList{QStringLiteral(
-                                             "This file is not a Tessely vault. Nothing was imported.")});
+            if (chosen == QLatin1String("junk")) {
+                QTRY_VERIFY(!messages().isEmpty()); // a wrong text then fails at once
+                QCOMPARE(messages(), QStringList{QStringLiteral(
+                                         "This file is not a Tessely vault. Nothing was imported.")});
+            }
             QVERIFY(Drain::all());
             QCOMPARE(nav()->stack(), (QStringList{"Home", "Settings"}));
             if (chosen.isEmpty())
