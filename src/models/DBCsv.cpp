@@ -10,7 +10,6 @@
 #include "TileWrite.h"
 #include "VaultFile.h"
 
-#include <QCoro/QCoroFuture>
 #include <QFile>
 #include <QFileInfo>
 
@@ -65,7 +64,6 @@ void writeInto(const QString& path, const QByteArray& bytes) {
 QCoro::Task<CsvImportPlan> DB::planCsvImport(QString path) {
     auto future = DbWorker::post<CsvImportPlan>([path = std::move(path)](DbConnection& c) {
         const QByteArray bytes = readWhole(path);
-        c.open(databasePath());
         DbStatement statement = c.statement(DbSql::loadTiles);
         const QList<Tile> existing = statement.tiles();
         return CsvImport::plan(bytes, existing);
@@ -75,7 +73,6 @@ QCoro::Task<CsvImportPlan> DB::planCsvImport(QString path) {
 
 QCoro::Task<void> DB::appendTiles(QList<Tile> tiles) {
     auto future = DbWorker::post<void>([tiles = std::move(tiles)](DbConnection& c) {
-        c.open(databasePath());
         c.exec(DbSql::beginImmediate);
         try {
             qint64 next = 1;
@@ -103,7 +100,6 @@ QCoro::Task<void> DB::appendTiles(QList<Tile> tiles) {
 
 QCoro::Task<void> DB::exportCsv(QString destination) {
     auto future = DbWorker::post<void>([destination = std::move(destination)](DbConnection& c) {
-        c.open(databasePath());
         DbStatement statement = c.statement(DbSql::loadTiles);
         const QByteArray bytes = CsvWriter::write(statement.tiles());
         const QString temporary = VaultFile::createTemporaryBeside(destination);

@@ -11,6 +11,7 @@
 #include "Platform.h"
 #include "Preferences.h"
 #include "ProgressLog.h"
+#include "Queued.h"
 #include "ResetFlow.h"
 #include "Services.h"
 
@@ -19,7 +20,7 @@
 namespace {
 // Asks the biometric service to drop any authentication still pending.
 QCoro::Task<void> stopPendingAuthentication() {
-    auto stop = Services::biometrics().stopAuthentication();
+    auto stop = Queue::answer(Services::biometrics().stopAuthentication());
     co_await stop;
 }
 
@@ -32,8 +33,8 @@ QCoro::Task<bool> authenticate() {
     options.stickyAuth = false;
     options.sensitiveTransaction = true;
     try {
-        auto check =
-            Services::biometrics().authenticate(QStringLiteral("Use your fingerprint to continue"), options);
+        auto check = Queue::answer(
+            Services::biometrics().authenticate(QStringLiteral("Use your fingerprint to continue"), options));
         const bool authenticated = co_await check;
         co_return authenticated;
     } catch (const BiometricPlatformError&) {

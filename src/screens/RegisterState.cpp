@@ -5,13 +5,13 @@
 #include "DB.h"
 #include "FailureText.h"
 #include "Haptic.h"
-#include "ImportFlow.h"
 #include "Lifetime.h"
 #include "Navigator.h"
 #include "PasswordGenerator.h"
 #include "Preferences.h"
 #include "ProgressLog.h"
 #include "ResetFlow.h"
+#include "TransferFlow.h"
 
 #include <QTimer>
 
@@ -150,7 +150,7 @@ QCoro::Task<void> RegisterState::saveData() {
 
 QCoro::Task<void> RegisterState::import() {
     // A refused file shows its message and leaves the vault as it was; the owner is read either way.
-    auto replaceVault = Lifetime::guarded(this, ImportFlow::run());
+    auto replaceVault = Lifetime::guarded(this, TransferFlow::importVault(false));
     co_await replaceVault;
     // Login when the (new) vault has an owner, else the form, or why the owner cannot be read (a
     // failure of reading, not of the import, so it is reported as such).

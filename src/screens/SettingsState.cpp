@@ -2,12 +2,9 @@
 
 #include "Async.h"
 #include "Characters.h"
-#include "CsvError.h"
-#include "CsvExportName.h"
 #include "CsvMessages.h"
 #include "DB.h"
 #include "Haptic.h"
-#include "ImportFlow.h"
 #include "Lifetime.h"
 #include "Messenger.h"
 #include "Navigator.h"
@@ -16,9 +13,8 @@
 #include "ProgressLog.h"
 #include "ResetFlow.h"
 #include "Services.h"
+#include "TransferFlow.h"
 
-#include <QDate>
-#include <QFileInfo>
 #include <QPointer>
 #include <QScopeGuard>
 
@@ -42,13 +38,11 @@ Row space(int height) {
     return {SettingsRowModel::Space, QString(), QString(), QString(), QString(), height, true, false};
 }
 
-// Adds the tiles of a CSV import and says how many. Nothing of the screen is used: the message
-// follows also when Settings has closed meanwhile (Home's reload runs after the append).
+// Adds the tiles of a CSV import (TransferFlow says how many). Nothing of the screen is used: the
+// message follows also when Settings has closed meanwhile (Home's reload runs after the append).
 QCoro::Task<void> appendCsvTiles(QList<Tile> tiles) {
-    const qsizetype count = tiles.size();
-    auto append = DB::appendTiles(std::move(tiles));
+    auto append = TransferFlow::appendCsv(std::move(tiles));
     co_await append;
-    Messenger::instance()->show(CsvMessages::added(count));
 }
 
 // Whether the vault has an owner with a master password; false also when it cannot be read.
@@ -248,14 +242,9 @@ void SettingsState::chooseExport() {
 }
 
 QCoro::Task<void> SettingsState::exportDatabase() {
-    // A cancelled save dialog or a failed copy throws: nothing is shown.
-    auto transfer = DB::exportDatabase();
-    const bool saved = co_await transfer;
-    if (!saved)
-        co_return; // Permission refused: nothing was written.
-    Messenger::instance()->show(Platform::isPhone()
-                                    ? QStringLiteral("Database saved in your Downloads folder.")
-                                    : QStringLiteral("Database saved."));
+    // Cancelled or refused: nothing written, nothing shown. A failed copy throws.
+    auto transfer = TransferFlow::exportVault();
+    co_await transfer;
 }
 
 void SettingsState::chooseImport() {
@@ -264,10 +253,9 @@ void SettingsState::chooseImport() {
 }
 
 QCoro::Task<void> SettingsState::importDatabase() {
-    auto transfer = Lifetime::guarded(this, ImportFlow::run());
-    if (!co_await transfer)
+    auto transfer = Lifetime::guarded(this, TransferFlow::importVault(true));
+    if (co_await transfer != TransferOutcome::Done)
         co_return; // Cancelled or refused: the screen stays (a refusal has shown its message).
-    Messenger::instance()->show(QStringLiteral("Database imported."));
     // A vault with an owner leads to Login; one without a usable owner (no row 1, or an empty
     // master password) to Register, where the owner claims it and reaches the imported tiles. When
     // the owner cannot be read, Register says why and offers to try again.
@@ -296,26 +284,12 @@ QCoro::Task<void> SettingsState::importCsv() {
         if (self)
             self->m_csvReading = false;
     });
-    auto pick = Lifetime::guarded(
-        this, Services::fileChooser().pickFile(QStringLiteral("Import from CSV"), {QStringLiteral("csv")}));
-    const std::optional<QString> chosen = co_await pick;
-    if (!chosen)
-        co_return;
-    const QString fileName = QFileInfo(*chosen).fileName();
-    CsvImportPlan plan;
-    try {
-        auto reading = Lifetime::guarded(this, DB::planCsvImport(*chosen));
-        plan = co_await reading;
-    } catch (const CsvError& refusal) {
-        Messenger::instance()->show(refusal.message());
-        co_return;
-    }
-    if (plan.tiles.isEmpty()) {
-        Messenger::instance()->show(CsvMessages::nothingToAdd(plan, fileName));
-        co_return;
-    }
-    m_csvQuestion = CsvMessages::question(plan, fileName);
-    m_csvTiles = std::move(plan.tiles);
+    auto choosing = Lifetime::guarded(this, TransferFlow::chooseCsv());
+    std::optional<TransferFlow::CsvChoice> choice = co_await choosing;
+    if (!choice)
+        co_return; // Cancelled, or told why nothing is to be added.
+    m_csvQuestion = CsvMessages::question(choice->plan, choice->fileName);
+    m_csvTiles = std::move(choice->plan.tiles);
     emit csvQuestionChanged();
     emit dialogRequested(CsvImportDialog);
 }
@@ -352,14 +326,8 @@ void SettingsState::cancelCsvExport() {
 }
 
 QCoro::Task<void> SettingsState::exportCsv() {
-    auto save = Services::fileChooser().saveFile(QStringLiteral("Export as CSV"),
-                                                 CsvExportName::proposed(QDate::currentDate()));
-    const std::optional<QString> chosen = co_await save;
-    if (!chosen)
-        co_return; // Cancelled: nothing written, nothing shown.
-    auto write = DB::exportCsv(CsvExportName::withExtension(*chosen));
-    co_await write;
-    Messenger::instance()->show(CsvMessages::saved());
+    auto transfer = TransferFlow::exportCsv();
+    co_await transfer;
 }
 
 void SettingsState::openDeleteAccounts() {

@@ -1,6 +1,7 @@
 #include "PasswordGenerator.h"
 #include "ProgressLog.h"
 #include "RandomSource.h"
+#include "SystemRandomSource.h"
 #include "TestEnv.h"
 
 #include <QGuiApplication>
@@ -11,15 +12,18 @@
 #include <cmath>
 
 namespace {
-// Answers scripted values and records every requested range.
+// Thrown by a test's random source once the draws it allows are used up.
+struct DrawsUsedUp {};
+
+// Answers scripted values and records every requested range. Past the end of the script it throws:
+// a generator that asks for more than was scripted (its tries may never match again) stops at once
+// and the test fails, instead of spinning until the time limit.
 class ScriptedRandom : public RandomSource {
 public:
     int uniform(int low, int high) override {
         ranges << qMakePair(low, high);
-        if (script.isEmpty()) {
-            exhausted = true;
-            return low;
-        }
+        if (script.isEmpty())
+            throw DrawsUsedUp();
         const int v = script.takeFirst();
         if (v < low || v > high)
             outOfRange = true;
@@ -27,8 +31,24 @@ public:
     }
     QList<int> script;
     QList<QPair<int, int>> ranges;
-    bool exhausted = false;
     bool outOfRange = false;
+};
+
+// The system's randomness with a budget of draws per password: far more than a password ever
+// needs (about 24 per character), so only a generator whose tries can no longer match runs out;
+// it then stops at once and the test fails, instead of spinning until the time limit.
+class BoundedRandom : public RandomSource {
+public:
+    void allowFor(int length) { m_left = 1000 * length + 1000; }
+    int uniform(int low, int high) override {
+        if (m_left-- <= 0)
+            throw DrawsUsedUp();
+        return m_system.uniform(low, high);
+    }
+
+private:
+    SystemRandomSource m_system;
+    int m_left = 0;
 };
 
 enum Class { Lower, Upper, Digit, Symbol, Other };
@@ -179,8 +199,16 @@ private slots:
         int counts[5] = {0, 0, 0, 0, 0};
         QSet<QChar> seen;
         int total = 0;
+        BoundedRandom random;
+        g.setRandomSource(&random);
         while (total < 20000) {
-            const QString p = g.generatePassword();
+            random.allowFor(length);
+            QString p;
+            try {
+                p = g.generatePassword();
+            } catch (const DrawsUsedUp&) {
+                QFAIL("the generator drew far more than a password needs");
+            }
             QCOMPARE(p.size(), qsizetype(length));
             for (QChar c : p) {
                 const Class cl = classOf(c);
@@ -236,9 +264,14 @@ private slots:
         };
         g.setRandomSource(&random);
         ProgressLog::setSink([](const QString&) {});
-        QCOMPARE(g.generatePassword(), QStringLiteral("Zce"));
+        QString result;
+        try {
+            result = g.generatePassword();
+        } catch (const DrawsUsedUp&) {
+            QFAIL("more draws than scripted");
+        }
+        QCOMPARE(result, QStringLiteral("Zce"));
         QVERIFY(random.script.isEmpty());
-        QVERIFY(!random.exhausted);
         QVERIFY(!random.outOfRange);
         QCOMPARE(random.ranges, passRanges(4) + passRanges(3) + passRanges(1) + passRanges(2));
     }
@@ -284,7 +317,12 @@ private slots:
             random.script << 0 << 0 << 0 << 0 << 1;
         g.setRandomSource(&random);
         ProgressLog::setSink([](const QString&) {});
-        const QString result = g.generatePassword();
+        QString result;
+        try {
+            result = g.generatePassword();
+        } catch (const DrawsUsedUp&) {
+            QFAIL("more draws than scripted");
+        }
         QVERIFY(!random.outOfRange);
         if (expected.isEmpty()) {
             QCOMPARE(result, QStringLiteral("aaa"));
