@@ -8,6 +8,7 @@
 #include "LockState.h"
 #include "Messenger.h"
 #include "Navigator.h"
+#include "OwnerRule.h"
 #include "Platform.h"
 #include "Preferences.h"
 #include "ProgressLog.h"
@@ -58,10 +59,11 @@ QCoro::Task<void> LoginState::load() {
     Preferences* prefs = co_await store;
     auto owner = Lifetime::guarded(this, DB::loadUser());
     const QList<User> users = co_await owner;
-    if (!users.isEmpty()) {
+    // Only a registered owner's master password logs in: an empty one must never match the empty
+    // field.
+    if (OwnerRule::isRegistered(users)) {
         m_storedPassword = users.first().password;
-        // An empty master password must never match the empty field.
-        m_loaded = !m_storedPassword.isEmpty();
+        m_loaded = true;
         emit loadedChanged();
     }
     ProgressLog::printLine(QStringLiteral("LOGIN LOADING DATA"));

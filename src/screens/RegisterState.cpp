@@ -8,19 +8,13 @@
 #include "ImportFlow.h"
 #include "Lifetime.h"
 #include "Navigator.h"
+#include "OwnerRule.h"
 #include "PasswordGenerator.h"
 #include "Preferences.h"
 #include "ProgressLog.h"
 #include "ResetFlow.h"
 
 #include <QTimer>
-
-namespace {
-// The vault counts as registered when the owner row exists and its password is not empty.
-bool registered(const QList<User>& users) {
-    return !users.isEmpty() && !users.first().password.isEmpty();
-}
-} // namespace
 
 RegisterState::RegisterState(QObject* parent) : QObject(parent), m_generator(new PasswordGenerator(this)) {}
 
@@ -87,7 +81,7 @@ QCoro::Task<bool> RegisterState::ownerRegistered() {
         throw;
     }
     setVaultError(QString());
-    co_return registered(users);
+    co_return OwnerRule::isRegistered(users);
 }
 
 QCoro::Task<void> RegisterState::routeAfterImport() {

@@ -11,6 +11,7 @@
 #include "Lifetime.h"
 #include "Messenger.h"
 #include "Navigator.h"
+#include "OwnerRule.h"
 #include "Platform.h"
 #include "Preferences.h"
 #include "ProgressLog.h"
@@ -56,7 +57,7 @@ QCoro::Task<bool> vaultRegistered() {
     try {
         auto owner = DB::loadUser();
         const QList<User> users = co_await owner;
-        co_return !users.isEmpty() && !users.first().password.isEmpty();
+        co_return OwnerRule::isRegistered(users);
     } catch (...) {
         // Register reads the owner again and says why it cannot.
     }
