@@ -18,21 +18,6 @@
 
 RegisterState::RegisterState(QObject* parent) : QObject(parent), m_generator(new PasswordGenerator(this)) {}
 
-void RegisterState::setNameText(const QString& text) {
-    if (Characters::applyEdit(m_nameText, text, nameMaximumLength()))
-        emit nameTextChanged();
-}
-
-void RegisterState::setPasswordText(const QString& text) {
-    if (Characters::applyEdit(m_passwordText, text, passwordMaximumLength()))
-        emit passwordTextChanged();
-}
-
-void RegisterState::setConfirmText(const QString& text) {
-    if (Characters::applyEdit(m_confirmText, text, passwordMaximumLength()))
-        emit confirmTextChanged();
-}
-
 QString RegisterState::nameErrorText() const {
     return m_nameValid ? QString() : QStringLiteral("Enter a name.");
 }
@@ -101,18 +86,19 @@ void RegisterState::loadLoginScreen() {
 }
 
 void RegisterState::validate() {
-    setNameText(m_nameText.trimmed());
-    m_nameValid = !m_nameText.isEmpty();
+    m_name.edit(m_name.text().trimmed());
+    m_nameValid = !m_name.text().isEmpty();
 
-    setPasswordText(m_passwordText.trimmed());
+    m_password.edit(m_password.text().trimmed());
+    const QString& password = m_password.text();
     // First match wins; the confirmation is compared trimmed but left as typed.
-    if (m_passwordText.isEmpty()) {
+    if (password.isEmpty()) {
         m_passwordValid = false;
         m_passwordError = QStringLiteral("Enter a password.");
-    } else if (Characters::count(m_passwordText) < 3) {
+    } else if (Characters::count(password) < 3) {
         m_passwordValid = false;
         m_passwordError = QStringLiteral("Use 3 characters or more for your password.");
-    } else if (m_passwordText == m_confirmText.trimmed()) {
+    } else if (password == m_confirm.text().trimmed()) {
         m_passwordValid = true;
     } else {
         m_passwordValid = false;
@@ -132,8 +118,8 @@ QCoro::Task<void> RegisterState::saveData() {
     ProgressLog::printLine(QStringLiteral("REGISTER SAVING DATA"));
     ProgressLog::printLine(QString::fromLatin1(ProgressLog::separator));
     User owner;
-    owner.username = m_nameText;
-    owner.password = m_passwordText;
+    owner.username = m_name.text();
+    owner.password = m_password.text();
     // Claims the owner row: a vault whose row 1 is missing or has no password gets this owner as
     // row 1, the one Login reads.
     auto create = Lifetime::guarded(this, DB::registerOwner(owner));

@@ -1,7 +1,6 @@
 #include "SettingsState.h"
 
 #include "Async.h"
-#include "Characters.h"
 #include "CsvError.h"
 #include "CsvExportName.h"
 #include "CsvMessages.h"
@@ -106,11 +105,6 @@ QList<SettingsRowModel::Row> SettingsState::buildRows() {
                            "backup.")),
         space(50),
     };
-}
-
-void SettingsState::setNameText(const QString& text) {
-    if (Characters::applyEdit(m_nameText, text, nameMaximumLength()))
-        emit nameTextChanged();
 }
 
 QString SettingsState::nameErrorText() const {
@@ -226,8 +220,8 @@ void SettingsState::confirmChangeName() {
 }
 
 void SettingsState::validate() {
-    setNameText(m_nameText.trimmed());
-    m_nameValid = !m_nameText.isEmpty();
+    m_name.edit(m_name.text().trimmed());
+    m_nameValid = !m_name.text().isEmpty();
     emit nameValidChanged();
 }
 
@@ -235,12 +229,12 @@ QCoro::Task<void> SettingsState::ChangeName() {
     validate();
     if (!m_nameValid)
         co_return;
-    auto store = Lifetime::guarded(this, DB::changeName(m_nameText));
+    auto store = Lifetime::guarded(this, DB::changeName(m_name.text()));
     co_await store;
     ProgressLog::printLine(QStringLiteral("correct"));
     emit dialogDone(ChangeNameDialog);
     Messenger::instance()->show(QStringLiteral("Successfully changed name."));
-    setNameText(QString());
+    m_name.edit(QString());
 }
 
 void SettingsState::chooseExport() {
