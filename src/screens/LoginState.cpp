@@ -112,21 +112,17 @@ void LoginState::loadRegisterPage() {
 }
 
 void LoginState::toggleHidden() {
-    fireHaptic();
+    Haptic::instance()->fire(m_useHaptic);
     m_passwordHidden = !m_passwordHidden;
     emit passwordHiddenChanged();
 }
 
 void LoginState::chooseFingerprint() {
-    fireHaptic();
+    Haptic::instance()->fire(m_useHaptic);
     Async::fireAndForget(fingerprintAuthentication());
 }
 
 void LoginState::chooseReset() {
-    fireHaptic();
-    emit resetRequested();
-}
-
-void LoginState::fireHaptic() {
     Haptic::instance()->fire(m_useHaptic);
+    emit resetRequested();
 }

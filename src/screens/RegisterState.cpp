@@ -108,7 +108,7 @@ void RegisterState::validate() {
 }
 
 void RegisterState::submit() {
-    fireHaptic();
+    Haptic::instance()->fire(m_useHaptic);
     validate();
     if (m_nameValid && m_passwordValid && m_vaultError.isEmpty())
         Async::fireAndForget(saveData(), QStringLiteral("Could not register"));
@@ -149,35 +149,31 @@ void RegisterState::loadRegisterPage() {
 }
 
 void RegisterState::toggleHidden() {
-    fireHaptic();
+    Haptic::instance()->fire(m_useHaptic);
     setPasswordHidden(!m_passwordHidden);
 }
 
 void RegisterState::toggleGenerator() {
-    fireHaptic();
+    Haptic::instance()->fire(m_useHaptic);
     m_generatorVisible = !m_generatorVisible;
     emit generatorVisibleChanged();
 }
 
 void RegisterState::chooseImport() {
-    fireHaptic();
+    Haptic::instance()->fire(m_useHaptic);
     Async::fireAndForget(import(), QStringLiteral("Could not import"));
 }
 
 void RegisterState::chooseReset() {
-    fireHaptic();
+    Haptic::instance()->fire(m_useHaptic);
     emit resetRequested();
 }
 
 void RegisterState::generatePassword() {
     setPasswordHidden(false);
     const QString password = m_generator->generatePassword();
-    setPasswordText(password);
-    setConfirmText(password);
-}
-
-void RegisterState::fireHaptic() {
-    Haptic::instance()->fire(m_useHaptic);
+    m_password.edit(password);
+    m_confirm.edit(password);
 }
 
 void RegisterState::setUseHaptic(bool on) {

@@ -101,7 +101,6 @@ signals:
     void vaultErrorChanged();
 
 private:
-    void fireHaptic();
     void setUseHaptic(bool on);
     void setPasswordHidden(bool hidden);
     void setVaultError(const QString& reason);

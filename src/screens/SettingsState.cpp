@@ -115,10 +115,6 @@ bool SettingsState::hapticEditable() const {
     return Platform::isPhone();
 }
 
-void SettingsState::fireHaptic() {
-    Haptic::instance()->fire(m_useHaptic);
-}
-
 void SettingsState::initState() {
     Async::fireAndForget(loadSettings());
 }
@@ -177,14 +173,14 @@ void SettingsState::activate(const QString& key) {
 }
 
 void SettingsState::toggleShowTileIcon() {
-    fireHaptic();
+    Haptic::instance()->fire(m_useHaptic);
     m_showTileIcon = !m_showTileIcon;
     settingsUpdated();
     Async::fireAndForget(saveSettings());
 }
 
 void SettingsState::toggleShowFavoriteButton() {
-    fireHaptic();
+    Haptic::instance()->fire(m_useHaptic);
     m_showFavoriteButton = !m_showFavoriteButton;
     settingsUpdated();
     Async::fireAndForget(saveSettings());
@@ -193,7 +189,7 @@ void SettingsState::toggleShowFavoriteButton() {
 void SettingsState::toggleUseHaptic() {
     if (!hapticEditable())
         return;
-    fireHaptic(); // Switching off gives one last impulse, switching on none.
+    Haptic::instance()->fire(m_useHaptic); // Switching off gives one last impulse, switching on none.
     m_useHaptic = !m_useHaptic;
     settingsUpdated();
     Async::fireAndForget(saveSettings());
@@ -205,17 +201,17 @@ void SettingsState::copyAppLink() {
 }
 
 void SettingsState::openChangeName() {
-    fireHaptic();
+    Haptic::instance()->fire(m_useHaptic);
     emit dialogRequested(ChangeNameDialog);
 }
 
 void SettingsState::cancelChangeName() {
-    fireHaptic();
+    Haptic::instance()->fire(m_useHaptic);
     emit dialogDone(ChangeNameDialog);
 }
 
 void SettingsState::confirmChangeName() {
-    fireHaptic();
+    Haptic::instance()->fire(m_useHaptic);
     Async::fireAndForget(ChangeName(), QStringLiteral("Could not change the name"));
 }
 
@@ -238,7 +234,7 @@ QCoro::Task<void> SettingsState::ChangeName() {
 }
 
 void SettingsState::chooseExport() {
-    fireHaptic();
+    Haptic::instance()->fire(m_useHaptic);
     Async::fireAndForget(exportDatabase(), QStringLiteral("Could not export"));
 }
 
@@ -254,7 +250,7 @@ QCoro::Task<void> SettingsState::exportDatabase() {
 }
 
 void SettingsState::chooseImport() {
-    fireHaptic();
+    Haptic::instance()->fire(m_useHaptic);
     Async::fireAndForget(importDatabase(), QStringLiteral("Could not import"));
 }
 
@@ -278,7 +274,7 @@ QString SettingsState::csvExportWarning() {
 }
 
 void SettingsState::chooseCsvImport() {
-    fireHaptic();
+    Haptic::instance()->fire(m_useHaptic);
     if (m_csvReading)
         return; // The file chosen first is still being read.
     Async::fireAndForget(importCsv(), QStringLiteral("Could not import"));
@@ -316,7 +312,7 @@ QCoro::Task<void> SettingsState::importCsv() {
 }
 
 void SettingsState::confirmCsvImport() {
-    fireHaptic();
+    Haptic::instance()->fire(m_useHaptic);
     QList<Tile> tiles = std::exchange(m_csvTiles, {});
     emit dialogDone(CsvImportDialog);
     if (tiles.isEmpty())
@@ -325,24 +321,24 @@ void SettingsState::confirmCsvImport() {
 }
 
 void SettingsState::cancelCsvImport() {
-    fireHaptic();
+    Haptic::instance()->fire(m_useHaptic);
     m_csvTiles.clear();
     emit dialogDone(CsvImportDialog);
 }
 
 void SettingsState::chooseCsvExport() {
-    fireHaptic();
+    Haptic::instance()->fire(m_useHaptic);
     emit dialogRequested(CsvExportDialog);
 }
 
 void SettingsState::confirmCsvExport() {
-    fireHaptic();
+    Haptic::instance()->fire(m_useHaptic);
     emit dialogDone(CsvExportDialog);
     Async::fireAndForget(exportCsv(), QStringLiteral("Could not export"));
 }
 
 void SettingsState::cancelCsvExport() {
-    fireHaptic();
+    Haptic::instance()->fire(m_useHaptic);
     emit dialogDone(CsvExportDialog);
 }
 
@@ -358,17 +354,17 @@ QCoro::Task<void> SettingsState::exportCsv() {
 }
 
 void SettingsState::openDeleteAccounts() {
-    fireHaptic();
+    Haptic::instance()->fire(m_useHaptic);
     emit dialogRequested(DeleteAccountsDialog);
 }
 
 void SettingsState::cancelDeleteAccounts() {
-    fireHaptic();
+    Haptic::instance()->fire(m_useHaptic);
     emit dialogDone(DeleteAccountsDialog);
 }
 
 void SettingsState::confirmDeleteAccounts() {
-    fireHaptic();
+    Haptic::instance()->fire(m_useHaptic);
     Async::fireAndForget(deleteAccounts(), QStringLiteral("Could not delete the accounts"));
 }
 
@@ -381,7 +377,7 @@ QCoro::Task<void> SettingsState::deleteAccounts() {
 }
 
 void SettingsState::openReset() {
-    fireHaptic();
+    Haptic::instance()->fire(m_useHaptic);
     emit dialogRequested(ResetDialog);
 }
 

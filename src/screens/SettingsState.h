@@ -127,7 +127,6 @@ signals:
     void dialogDone(SettingsState::Dialog dialog);
 
 private:
-    void fireHaptic();
     // Tells the screen (and the rows' boxes) that the three values changed.
     void settingsUpdated();
     static QList<SettingsRowModel::Row> buildRows();

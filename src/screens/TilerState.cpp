@@ -18,6 +18,9 @@
 #include <stdexcept>
 
 namespace {
+// The editor fires its impulses whatever the haptic preference says.
+constexpr bool editorHaptics = true;
+
 // Marks the state busy for the lifetime of one save or delete, also when it ends by an error.
 class BusyScope {
 public:
@@ -221,24 +224,24 @@ QCoro::Task<void> TilerState::deleteTile() {
 }
 
 void TilerState::confirm() {
-    fireHaptic();
+    Haptic::instance()->fire(editorHaptics);
     // On a failure the editor stays open with everything typed; the message says why.
     Async::fireAndForget(submit(),
                          m_editMode ? QStringLiteral("Could not save") : QStringLiteral("Could not add"));
 }
 
 void TilerState::openIconPicker() {
-    fireHaptic();
+    Haptic::instance()->fire(editorHaptics);
     Async::fireAndForget(chooseIcon());
 }
 
 void TilerState::toggleHidden() {
-    fireHaptic();
+    Haptic::instance()->fire(editorHaptics);
     setPasswordHidden(!m_passwordHidden);
 }
 
 void TilerState::toggleGenerator() {
-    fireHaptic();
+    Haptic::instance()->fire(editorHaptics);
     m_generatorVisible = !m_generatorVisible;
     emit generatorVisibleChanged();
     // Opening the panel shows the password, closing it masks it again.
@@ -249,17 +252,17 @@ void TilerState::toggleGenerator() {
 void TilerState::requestDelete() {
     if (!m_editMode)
         return;
-    fireHaptic();
+    Haptic::instance()->fire(editorHaptics);
     setDeleteDialogOpen(true);
 }
 
 void TilerState::declineDelete() {
-    fireHaptic();
+    Haptic::instance()->fire(editorHaptics);
     setDeleteDialogOpen(false);
 }
 
 void TilerState::acceptDelete() {
-    fireHaptic();
+    Haptic::instance()->fire(editorHaptics);
     Async::fireAndForget(deleteTile(), QStringLiteral("Could not delete"));
 }
 
@@ -292,11 +295,6 @@ void TilerState::setBusy(bool busy) {
         return;
     m_busy = busy;
     emit busyChanged();
-}
-
-// The editor fires whatever the haptic preference says.
-void TilerState::fireHaptic() {
-    Haptic::instance()->fire(true);
 }
 
 void TilerState::closeEditor() {

@@ -164,7 +164,6 @@ private:
     void setPasswordHidden(bool hidden);
     void setDeleteDialogOpen(bool open);
     void setBusy(bool busy);
-    void fireHaptic();
     // Pops the editor when it is still the top screen.
     void closeEditor();
     // The category to store: as loaded when the field still shows it, otherwise upper-cased.
