@@ -42,7 +42,7 @@ private slots:
             {"paste cut to the limit", "", "abcdef", "abc", true},
             {"the same text", "abc", "abc", "abc", false},
             {"shortened", "abc", "ab", "ab", true},
-            {"emoji count one each", "😀", "😀🔑", "😀🔑", true},
+            {"emoji count one each", "😀", "😀🔑🇫🇷", "😀🔑🇫🇷", true},
             {"no fourth emoji", "😀🔑", "😀🔑🔑🔑", "😀🔑🔑", true},
             {"no half of a flag", "ab", "ab🇫🇷🇫🇷", "ab🇫🇷", true},
             {"combining mark stays on its letter", "ab", "abe\u0301x", "abe\u0301", true},
