@@ -29,29 +29,22 @@ private slots:
         QTest::addColumn<QString>("edited");
         QTest::addColumn<QString>("kept");
         QTest::addColumn<bool>("told");
-        struct Row {
-            const char* name;
-            const char* start;
-            const char* edited;
-            const char* kept;
-            bool told;
+        const auto typed = [](const char* name, const char* start, const char* edited, const char* kept,
+                              bool told) {
+            QTest::newRow(name) << QString::fromUtf8(start) << QString::fromUtf8(edited)
+                                << QString::fromUtf8(kept) << told;
         };
-        const Row rows[] = {
-            {"typed within the limit", "ab", "abc", "abc", true},
-            {"typed past the limit", "abc", "abcd", "abc", true},
-            {"paste cut to the limit", "", "abcdef", "abc", true},
-            {"the same text", "abc", "abc", "abc", false},
-            {"shortened", "abc", "ab", "ab", true},
-            {"emoji count one each", "😀", "😀🔑🇫🇷", "😀🔑🇫🇷", true},
-            {"no fourth emoji", "😀🔑", "😀🔑🔑🔑", "😀🔑🔑", true},
-            {"no half of a flag", "ab", "ab🇫🇷🇫🇷", "ab🇫🇷", true},
-            {"combining mark stays on its letter", "ab", "abe\u0301x", "abe\u0301", true},
-            {"loaded longer, shortened", "abcdef", "abcde", "abcde", true},
-            {"loaded longer, no growth", "abcdef", "abcdefg", "abcdef", true},
-        };
-        for (const Row& row : rows)
-            QTest::newRow(row.name) << QString::fromUtf8(row.start) << QString::fromUtf8(row.edited)
-                                    << QString::fromUtf8(row.kept) << row.told;
+        typed("typed within the limit", "ab", "abc", "abc", true);
+        typed("typed past the limit", "abc", "abcd", "abc", true);
+        typed("paste cut to the limit", "", "abcdef", "abc", true);
+        typed("the same text", "abc", "abc", "abc", false);
+        typed("shortened", "abc", "ab", "ab", true);
+        typed("emoji count one each", "😀", "😀🔑🇫🇷", "😀🔑🇫🇷", true);
+        typed("no fourth emoji", "😀🔑", "😀🔑🔑🔑", "😀🔑🔑", true);
+        typed("no half of a flag", "ab", "ab🇫🇷🇫🇷", "ab🇫🇷", true);
+        typed("combining mark stays on its letter", "ab", "abe\u0301x", "abe\u0301", true);
+        typed("loaded longer, shortened", "abcdef", "abcde", "abcde", true);
+        typed("loaded longer, no growth", "abcdef", "abcdefg", "abcdef", true);
     }
     void edit() {
         QFETCH(QString, start);

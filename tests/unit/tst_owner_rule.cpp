@@ -25,17 +25,18 @@ private slots:
     void isRegistered_data() {
         QTest::addColumn<QList<User>>("owners");
         QTest::addColumn<bool>("registered");
-        QTest::newRow("no owner row") << QList<User>{} << false;
-        QTest::newRow("empty master password") << QList<User>{owner("Ann", "")} << false;
-        QTest::newRow("empty name, no password") << QList<User>{owner("", "")} << false;
-        QTest::newRow("master password") << QList<User>{owner("Ann", "abc")} << true;
-        QTest::newRow("empty name, master password") << QList<User>{owner("", "abc")} << true;
+        const auto answer = [](const char* name, const QList<User>& owners, bool registered) {
+            QTest::newRow(name) << owners << registered;
+        };
+        answer("no owner row", {}, false);
+        answer("empty master password", {owner("Ann", "")}, false);
+        answer("empty name, no password", {owner("", "")}, false);
+        answer("master password", {owner("Ann", "abc")}, true);
+        answer("empty name, master password", {owner("", "abc")}, true);
         // A password of spaces is a password: registration trims, a vault from elsewhere may not.
-        QTest::newRow("password of one space") << QList<User>{owner("Ann", " ")} << true;
-        QTest::newRow("the first row decides, empty")
-            << QList<User>{owner("Ann", ""), owner("Bob", "abc")} << false;
-        QTest::newRow("the first row decides, set")
-            << QList<User>{owner("Ann", "abc"), owner("Bob", "")} << true;
+        answer("password of one space", {owner("Ann", " ")}, true);
+        answer("the first row decides, empty", {owner("Ann", ""), owner("Bob", "abc")}, false);
+        answer("the first row decides, set", {owner("Ann", "abc"), owner("Bob", "")}, true);
     }
     void isRegistered() {
         QFETCH(QList<User>, owners);

@@ -32,28 +32,23 @@ private slots:
         QTest::addColumn<QString>("kept");
         QTest::addColumn<int>("cursor");
         QTest::addColumn<bool>("refused");
-        struct Row {
-            const char* name;
-            const char* before;
-            const char* after;
-            const char* kept;
-            int cursor; // -1: the editor's own
-            bool refused;
-        };
-        const Row rows[] = {
-            {"fits", "ab", "abc", "abc", -1, false},
-            {"typed past the limit", "abcde", "abcdef", "abcde", 5, true},
-            {"paste in the middle", "ab", "a1234b", "a123b", 4, true},
-            {"emoji kept whole", "abcd", "abcd😀😀", "abcd😀", 6, true},
-            {"letter with its mark", "abcd", "abcde\u0301f", "abcde\u0301", 6, true},
-            {"loaded longer, shortened", "abcdefgh", "abcdefg", "abcdefg", -1, false},
-            {"loaded longer, no growth", "abcdefgh", "abcdefghi", "abcdefgh", 8, true},
-        };
-        for (const char* type : {"TextInput", "TextEdit"})
-            for (const Row& row : rows)
-                QTest::addRow("%s, %s", type, row.name)
-                    << QByteArray(type) << QString::fromUtf8(row.before) << QString::fromUtf8(row.after)
-                    << QString::fromUtf8(row.kept) << row.cursor << row.refused;
+        for (const char* type : {"TextInput", "TextEdit"}) {
+            // cursor -1: where the editor had it.
+            const auto edit = [type](const char* name, const char* before, const char* after,
+                                     const char* kept, int cursor, bool refused) {
+                QTest::addRow("%s, %s", type, name)
+                    << QByteArray(type) << QString::fromUtf8(before) << QString::fromUtf8(after)
+                    << QString::fromUtf8(kept) << cursor << refused;
+            };
+            edit("fits", "ab", "abc", "abc", -1, false);
+            edit("typed past the limit", "abcde", "abcdef", "abcde", 5, true);
+            edit("paste in the middle", "ab", "a1234b", "a123b", 4, true);
+            edit("emoji kept whole", "abcd", "abcd😀😀", "abcd😀", 6, true);
+            edit("letter with its mark", "abcd", "abcde\u0301f", "abcde\u0301", 6, true);
+            edit("flag after an emoji kept whole", "abc", "abc😀🇫🇷🇩🇪", "abc😀🇫🇷", 9, true);
+            edit("loaded longer, shortened", "abcdefgh", "abcdefg", "abcdefg", -1, false);
+            edit("loaded longer, no growth", "abcdefgh", "abcdefghi", "abcdefgh", 8, true);
+        }
     }
     void refuseExcess() {
         QFETCH(QByteArray, type);
