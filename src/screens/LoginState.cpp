@@ -8,6 +8,7 @@
 #include "LockState.h"
 #include "Messenger.h"
 #include "Navigator.h"
+#include "OwnerRule.h"
 #include "Platform.h"
 #include "Preferences.h"
 #include "ProgressLog.h"
@@ -59,10 +60,11 @@ QCoro::Task<void> LoginState::load() {
     Preferences* prefs = co_await store;
     auto owner = Lifetime::guarded(this, DB::loadUser());
     const QList<User> users = co_await owner;
-    if (!users.isEmpty()) {
+    // Only a registered owner's master password logs in: an empty one must never match the empty
+    // field.
+    if (OwnerRule::isRegistered(users)) {
         m_storedPassword = users.first().password;
-        // An empty master password must never match the empty field.
-        m_loaded = !m_storedPassword.isEmpty();
+        m_loaded = true;
         emit loadedChanged();
     }
     ProgressLog::printLine(QStringLiteral("LOGIN LOADING DATA"));
@@ -111,21 +113,17 @@ void LoginState::loadRegisterPage() {
 }
 
 void LoginState::toggleHidden() {
-    fireHaptic();
+    Haptic::instance()->fire(m_useHaptic);
     m_passwordHidden = !m_passwordHidden;
     emit passwordHiddenChanged();
 }
 
 void LoginState::chooseFingerprint() {
-    fireHaptic();
+    Haptic::instance()->fire(m_useHaptic);
     Async::fireAndForget(fingerprintAuthentication());
 }
 
 void LoginState::chooseReset() {
-    fireHaptic();
-    emit resetRequested();
-}
-
-void LoginState::fireHaptic() {
     Haptic::instance()->fire(m_useHaptic);
+    emit resetRequested();
 }

@@ -1,13 +1,13 @@
 #include "SettingsState.h"
 
 #include "Async.h"
-#include "Characters.h"
 #include "CsvMessages.h"
 #include "DB.h"
 #include "Haptic.h"
 #include "Lifetime.h"
 #include "Messenger.h"
 #include "Navigator.h"
+#include "OwnerRule.h"
 #include "Platform.h"
 #include "Preferences.h"
 #include "ProgressLog.h"
@@ -50,7 +50,7 @@ QCoro::Task<bool> vaultRegistered() {
     try {
         auto owner = DB::loadUser();
         const QList<User> users = co_await owner;
-        co_return !users.isEmpty() && !users.first().password.isEmpty();
+        co_return OwnerRule::isRegistered(users);
     } catch (...) {
         // Register reads the owner again and says why it cannot.
     }
@@ -101,21 +101,12 @@ QList<SettingsRowModel::Row> SettingsState::buildRows() {
     };
 }
 
-void SettingsState::setNameText(const QString& text) {
-    if (Characters::applyEdit(m_nameText, text, nameMaximumLength()))
-        emit nameTextChanged();
-}
-
 QString SettingsState::nameErrorText() const {
     return m_nameValid ? QString() : QStringLiteral("Enter a name.");
 }
 
 bool SettingsState::hapticEditable() const {
     return Platform::isPhone();
-}
-
-void SettingsState::fireHaptic() {
-    Haptic::instance()->fire(m_useHaptic);
 }
 
 void SettingsState::initState() {
@@ -176,14 +167,14 @@ void SettingsState::activate(const QString& key) {
 }
 
 void SettingsState::toggleShowTileIcon() {
-    fireHaptic();
+    Haptic::instance()->fire(m_useHaptic);
     m_showTileIcon = !m_showTileIcon;
     settingsUpdated();
     Async::fireAndForget(saveSettings());
 }
 
 void SettingsState::toggleShowFavoriteButton() {
-    fireHaptic();
+    Haptic::instance()->fire(m_useHaptic);
     m_showFavoriteButton = !m_showFavoriteButton;
     settingsUpdated();
     Async::fireAndForget(saveSettings());
@@ -192,7 +183,7 @@ void SettingsState::toggleShowFavoriteButton() {
 void SettingsState::toggleUseHaptic() {
     if (!hapticEditable())
         return;
-    fireHaptic(); // Switching off gives one last impulse, switching on none.
+    Haptic::instance()->fire(m_useHaptic); // Switching off gives one last impulse, switching on none.
     m_useHaptic = !m_useHaptic;
     settingsUpdated();
     Async::fireAndForget(saveSettings());
@@ -204,23 +195,23 @@ void SettingsState::copyAppLink() {
 }
 
 void SettingsState::openChangeName() {
-    fireHaptic();
+    Haptic::instance()->fire(m_useHaptic);
     emit dialogRequested(ChangeNameDialog);
 }
 
 void SettingsState::cancelChangeName() {
-    fireHaptic();
+    Haptic::instance()->fire(m_useHaptic);
     emit dialogDone(ChangeNameDialog);
 }
 
 void SettingsState::confirmChangeName() {
-    fireHaptic();
+    Haptic::instance()->fire(m_useHaptic);
     Async::fireAndForget(ChangeName(), QStringLiteral("Could not change the name"));
 }
 
 void SettingsState::validate() {
-    setNameText(m_nameText.trimmed());
-    m_nameValid = !m_nameText.isEmpty();
+    m_name.edit(m_name.text().trimmed());
+    m_nameValid = !m_name.text().isEmpty();
     emit nameValidChanged();
 }
 
@@ -228,16 +219,16 @@ QCoro::Task<void> SettingsState::ChangeName() {
     validate();
     if (!m_nameValid)
         co_return;
-    auto store = Lifetime::guarded(this, DB::changeName(m_nameText));
+    auto store = Lifetime::guarded(this, DB::changeName(m_name.text()));
     co_await store;
     ProgressLog::printLine(QStringLiteral("correct"));
     emit dialogDone(ChangeNameDialog);
     Messenger::instance()->show(QStringLiteral("Successfully changed name."));
-    setNameText(QString());
+    m_name.edit(QString());
 }
 
 void SettingsState::chooseExport() {
-    fireHaptic();
+    Haptic::instance()->fire(m_useHaptic);
     Async::fireAndForget(exportDatabase(), QStringLiteral("Could not export"));
 }
 
@@ -248,7 +239,7 @@ QCoro::Task<void> SettingsState::exportDatabase() {
 }
 
 void SettingsState::chooseImport() {
-    fireHaptic();
+    Haptic::instance()->fire(m_useHaptic);
     Async::fireAndForget(importDatabase(), QStringLiteral("Could not import"));
 }
 
@@ -271,7 +262,7 @@ QString SettingsState::csvExportWarning() {
 }
 
 void SettingsState::chooseCsvImport() {
-    fireHaptic();
+    Haptic::instance()->fire(m_useHaptic);
     if (m_csvReading)
         return; // The file chosen first is still being read.
     Async::fireAndForget(importCsv(), QStringLiteral("Could not import"));
@@ -295,7 +286,7 @@ QCoro::Task<void> SettingsState::importCsv() {
 }
 
 void SettingsState::confirmCsvImport() {
-    fireHaptic();
+    Haptic::instance()->fire(m_useHaptic);
     QList<Tile> tiles = std::exchange(m_csvTiles, {});
     emit dialogDone(CsvImportDialog);
     if (tiles.isEmpty())
@@ -304,24 +295,24 @@ void SettingsState::confirmCsvImport() {
 }
 
 void SettingsState::cancelCsvImport() {
-    fireHaptic();
+    Haptic::instance()->fire(m_useHaptic);
     m_csvTiles.clear();
     emit dialogDone(CsvImportDialog);
 }
 
 void SettingsState::chooseCsvExport() {
-    fireHaptic();
+    Haptic::instance()->fire(m_useHaptic);
     emit dialogRequested(CsvExportDialog);
 }
 
 void SettingsState::confirmCsvExport() {
-    fireHaptic();
+    Haptic::instance()->fire(m_useHaptic);
     emit dialogDone(CsvExportDialog);
     Async::fireAndForget(exportCsv(), QStringLiteral("Could not export"));
 }
 
 void SettingsState::cancelCsvExport() {
-    fireHaptic();
+    Haptic::instance()->fire(m_useHaptic);
     emit dialogDone(CsvExportDialog);
 }
 
@@ -331,17 +322,17 @@ QCoro::Task<void> SettingsState::exportCsv() {
 }
 
 void SettingsState::openDeleteAccounts() {
-    fireHaptic();
+    Haptic::instance()->fire(m_useHaptic);
     emit dialogRequested(DeleteAccountsDialog);
 }
 
 void SettingsState::cancelDeleteAccounts() {
-    fireHaptic();
+    Haptic::instance()->fire(m_useHaptic);
     emit dialogDone(DeleteAccountsDialog);
 }
 
 void SettingsState::confirmDeleteAccounts() {
-    fireHaptic();
+    Haptic::instance()->fire(m_useHaptic);
     Async::fireAndForget(deleteAccounts(), QStringLiteral("Could not delete the accounts"));
 }
 
@@ -354,7 +345,7 @@ QCoro::Task<void> SettingsState::deleteAccounts() {
 }
 
 void SettingsState::openReset() {
-    fireHaptic();
+    Haptic::instance()->fire(m_useHaptic);
     emit dialogRequested(ResetDialog);
 }
 
