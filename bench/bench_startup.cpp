@@ -2,7 +2,8 @@
 // the app (`tessely`) beside a bare Qt Quick Controls window built in the same tree. Runs under
 // whatever QT_QPA_PLATFORM is set (offscreen, or xcb under xvfb-run). Prints medians and ratios.
 // The app's first frame shows the shell; its first screen follows in the frame after, timed too
-// ("screen"). BENCH_BASELINE_APP, when set, names another build of the app run in the same turns.
+// ("screen"), with the CPU time its threads used by then. BENCH_BASELINE_APP, when set, names another build
+// of the app run in the same turns.
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -21,8 +22,22 @@ namespace {
 struct Run {
     double firstFrameMs = 0;
     double screenMs = 0; // the first frame with the first screen (the first frame where not told)
+    double cpuMs = 0;    // CPU time of all its threads when the first screen was seen
     double rssMb = 0;
 };
+
+// The CPU time the process's threads have run so far (the scheduler's figures, in nanoseconds),
+// less noisy than the wall time on a loaded machine.
+double cpuMs(qint64 pid) {
+    double total = 0;
+    const QDir tasks(QStringLiteral("/proc/%1/task").arg(pid));
+    for (const QString& task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile stat(tasks.filePath(task + QStringLiteral("/schedstat")));
+        if (stat.open(QIODevice::ReadOnly))
+            total += stat.readAll().split(' ').value(0).toDouble() / 1e6;
+    }
+    return total;
+}
 
 double residentMb(qint64 pid) {
     QFile status(QStringLiteral("/proc/%1/status").arg(pid));
@@ -58,9 +73,10 @@ std::optional<Run> runOnce(const QString& program, const QString& workDir) {
         err += process.readAllStandardError();
         const double now = static_cast<double>(clock.nsecsElapsed()) / 1e6;
         if (!run && err.contains("FIRST FRAME"))
-            run = Run{now, now, 0};
+            run = Run{now, now, cpuMs(process.processId()), 0};
         if (run && err.contains("FIRST SCREEN FRAME")) {
             run->screenMs = now;
+            run->cpuMs = cpuMs(process.processId());
             break;
         }
         // An app that does not tell its screen frame apart shows the screen in its first frame.
@@ -94,6 +110,7 @@ struct Series {
     QTemporaryDir dir;
     std::vector<double> frames;
     std::vector<double> screens;
+    std::vector<double> cpu;
     std::vector<double> rss;
 
     bool measureOnce() {
@@ -104,15 +121,17 @@ struct Series {
         }
         frames.push_back(run->firstFrameMs);
         screens.push_back(run->screenMs);
+        cpu.push_back(run->cpuMs);
         rss.push_back(run->rssMb);
         return true;
     }
 
     void print() const {
         std::printf(
-            "%-12s first frame median %7.1f ms (min %7.1f, max %7.1f)  screen %7.1f ms  RSS %6.1f MB\n",
+            "%-12s first frame median %7.1f ms (min %7.1f, max %7.1f)  screen %7.1f ms  CPU %6.1f ms  "
+            "RSS %6.1f MB\n",
             label, median(frames), *std::min_element(frames.begin(), frames.end()),
-            *std::max_element(frames.begin(), frames.end()), median(screens), median(rss));
+            *std::max_element(frames.begin(), frames.end()), median(screens), median(cpu), median(rss));
     }
 };
 
@@ -127,10 +146,10 @@ int main(int argc, char* argv[]) {
                 runs, qPrintable(platform),
                 qPrintable(qEnvironmentVariable("QT_QUICK_BACKEND", QStringLiteral("(default)"))));
 
-    Series bare{"bare window", QStringLiteral(BARE_WINDOW_EXECUTABLE), {}, {}, {}, {}};
-    Series tessely{"tessely", QStringLiteral(TESSELY_EXECUTABLE), {}, {}, {}, {}};
+    Series bare{"bare window", QStringLiteral(BARE_WINDOW_EXECUTABLE), {}, {}, {}, {}, {}};
+    Series tessely{"tessely", QStringLiteral(TESSELY_EXECUTABLE), {}, {}, {}, {}, {}};
     const QString baselineApp = qEnvironmentVariable("BENCH_BASELINE_APP");
-    Series baseline{"baseline", baselineApp, {}, {}, {}, {}};
+    Series baseline{"baseline", baselineApp, {}, {}, {}, {}, {}};
     std::vector<Series*> all{&bare, &tessely};
     if (!baselineApp.isEmpty())
         all.push_back(&baseline);
@@ -138,7 +157,7 @@ int main(int argc, char* argv[]) {
     for (Series* series : all) {
         if (!series->measureOnce())
             return 1;
-        series->frames.clear(), series->screens.clear(), series->rss.clear();
+        series->frames.clear(), series->screens.clear(), series->cpu.clear(), series->rss.clear();
     }
     for (int i = 0; i < runs; ++i) {
         for (Series* series : all) {
@@ -148,11 +167,14 @@ int main(int argc, char* argv[]) {
     }
     for (const Series* series : all)
         series->print();
-    std::printf("ratio tessely / bare: first frame %.2fx, first screen %.2fx (goal <= 1.10x), RSS %.2fx\n",
+    std::printf("ratio tessely / bare: first frame %.2fx, first screen %.2fx (goal <= 1.10x), CPU %.2fx, "
+                "RSS %.2fx\n",
                 median(tessely.frames) / median(bare.frames), median(tessely.screens) / median(bare.frames),
-                median(tessely.rss) / median(bare.rss));
+                median(tessely.cpu) / median(bare.cpu), median(tessely.rss) / median(bare.rss));
     if (!baselineApp.isEmpty())
-        std::printf("ratio baseline / bare: first frame %.2fx, RSS %.2fx\n",
-                    median(baseline.frames) / median(bare.frames), median(baseline.rss) / median(bare.rss));
+        std::printf("ratio baseline / bare: first frame %.2fx, first screen %.2fx, CPU %.2fx, RSS %.2fx\n",
+                    median(baseline.frames) / median(bare.frames),
+                    median(baseline.screens) / median(bare.frames), median(baseline.cpu) / median(bare.cpu),
+                    median(baseline.rss) / median(bare.rss));
     return 0;
 }

@@ -75,9 +75,7 @@ void reportUnhandled(std::exception_ptr error, const QString& failedAction) {
         std::fprintf(stderr, "Unhandled asynchronous error: %s\n", text.toLocal8Bit().constData());
         std::fflush(stderr);
     }
-    const QString message = FailureText::message(error, failedAction);
-    if (!message.isEmpty())
-        Messenger::instance()->show(message);
+    Messenger::instance()->show(FailureText::message(error, failedAction));
 }
 
 void setUnhandledHandler(Handler h) {

@@ -1,11 +1,12 @@
 #include "app/DesktopRules.h"
 
+#include "async/Queued.h"
 #include "platform/Services.h"
 
 QCoro::Task<void> DesktopRules() {
     WindowSize& service = Services::windowSize();
-    auto size = service.setWindowSize(600.0, 800.0);
+    auto size = Queue::answer(service.setWindowSize(600.0, 800.0));
     co_await size;
-    auto minimum = service.setWindowMinSize(400.0, 500.0);
+    auto minimum = Queue::answer(service.setWindowMinSize(400.0, 500.0));
     co_await minimum;
 }

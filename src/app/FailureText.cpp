@@ -1,7 +1,6 @@
 #include "app/FailureText.h"
 
 #include "models/DbError.h"
-#include "models/ExportCancelled.h"
 #include "models/ExportRefused.h"
 #include "models/FileError.h"
 #include "models/ImportError.h"
@@ -67,8 +66,6 @@ QString FailureText::forSystemError(int error) {
 QString FailureText::reason(std::exception_ptr error) {
     try {
         std::rethrow_exception(error);
-    } catch (const ExportCancelled&) {
-        return QString();
     } catch (const ExportRefused&) {
         return QStringLiteral("this is the vault itself");
     } catch (const FileError& e) {
@@ -92,9 +89,6 @@ QString FailureText::message(std::exception_ptr error, const QString& action) {
         return QString::fromUtf8(refusal.what());
     } catch (...) {
     }
-    const QString why = reason(error);
-    if (why.isEmpty())
-        return QString();
     return QStringLiteral("%1: %2.").arg(action.isEmpty() ? QStringLiteral("That did not work") : action,
-                                         why);
+                                         reason(error));
 }

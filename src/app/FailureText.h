@@ -10,12 +10,10 @@ class FailureText {
 public:
     FailureText() = delete;
 
-    // Why, as a short phrase ("the vault is locked by another program"). Empty for failures that
-    // are not errors to the owner (a cancelled save dialog).
+    // Why, as a short phrase ("the vault is locked by another program").
     static QString reason(std::exception_ptr error);
-    // The whole message: "<action>: <reason>." (e.g. "Could not save: the disk is full."), a
-    // refusal's own text (an export onto the vault itself), or empty when nothing is to be shown.
-    // `action` empty means a general one.
+    // The whole message: "<action>: <reason>." (e.g. "Could not save: the disk is full."),
+    // or a refusal's own text (an export onto the vault itself). `action` empty means a general one.
     static QString message(std::exception_ptr error, const QString& action);
     // Why, for an SQLite result code and for a system error number.
     static QString forSqliteCode(int code);

@@ -44,6 +44,12 @@ bool Fonts::load() {
     fonts.done = true;
     fonts.complete = true;
 
+    // The system's fonts are read into the font database first. Read later (at the first text),
+    // each system font of an embedded family (Debian's Roboto, and Material Icons as TTF, WOFF
+    // and WOFF2) would take the place of the embedded one, and the icon font would come from the
+    // WOFF2 file, decompressed at every start (about 6 ms before the first screen).
+    QFontDatabase::families();
+
     const QStringList textFiles{QStringLiteral(":/fonts/Roboto-Regular.ttf"),
                                 QStringLiteral(":/fonts/Roboto-Medium.ttf"),
                                 QStringLiteral(":/fonts/Roboto-Bold.ttf")};

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QCoro/QCoroFuture>
+#include "async/Queued.h"
+
 #include <QCoro/QCoroTask>
 #include <QFuture>
 #include <QPromise>
@@ -22,8 +23,8 @@ public:
 
     QFuture<T> future() const { return m_state->promise.future(); }
 
-    // Waits for the answer. A waiter does not keep the completion alive: when every copy is gone
-    // unanswered, it resumes with the default.
+    // Waits for the answer, resuming from the event loop (see Queued). A waiter does not keep the
+    // completion alive: when every copy is gone unanswered, it resumes with the default.
     QCoro::Task<T> wait() const { return waitFor(future()); }
 
     template <typename U = T, typename = std::enable_if_t<std::is_void_v<U>>> void complete() {
@@ -57,7 +58,8 @@ private:
         bool done = false;
     };
 
-    static QCoro::Task<T> waitFor(QFuture<T> answered) {
+    static QCoro::Task<T> waitFor(QFuture<T> future) {
+        auto answered = Queued<T>(std::move(future));
         if constexpr (std::is_void_v<T>) {
             co_await answered;
         } else {

@@ -7,38 +7,57 @@
 
 namespace {
 
+// A regional indicator (half of a flag, U+1F1E6 to U+1F1FF) starts at `at`.
+bool regionalIndicatorAt(const QString& text, qsizetype at) {
+    return at >= 0 && at + 1 < text.size() && text[at].unicode() == 0xD83C &&
+           text[at + 1].unicode() >= 0xDDE6 && text[at + 1].unicode() <= 0xDDFF;
+}
+
 // Offsets (in UTF-16 units) of every cluster boundary of `text`, 0 and text.size() included.
 QList<qsizetype> boundaries(const QString& text) {
     QList<qsizetype> result{0};
     if (text.isEmpty())
         return result;
     QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
-    while (finder.toNextBoundary() > 0)
-        result.append(finder.position());
+    while (finder.toNextBoundary() > 0) {
+        const qsizetype at = finder.position();
+        if (!regionalIndicatorAt(text, at - 2) || !regionalIndicatorAt(text, at))
+            result.append(at);
+    }
+    // Between two regional indicators Qt 6.4 is not asked: after an emoji it pairs them one off
+    // ("😀🇫🇷" would end a character between the flag's two halves). A run of them is read in
+    // pairs from its first, as each flag is two of them.
+    bool added = false;
+    for (qsizetype i = 0; i < text.size();) {
+        if (!regionalIndicatorAt(text, i)) {
+            ++i;
+            continue;
+        }
+        qsizetype end = i;
+        while (regionalIndicatorAt(text, end))
+            end += 2;
+        for (qsizetype cut = i + 4; cut < end; cut += 4) {
+            result.append(cut);
+            added = true;
+        }
+        i = end;
+    }
+    if (added)
+        std::sort(result.begin(), result.end());
     return result;
 }
 
 } // namespace
 
 int Characters::count(const QString& text) {
-    if (text.isEmpty())
-        return 0;
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
-    int n = 0;
-    while (finder.toNextBoundary() > 0)
-        ++n;
-    return n;
+    return static_cast<int>(boundaries(text).size()) - 1;
 }
 
 QString Characters::left(const QString& text, int n) {
     if (n <= 0)
         return QString();
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
-    for (int i = 0; i < n; ++i) {
-        if (finder.toNextBoundary() < 0)
-            return text;
-    }
-    return text.left(finder.position());
+    const QList<qsizetype> all = boundaries(text);
+    return n < all.size() ? text.left(all[n]) : text;
 }
 
 Characters::Edit Characters::fitEdit(const QString& before, const QString& after, int limit) {

@@ -3,19 +3,19 @@
 #include "models/DbError.h"
 #include "models/DbSql.h"
 #include "models/DbWorker.h"
+#include "models/TileWrite.h"
 #include "models/VaultFile.h"
 #include "platform/Services.h"
 
-#include <QCoro/QCoroFuture>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
 #include <stdexcept>
 
-// Every operation posts one job to the database worker; the job first makes sure the connection is
-// open (initDB's step), then runs its statement. Awaiting the job's future resumes here on the
-// calling thread, with the job's exception re-thrown when it failed.
+// Every operation posts one job to the database worker, which hands it the open connection
+// (initDB's step); the job runs its statement. Awaiting the job resumes here on the calling
+// thread, from its event loop, with the job's exception re-thrown when it failed.
 
 namespace {
 
@@ -24,23 +24,7 @@ namespace {
 qsizetype g_lastTileCount = 0;
 
 void runFixed(DbConnection& connection, const char* sql) {
-    connection.open(DB::databasePath());
     connection.statement(sql).run();
-}
-
-enum class WithIndexNumber { No, Yes };
-
-// Binds the tile's content columns from position 1 on, in the table's order: category,
-// [indexNumber,] iconCode, name, username, password, notes. Answers the next free position.
-int bindContent(DbStatement& statement, const Tile& tile, WithIndexNumber withIndexNumber) {
-    int at = 1;
-    statement.bind(at++, tile.category);
-    if (withIndexNumber == WithIndexNumber::Yes)
-        statement.bind(at++, tile.indexNumber);
-    statement.bind(at++, tile.iconCode);
-    for (const QString* text : {&tile.name, &tile.username, &tile.password, &tile.notes})
-        statement.bind(at++, *text);
-    return at;
 }
 
 } // namespace
@@ -54,13 +38,12 @@ void DB::shutdown() {
 }
 
 QCoro::Task<QString> DB::initDB() {
-    auto future = DbWorker::post<QString>([](DbConnection& c) { return c.open(databasePath()); });
+    auto future = DbWorker::post<QString>([](DbConnection& c) { return c.path(); });
     co_return co_await future;
 }
 
 QCoro::Task<QList<User>> DB::loadUser() {
     auto future = DbWorker::post<QList<User>>([](DbConnection& c) {
-        c.open(databasePath());
         DbStatement statement = c.statement(DbSql::loadUser);
         QList<User> users;
         while (statement.step())
@@ -72,7 +55,6 @@ QCoro::Task<QList<User>> DB::loadUser() {
 
 QCoro::Task<void> DB::createUser(User user) {
     auto future = DbWorker::post<void>([user = std::move(user)](DbConnection& c) {
-        c.open(databasePath());
         c.statement(DbSql::createUser).bind(1, user.username).bind(2, user.password).run();
     });
     co_await future;
@@ -80,23 +62,19 @@ QCoro::Task<void> DB::createUser(User user) {
 
 QCoro::Task<void> DB::registerOwner(User user) {
     auto future = DbWorker::post<void>([user = std::move(user)](DbConnection& c) {
-        c.open(databasePath());
         c.statement(DbSql::registerOwner).bind(1, user.username).bind(2, user.password).run();
     });
     co_await future;
 }
 
 QCoro::Task<void> DB::changeName(QString name) {
-    auto future = DbWorker::post<void>([name = std::move(name)](DbConnection& c) {
-        c.open(databasePath());
-        c.statement(DbSql::changeName).bind(1, name).run();
-    });
+    auto future = DbWorker::post<void>(
+        [name = std::move(name)](DbConnection& c) { c.statement(DbSql::changeName).bind(1, name).run(); });
     co_await future;
 }
 
 QCoro::Task<QList<Tile>> DB::loadTiles() {
     auto future = DbWorker::post<QList<Tile>>([](DbConnection& c) {
-        c.open(databasePath());
         DbStatement statement = c.statement(DbSql::loadTiles);
         QList<Tile> tiles = statement.tiles(g_lastTileCount + g_lastTileCount / 8);
         g_lastTileCount = tiles.size();
@@ -107,7 +85,6 @@ QCoro::Task<QList<Tile>> DB::loadTiles() {
 
 QCoro::Task<QList<Tile>> DB::loadFilteredTiles(QString category) {
     auto future = DbWorker::post<QList<Tile>>([category = std::move(category)](DbConnection& c) {
-        c.open(databasePath());
         DbStatement statement = c.statement(DbSql::loadFilteredTiles);
         statement.bind(1, category);
         return statement.tiles();
@@ -117,7 +94,6 @@ QCoro::Task<QList<Tile>> DB::loadFilteredTiles(QString category) {
 
 QCoro::Task<qint64> DB::getTilesLength() {
     auto future = DbWorker::post<qint64>([](DbConnection& c) {
-        c.open(databasePath());
         DbStatement statement = c.statement(DbSql::getTilesLength);
         return statement.step() ? statement.integer(0) : qint64(0);
     });
@@ -126,7 +102,6 @@ QCoro::Task<qint64> DB::getTilesLength() {
 
 QCoro::Task<Tile> DB::returnEditingTile() {
     auto future = DbWorker::post<Tile>([](DbConnection& c) {
-        c.open(databasePath());
         DbStatement statement = c.statement(DbSql::returnEditingTile);
         const QList<Tile> tiles = statement.tiles();
         if (tiles.isEmpty())
@@ -138,9 +113,9 @@ QCoro::Task<Tile> DB::returnEditingTile() {
 
 QCoro::Task<void> DB::createTile(Tile tile) {
     auto future = DbWorker::post<void>([tile = std::move(tile)](DbConnection& c) {
-        c.open(databasePath());
-        DbStatement statement = c.statement(DbSql::createTile);
-        bindContent(statement, tile, WithIndexNumber::Yes);
+        const TileWrite& write = TileWrite::create();
+        DbStatement statement = c.statement(write.sql());
+        write.bind(statement, tile);
         statement.run();
     });
     co_await future;
@@ -148,9 +123,9 @@ QCoro::Task<void> DB::createTile(Tile tile) {
 
 QCoro::Task<void> DB::editTile(Tile tile) {
     auto future = DbWorker::post<void>([tile = std::move(tile)](DbConnection& c) {
-        c.open(databasePath());
-        DbStatement statement = c.statement(DbSql::editTile);
-        bindContent(statement, tile, WithIndexNumber::No);
+        const TileWrite& write = TileWrite::edit();
+        DbStatement statement = c.statement(write.sql());
+        write.bind(statement, tile);
         statement.run();
     });
     co_await future;
@@ -158,22 +133,17 @@ QCoro::Task<void> DB::editTile(Tile tile) {
 
 QCoro::Task<void> DB::updateTiles(Tile tile) {
     auto future = DbWorker::post<void>([tile = std::move(tile)](DbConnection& c) {
-        c.open(databasePath());
         // A tile without id binds NULL, which matches no row.
-        DbStatement statement = c.statement(DbSql::updateTiles);
-        const int marks = bindContent(statement, tile, WithIndexNumber::Yes);
-        statement.bind(marks, qint64(tile.favorite ? 1 : 0))
-            .bind(marks + 1, qint64(tile.selected ? 1 : 0))
-            .bind(marks + 2, qint64(tile.editing ? 1 : 0))
-            .bind(marks + 3, tile.id)
-            .run();
+        const TileWrite& write = TileWrite::update();
+        DbStatement statement = c.statement(write.sql());
+        write.bind(statement, tile);
+        statement.run();
     });
     co_await future;
 }
 
 QCoro::Task<void> DB::storeOrder(QList<qint64> ids) {
     auto future = DbWorker::post<void>([ids = std::move(ids)](DbConnection& c) {
-        c.open(databasePath());
         c.exec(DbSql::beginImmediate);
         try {
             DbStatement statement = c.statement(DbSql::storeOrder);
@@ -206,10 +176,8 @@ QCoro::Task<void> DB::deleteSelectedTiles() {
 }
 
 QCoro::Task<void> DB::deleteTilesWithID(qint64 id) {
-    auto future = DbWorker::post<void>([id](DbConnection& c) {
-        c.open(databasePath());
-        c.statement(DbSql::deleteTilesWithID).bind(1, id).run();
-    });
+    auto future = DbWorker::post<void>(
+        [id](DbConnection& c) { c.statement(DbSql::deleteTilesWithID).bind(1, id).run(); });
     co_await future;
 }
 
@@ -219,7 +187,7 @@ QCoro::Task<void> DB::deleteAccounts() {
 }
 
 QCoro::Task<void> DB::deleteDatabase() {
-    auto future = DbWorker::post<void>([](DbConnection& c) {
+    auto future = DbWorker::postWithoutOpening<void>([](DbConnection& c) {
         // A reset must also work on a vault that no longer opens (damaged, or not SQLite at all): a
         // failed open only means there is no connection to close before the file goes.
         QString path = databasePath();
@@ -237,7 +205,7 @@ QCoro::Task<void> DB::deleteDatabase() {
 }
 
 QCoro::Task<int> DB::removeLeftovers() {
-    auto future = DbWorker::post<int>(
+    auto future = DbWorker::postWithoutOpening<int>(
         [](DbConnection&) { return VaultFile::removeLeftovers(QFileInfo(databasePath()).path()); });
     co_return co_await future;
 }

@@ -2,6 +2,7 @@
 
 #include "models/CsvImportPlan.h"
 #include "models/Tile.h"
+#include "models/TransferOutcome.h"
 #include "models/User.h"
 
 #include <QCoro/QCoroTask>
@@ -52,15 +53,15 @@ public:
     // The file.
     static QCoro::Task<void> deleteDatabase();
     // Writes a consistent copy of the vault: on desktop to the path chosen in the save dialog plus
-    // ".db" (throws ExportCancelled when the dialog is cancelled), on phones to the downloads folder
-    // after the storage-permission flow. Answers true when a file was written, false when nothing
-    // was (permission refused, other systems). A failed copy leaves nothing at the destination.
-    static QCoro::Task<bool> exportDatabase();
+    // ".db", on phones to the downloads folder after the storage-permission flow. Answers Done when
+    // a file was written; Cancelled (save dialog), NotPermitted or NotOffered (other systems) when
+    // nothing was. A failed copy throws and leaves nothing at the destination.
+    static QCoro::Task<TransferOutcome> exportDatabase();
     // Closes the connection (it stays closed whatever follows), lets the owner pick a file and puts
-    // it in place of the vault in one step. Answers true when a file was imported, false when
-    // nothing was (chooser cancelled, permission refused, other systems). Throws ImportError, with
-    // the vault unchanged, when the file is not a vault this program can open.
-    static QCoro::Task<bool> importDatabase();
+    // it in place of the vault in one step. Answers Done when a file was imported; Cancelled
+    // (chooser), NotPermitted or NotOffered when nothing was. Throws ImportError, with the vault
+    // unchanged, when the file is not a vault this program can open.
+    static QCoro::Task<TransferOutcome> importDatabase();
 
     // CSV files of other password managers and browsers.
     // Reads the whole file at `path` and works out what importing it would add (the vault's tiles

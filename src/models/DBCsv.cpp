@@ -7,9 +7,9 @@
 #include "models/DbSql.h"
 #include "models/DbWorker.h"
 #include "models/FileError.h"
+#include "models/TileWrite.h"
 #include "models/VaultFile.h"
 
-#include <QCoro/QCoroFuture>
 #include <QFile>
 #include <QFileInfo>
 
@@ -23,9 +23,6 @@ namespace {
 // Where appended tiles start: after the highest indexNumber in use and after the count (the
 // editor numbers a new tile count + 1).
 constexpr const char* appendStart = "SELECT MAX(COALESCE(MAX(indexNumber), 0), COUNT(*)) + 1 FROM tiles";
-constexpr const char* appendTile =
-    "INSERT INTO tiles (category, indexNumber, iconCode, name, username, password, notes, favorite, "
-    "selected, editing) VALUES (?, ?, ?, ?, ?, ?, ?, ?, 0, 0)";
 
 int lastError() {
     return errno != 0 ? errno : EIO;
@@ -67,7 +64,6 @@ void writeInto(const QString& path, const QByteArray& bytes) {
 QCoro::Task<CsvImportPlan> DB::planCsvImport(QString path) {
     auto future = DbWorker::post<CsvImportPlan>([path = std::move(path)](DbConnection& c) {
         const QByteArray bytes = readWhole(path);
-        c.open(databasePath());
         DbStatement statement = c.statement(DbSql::loadTiles);
         const QList<Tile> existing = statement.tiles();
         return CsvImport::plan(bytes, existing);
@@ -77,7 +73,6 @@ QCoro::Task<CsvImportPlan> DB::planCsvImport(QString path) {
 
 QCoro::Task<void> DB::appendTiles(QList<Tile> tiles) {
     auto future = DbWorker::post<void>([tiles = std::move(tiles)](DbConnection& c) {
-        c.open(databasePath());
         c.exec(DbSql::beginImmediate);
         try {
             qint64 next = 1;
@@ -86,17 +81,12 @@ QCoro::Task<void> DB::appendTiles(QList<Tile> tiles) {
                 if (start.step())
                     next = start.integer(0);
             }
-            DbStatement insert = c.statement(appendTile);
-            for (const Tile& tile : tiles) {
-                insert.bind(1, tile.category)
-                    .bind(2, next++)
-                    .bind(3, tile.iconCode)
-                    .bind(4, tile.name)
-                    .bind(5, tile.username)
-                    .bind(6, tile.password)
-                    .bind(7, tile.notes)
-                    .bind(8, qint64(tile.favorite ? 1 : 0))
-                    .run();
+            const TileWrite& append = TileWrite::append();
+            DbStatement insert = c.statement(append.sql());
+            for (Tile tile : tiles) {
+                tile.indexNumber = next++;
+                append.bind(insert, tile);
+                insert.run();
                 insert.reset();
             }
             c.exec(DbSql::commit);
@@ -110,7 +100,6 @@ QCoro::Task<void> DB::appendTiles(QList<Tile> tiles) {
 
 QCoro::Task<void> DB::exportCsv(QString destination) {
     auto future = DbWorker::post<void>([destination = std::move(destination)](DbConnection& c) {
-        c.open(databasePath());
         DbStatement statement = c.statement(DbSql::loadTiles);
         const QByteArray bytes = CsvWriter::write(statement.tiles());
         const QString temporary = VaultFile::createTemporaryBeside(destination);

@@ -1,8 +1,8 @@
 #include "models/DB.h"
 
+#include "async/Queued.h"
 #include "models/DbError.h"
 #include "models/DbWorker.h"
-#include "models/ExportCancelled.h"
 #include "models/ExportName.h"
 #include "models/ExportRefused.h"
 #include "models/FileError.h"
@@ -12,7 +12,6 @@
 #include "platform/Platform.h"
 #include "platform/Services.h"
 
-#include <QCoro/QCoroFuture>
 #include <QFile>
 #include <QFileInfo>
 
@@ -210,15 +209,15 @@ void installVault(const QString& source, const QString& vault) {
 QCoro::Task<bool> storagePermitted() {
     using Status = StoragePermission::Status;
     StoragePermission& permission = Services::storagePermission();
-    auto first = permission.request();
+    auto first = Queue::answer(permission.request());
     if (co_await first == Status::Granted)
         co_return true;
-    auto second = permission.request();
+    auto second = Queue::answer(permission.request());
     if (co_await second == Status::Denied) {
         permission.openAppSettings();
         co_return false;
     }
-    auto third = permission.request();
+    auto third = Queue::answer(permission.request());
     if (co_await third == Status::PermanentlyDenied)
         permission.openAppSettings();
     co_return false;
@@ -226,7 +225,7 @@ QCoro::Task<bool> storagePermitted() {
 
 } // namespace
 
-QCoro::Task<bool> DB::exportDatabase() {
+QCoro::Task<TransferOutcome> DB::exportDatabase() {
     auto init = initDB();
     co_await init;
 
@@ -235,30 +234,28 @@ QCoro::Task<bool> DB::exportDatabase() {
         destination = Services::downloadsFolder() + ExportName::now() + QStringLiteral(".db");
         auto permitted = storagePermitted();
         if (!co_await permitted)
-            co_return false;
+            co_return TransferOutcome::NotPermitted;
     } else if (Platform::isDesktop()) {
-        auto dialog = Services::fileChooser().saveFile(QStringLiteral("Export Database"), ExportName::now());
+        auto dialog = Queue::answer(
+            Services::fileChooser().saveFile(QStringLiteral("Export Database"), ExportName::now()));
         const std::optional<QString> chosen = co_await dialog;
         if (!chosen)
-            throw ExportCancelled();
+            co_return TransferOutcome::Cancelled;
         // ".db" is always appended, also to a name that already ends with it.
         destination = *chosen + QStringLiteral(".db");
     } else {
-        co_return false;
+        co_return TransferOutcome::NotOffered;
     }
 
-    auto copy = DbWorker::post<void>([destination](DbConnection& c) {
-        const QString vault = c.open(databasePath());
-        snapshot(vault, destination);
-    });
+    auto copy = DbWorker::post<void>([destination](DbConnection& c) { snapshot(c.path(), destination); });
     co_await copy;
-    co_return true;
+    co_return TransferOutcome::Done;
 }
 
-QCoro::Task<bool> DB::importDatabase() {
+QCoro::Task<TransferOutcome> DB::importDatabase() {
     // No connection to the current file is needed: a vault that no longer opens (damaged, not a
     // database, locked) can still be replaced by a backup.
-    auto closing = DbWorker::post<QString>([](DbConnection& c) {
+    auto closing = DbWorker::postWithoutOpening<QString>([](DbConnection& c) {
         c.close();
         return databasePath();
     });
@@ -268,24 +265,25 @@ QCoro::Task<bool> DB::importDatabase() {
     if (Platform::isPhone()) {
         auto permitted = storagePermitted();
         if (!co_await permitted)
-            co_return false;
-        auto dialog = Services::fileChooser().pickFile(QStringLiteral("Import Database"), QStringList());
+            co_return TransferOutcome::NotPermitted;
+        auto dialog =
+            Queue::answer(Services::fileChooser().pickFile(QStringLiteral("Import Database"), QStringList()));
         chosen = co_await dialog;
     } else if (Platform::isDesktop()) {
-        auto dialog =
-            Services::fileChooser().pickFile(QStringLiteral("Import Database"), {QStringLiteral("db")});
+        auto dialog = Queue::answer(
+            Services::fileChooser().pickFile(QStringLiteral("Import Database"), {QStringLiteral("db")}));
         chosen = co_await dialog;
     } else {
-        co_return false;
+        co_return TransferOutcome::NotOffered;
     }
     if (!chosen)
-        co_return false;
+        co_return TransferOutcome::Cancelled;
 
     // Something may have reopened the vault while the chooser was open: close it again first.
-    auto replace = DbWorker::post<void>([vault, source = *chosen](DbConnection& c) {
+    auto replace = DbWorker::postWithoutOpening<void>([vault, source = *chosen](DbConnection& c) {
         c.close();
         installVault(source, vault);
     });
     co_await replace;
-    co_return true;
+    co_return TransferOutcome::Done;
 }

@@ -43,15 +43,7 @@ inline constexpr const char* loadFilteredTiles = "SELECT * FROM tiles WHERE cate
 inline constexpr const char* getTilesLength = "SELECT COUNT(*) FROM tiles";
 inline constexpr const char* returnEditingTile = "SELECT * FROM tiles WHERE editing == 1";
 
-inline constexpr const char* createTile =
-    "INSERT INTO tiles (category, indexNumber, iconCode, name, username, password, notes, favorite, "
-    "selected, editing) VALUES (?, ?, ?, ?, ?, ?, ?, 0, 0, 0)";
-inline constexpr const char* editTile =
-    "UPDATE tiles SET category = ?, iconCode = ?, name = ?, username = ?, "
-    "password = ?, notes = ?, editing = 0 WHERE editing == 1";
-inline constexpr const char* updateTiles =
-    "UPDATE tiles SET category = ?, indexNumber = ?, iconCode = ?, name = ?, username = ?, password = ?, "
-    "notes = ?, favorite = ?, selected = ?, editing = ? WHERE id = ?";
+// The statements that write tiles from a Tile are made from the column list: TileWrite.
 inline constexpr const char* storeOrder = "UPDATE tiles SET indexNumber = ?, editing = 0 WHERE id = ?";
 inline constexpr const char* doneEditingTile = "UPDATE tiles SET editing = 0 WHERE editing == 1";
 inline constexpr const char* unselectTiles = "UPDATE tiles SET selected = 0 WHERE selected == 1";

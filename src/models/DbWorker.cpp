@@ -1,5 +1,7 @@
 #include "models/DbWorker.h"
 
+#include "models/DB.h"
+
 #include <QCoreApplication>
 #include <QThread>
 
@@ -23,6 +25,10 @@ DbWorker* DbWorker::running() {
     s_worker->moveToThread(s_thread);
     s_thread->start();
     return s_worker;
+}
+
+QString DbWorker::vaultPath() {
+    return DB::databasePath();
 }
 
 void DbWorker::stop() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "async/BusyWork.h"
+#include "async/Queued.h"
 #include "models/DbConnection.h"
 
 #include <QFuture>
@@ -16,12 +17,17 @@ class QThread;
 
 // Runs the database jobs on one dedicated thread that owns the connection, strictly one at a time
 // in the order they were posted. Each job's result (or exception) is handed back through a future;
-// awaiting it resumes the awaiting coroutine on its own thread.
+// awaiting it resumes the awaiting coroutine from the event loop of its own thread (Queued).
 class DbWorker : public QObject {
 public:
-    // Posts `job(connection)` to the worker thread (started on first use). Called from the thread
-    // that awaits the results.
-    template <typename T, typename Job> static QFuture<T> post(Job job);
+    // Posts `job(connection)` to the worker thread (started on first use), with the connection to
+    // the vault file open: opened first when it is closed (creating the file, its tables and its
+    // version as needed), which fails the job with the engine's error. Called from the thread that
+    // awaits the results.
+    template <typename T, typename Job> static Queued<T> post(Job job);
+    // The same, with the connection as it is (open or closed): for jobs that close or remove the
+    // file, or that need no connection.
+    template <typename T, typename Job> static Queued<T> postWithoutOpening(Job job);
 
     // Runs every job posted so far, closes the connection and stops the thread.
     static void stop();
@@ -31,11 +37,21 @@ public:
 private:
     DbWorker() = default;
     static DbWorker* running();
+    static QString vaultPath();
+    template <typename T, typename Job> static Queued<T> enqueue(Job job, bool open);
 
     DbConnection m_connection;
 };
 
-template <typename T, typename Job> QFuture<T> DbWorker::post(Job job) {
+template <typename T, typename Job> Queued<T> DbWorker::post(Job job) {
+    return enqueue<T>(std::move(job), true);
+}
+
+template <typename T, typename Job> Queued<T> DbWorker::postWithoutOpening(Job job) {
+    return enqueue<T>(std::move(job), false);
+}
+
+template <typename T, typename Job> Queued<T> DbWorker::enqueue(Job job, bool open) {
     auto promise = std::make_shared<QPromise<T>>();
     promise->start();
     QFuture<T> future = promise->future();
@@ -44,8 +60,10 @@ template <typename T, typename Job> QFuture<T> DbWorker::post(Job job) {
     BusyWork::begin();
     QMetaObject::invokeMethod(
         worker,
-        [worker, promise, job = std::move(job)]() mutable {
+        [worker, promise, open, job = std::move(job)]() mutable {
             try {
+                if (open)
+                    worker->m_connection.open(vaultPath());
                 if constexpr (std::is_void_v<T>) {
                     job(worker->m_connection);
                 } else {
@@ -58,5 +76,5 @@ template <typename T, typename Job> QFuture<T> DbWorker::post(Job job) {
             BusyWork::end();
         },
         Qt::QueuedConnection);
-    return future;
+    return Queued<T>(std::move(future));
 }

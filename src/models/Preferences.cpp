@@ -1,5 +1,7 @@
 #include "models/Preferences.h"
 
+#include "async/Queued.h"
+
 #include <QCoreApplication>
 #include <QSettings>
 
@@ -60,6 +62,10 @@ QCoro::Task<Preferences*> Preferences::getInstance() {
         }
         instance().reset(new Preferences);
     }
+    // The store answers from the event loop, as every service does: what follows the caller's
+    // co_await runs in the same order on every run.
+    auto answered = Queue::nextTurn();
+    co_await answered;
     co_return instance().get();
 }
 

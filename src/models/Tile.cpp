@@ -1,61 +1,83 @@
 #include "models/Tile.h"
 
 #include "models/RecordReader.h"
+#include "models/TileColumns.h"
+#include "models/TileReader.h"
+
+#include <memory>
 
 namespace {
 
-const QString kId = QStringLiteral("id");
-const QString kCategory = QStringLiteral("category");
-const QString kIndexNumber = QStringLiteral("indexNumber");
-const QString kIconCode = QStringLiteral("iconCode");
-const QString kName = QStringLiteral("name");
-const QString kUsername = QStringLiteral("username");
-const QString kPassword = QStringLiteral("password");
-const QString kNotes = QStringLiteral("notes");
-const QString kFavorite = QStringLiteral("favorite");
-const QString kSelected = QStringLiteral("selected");
-const QString kEditing = QStringLiteral("editing");
-
-Tile readTile(const QVariantMap& map) {
-    Tile tile;
-    tile.id = RecordReader::optionalInteger(map, kId);
-    tile.category = RecordReader::optionalText(map, kCategory);
-    tile.indexNumber = RecordReader::integer(map, kIndexNumber);
-    tile.iconCode = RecordReader::integer(map, kIconCode);
-    tile.name = RecordReader::text(map, kName);
-    tile.username = RecordReader::text(map, kUsername);
-    tile.password = RecordReader::text(map, kPassword);
-    tile.notes = RecordReader::text(map, kNotes);
-    tile.favorite = RecordReader::mark(map, kFavorite);
-    tile.selected = RecordReader::mark(map, kSelected);
-    tile.editing = RecordReader::mark(map, kEditing);
-    return tile;
+const std::shared_ptr<const QStringList>& columnNames() {
+    static const std::shared_ptr<const QStringList> names = [] {
+        auto list = std::make_shared<QStringList>();
+        for (const char* name : TileColumns::names)
+            list->append(QString::fromLatin1(name));
+        return list;
+    }();
+    return names;
 }
+
+// A row map (QVariantMap or RowMap) as a source for TileReader. The reader asks a column's kind,
+// then its value: the value looked up last is kept for that.
+template <typename Map> class MapSource {
+public:
+    explicit MapSource(const Map& map) : m_map(map) {}
+
+    TileReader::Kind kind(TileColumns::Column column) const {
+        const QVariant& v = value(column);
+        if (RecordReader::isNull(v))
+            return TileReader::Kind::Null;
+        if (RecordReader::isInteger(v))
+            return TileReader::Kind::Integer;
+        if (RecordReader::isText(v))
+            return TileReader::Kind::Text;
+        return TileReader::Kind::Other;
+    }
+    qint64 integer(TileColumns::Column column) const { return value(column).toLongLong(); }
+    QString text(TileColumns::Column column) const { return value(column).toString(); }
+
+private:
+    const QVariant& value(TileColumns::Column column) const {
+        if (column != m_column) {
+            m_value = m_map.value(columnNames()->at(column));
+            m_column = column;
+        }
+        return m_value;
+    }
+
+    const Map& m_map;
+    mutable int m_column = -1;
+    mutable QVariant m_value;
+};
 
 } // namespace
 
 Tile Tile::fromJson(const QVariantMap& map) {
-    return readTile(map);
+    return TileReader::read(MapSource<QVariantMap>(map));
 }
 
-QVariantMap Tile::toJson() const {
-    QVariantMap map;
-    map.insert(kId, RecordReader::nullable(id));
-    map.insert(kCategory, RecordReader::nullable(category));
-    map.insert(kIndexNumber, qlonglong(indexNumber));
-    map.insert(kIconCode, qlonglong(iconCode));
-    map.insert(kName, name);
-    map.insert(kUsername, username);
-    map.insert(kPassword, password);
-    map.insert(kNotes, notes);
-    map.insert(kFavorite, RecordReader::markValue(favorite));
-    map.insert(kSelected, RecordReader::markValue(selected));
-    map.insert(kEditing, RecordReader::markValue(editing));
-    return map;
+Tile Tile::fromJson(const RowMap& row) {
+    return TileReader::read(MapSource<RowMap>(row));
+}
+
+RowMap Tile::toJson() const {
+    QVariantList values(TileColumns::Count);
+    using namespace TileColumns;
+    values[Id] = RecordReader::nullable(id);
+    values[Category] = RecordReader::nullable(category);
+    values[IndexNumber] = qlonglong(indexNumber);
+    values[IconCode] = qlonglong(iconCode);
+    values[Name] = name;
+    values[Username] = username;
+    values[Password] = password;
+    values[Notes] = notes;
+    values[Favorite] = RecordReader::markValue(favorite);
+    values[Selected] = RecordReader::markValue(selected);
+    values[Editing] = RecordReader::markValue(editing);
+    return RowMap(columnNames(), std::move(values));
 }
 
 const QStringList& Tile::columns() {
-    static const QStringList names{kId,       kCategory, kIndexNumber, kIconCode, kName,   kUsername,
-                                   kPassword, kNotes,    kFavorite,    kSelected, kEditing};
-    return names;
+    return *columnNames();
 }

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "models/RowMap.h"
+
 #include <QString>
+#include <QStringList>
 #include <QVariantMap>
 
 #include <optional>
@@ -19,11 +22,13 @@ struct Tile {
     bool selected = false;
     bool editing = false;
 
-    // Builds a tile from a row map keyed by column name. Marks are set only by the integer 1.
-    // Throws RecordError when a required value is missing or of the wrong kind.
+    // Builds a tile from a row map keyed by column name (see TileReader). Marks are set only by
+    // the integer 1. Throws RecordError when a required value is missing or of the wrong kind.
     static Tile fromJson(const QVariantMap& map);
-    // The map form: the eleven column keys; id and category may be null; marks as 1 or 0.
-    QVariantMap toJson() const;
+    static Tile fromJson(const RowMap& row);
+    // The map form: the eleven column keys in the table's order; id and category may be null;
+    // marks as 1 or 0.
+    RowMap toJson() const;
     // Column names in declaration order.
     static const QStringList& columns();
 

@@ -1,50 +1,31 @@
 #pragma once
 
 #include "models/Tile.h"
+#include "models/TileColumns.h"
+#include "models/TileReader.h"
 
-#include <QList>
+#include <QString>
 
 #include <array>
 
 struct sqlite3_stmt;
 
-// Turns the rows of a statement over `tiles` into Tile records without a map per row: the columns
-// are found by name once, then each row is read by position, every text decoded once. The rules
-// are those of Tile::fromJson applied to the row's map form (marks set only by the integer 1, a
-// missing or wrongly typed required value throws RecordError naming the column).
+// The rows of a statement over `tiles` as a source for TileReader, without a map per row: the
+// columns are found by name once, then each row is read by position, every text decoded once.
 class TileRowReader {
 public:
     explicit TileRowReader(sqlite3_stmt* statement);
 
     // The statement's current row.
-    Tile read() const;
+    Tile read() const { return TileReader::read(*this); }
+
+    // What TileReader asks of a source.
+    TileReader::Kind kind(TileColumns::Column column) const;
+    qint64 integer(TileColumns::Column column) const;
+    QString text(TileColumns::Column column) const;
 
 private:
-    enum Field {
-        Id,
-        Category,
-        IndexNumber,
-        IconCode,
-        Name,
-        Username,
-        Password,
-        Notes,
-        Favorite,
-        Selected,
-        Editing,
-        FieldCount
-    };
-
-    int type(Field field) const;
-    qint64 integer(Field field) const;
-    std::optional<qint64> optionalInteger(Field field) const;
-    QString text(Field field) const;
-    std::optional<QString> optionalText(Field field) const;
-    bool mark(Field field) const;
-    QString decode(int column) const;
-    [[noreturn]] void fail(Field field, const char* expected) const;
-
     sqlite3_stmt* m_statement;
-    // The statement's column of each field, -1 when it has none.
-    std::array<int, FieldCount> m_columns;
+    // The statement's column of each of the table's columns, -1 when it has none.
+    std::array<int, TileColumns::Count> m_columns;
 };

@@ -6,8 +6,8 @@
 #include "async/Lifetime.h"
 #include "models/DB.h"
 #include "models/Preferences.h"
-#include "platform/Services.h"
 #include "screens/TileCopy.h"
+#include "widgets/Haptic.h"
 
 #include <QSet>
 
@@ -207,14 +207,9 @@ QCoro::Task<void> HomeState::cancelDelete() {
 
 // Control uses. Every drawer entry closes the drawer, fires the haptic impulse, then acts.
 
-void HomeState::fireHaptic() {
-    if (m_useHaptic)
-        Services::haptics().lightImpact();
-}
-
 void HomeState::drawerEntryChosen() {
     emit drawerCloseRequested();
-    fireHaptic();
+    Haptic::instance()->fire(m_useHaptic);
 }
 
 void HomeState::drawerAdd() {
@@ -261,7 +256,7 @@ void HomeState::bannerAdd() {
 void HomeState::tapCard(TileListModel* list, int row) {
     if (!list || row < 0 || row >= list->count())
         return;
-    fireHaptic();
+    Haptic::instance()->fire(m_useHaptic);
     const Tile tile = list->tileAt(row);
     if (deleteMode())
         Async::fireAndForget(selectTile(tile));
@@ -272,27 +267,27 @@ void HomeState::tapCard(TileListModel* list, int row) {
 void HomeState::tapFavorite(TileListModel* list, int row) {
     if (!list || row < 0 || row >= list->count())
         return;
-    fireHaptic();
+    Haptic::instance()->fire(m_useHaptic);
     Async::fireAndForget(favoriteTile(list->tileAt(row)));
 }
 
 void HomeState::tapCheckBox(TileListModel* list, int row) {
     if (!list || row < 0 || row >= list->count())
         return;
-    fireHaptic();
+    Haptic::instance()->fire(m_useHaptic);
     // The stored mark is flipped whatever the box reports.
     Async::fireAndForget(selectTile(list->tileAt(row)));
 }
 
 void HomeState::chooseCategory(const QString& category) {
-    fireHaptic();
+    Haptic::instance()->fire(m_useHaptic);
     Async::fireAndForget(loadFilteredTiles(category));
     m_view->setView(false, true, category);
     fadeAnimation();
 }
 
 void HomeState::turnOffFilter() {
-    fireHaptic();
+    Haptic::instance()->fire(m_useHaptic);
     m_view->setFilterOff(QString());
     fadeAnimation();
 }
@@ -334,7 +329,7 @@ void HomeState::openFound(int row) {
     const std::optional<Tile> tile = cardWithId(m_finder->idAt(row));
     if (!tile)
         return;
-    fireHaptic();
+    Haptic::instance()->fire(m_useHaptic);
     Async::fireAndForget(editTile(*tile));
 }
 

@@ -128,7 +128,6 @@ signals:
     void drawerCloseRequested();
 
 private:
-    void fireHaptic();
     void drawerEntryChosen();
     // Starts the reloads that follow a change written to the tiles.
     void reloadAfterWrite();

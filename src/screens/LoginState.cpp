@@ -6,8 +6,10 @@
 #include "app/Navigator.h"
 #include "app/ProgressLog.h"
 #include "async/Lifetime.h"
+#include "async/Queued.h"
 #include "domain/Characters.h"
 #include "models/DB.h"
+#include "models/OwnerRule.h"
 #include "models/Preferences.h"
 #include "platform/Platform.h"
 #include "platform/Services.h"
@@ -19,7 +21,7 @@
 namespace {
 // Asks the biometric service to drop any authentication still pending.
 QCoro::Task<void> stopPendingAuthentication() {
-    auto stop = Services::biometrics().stopAuthentication();
+    auto stop = Queue::answer(Services::biometrics().stopAuthentication());
     co_await stop;
 }
 
@@ -32,8 +34,8 @@ QCoro::Task<bool> authenticate() {
     options.stickyAuth = false;
     options.sensitiveTransaction = true;
     try {
-        auto check =
-            Services::biometrics().authenticate(QStringLiteral("Use your fingerprint to continue"), options);
+        auto check = Queue::answer(
+            Services::biometrics().authenticate(QStringLiteral("Use your fingerprint to continue"), options));
         const bool authenticated = co_await check;
         co_return authenticated;
     } catch (const BiometricPlatformError&) {
@@ -58,10 +60,11 @@ QCoro::Task<void> LoginState::load() {
     Preferences* prefs = co_await store;
     auto owner = Lifetime::guarded(this, DB::loadUser());
     const QList<User> users = co_await owner;
-    if (!users.isEmpty()) {
+    // Only a registered owner's master password logs in: an empty one must never match the empty
+    // field.
+    if (OwnerRule::isRegistered(users)) {
         m_storedPassword = users.first().password;
-        // An empty master password must never match the empty field.
-        m_loaded = !m_storedPassword.isEmpty();
+        m_loaded = true;
         emit loadedChanged();
     }
     ProgressLog::printLine(QStringLiteral("LOGIN LOADING DATA"));
@@ -110,21 +113,17 @@ void LoginState::loadRegisterPage() {
 }
 
 void LoginState::toggleHidden() {
-    fireHaptic();
+    Haptic::instance()->fire(m_useHaptic);
     m_passwordHidden = !m_passwordHidden;
     emit passwordHiddenChanged();
 }
 
 void LoginState::chooseFingerprint() {
-    fireHaptic();
+    Haptic::instance()->fire(m_useHaptic);
     Async::fireAndForget(fingerprintAuthentication());
 }
 
 void LoginState::chooseReset() {
-    fireHaptic();
-    emit resetRequested();
-}
-
-void LoginState::fireHaptic() {
     Haptic::instance()->fire(m_useHaptic);
+    emit resetRequested();
 }

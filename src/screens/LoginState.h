@@ -61,8 +61,6 @@ signals:
     void resetRequested();
 
 private:
-    void fireHaptic();
-
     QString m_storedPassword;
     bool m_loaded = false;
     bool m_passwordHidden = true;

@@ -8,36 +8,15 @@
 #include "domain/Characters.h"
 #include "domain/PasswordGenerator.h"
 #include "models/DB.h"
+#include "models/OwnerRule.h"
 #include "models/Preferences.h"
-#include "screens/ImportFlow.h"
 #include "screens/ResetFlow.h"
+#include "screens/TransferFlow.h"
 #include "widgets/Haptic.h"
 
 #include <QTimer>
 
-namespace {
-// The vault counts as registered when the owner row exists and its password is not empty.
-bool registered(const QList<User>& users) {
-    return !users.isEmpty() && !users.first().password.isEmpty();
-}
-} // namespace
-
 RegisterState::RegisterState(QObject* parent) : QObject(parent), m_generator(new PasswordGenerator(this)) {}
-
-void RegisterState::setNameText(const QString& text) {
-    if (Characters::applyEdit(m_nameText, text, nameMaximumLength()))
-        emit nameTextChanged();
-}
-
-void RegisterState::setPasswordText(const QString& text) {
-    if (Characters::applyEdit(m_passwordText, text, passwordMaximumLength()))
-        emit passwordTextChanged();
-}
-
-void RegisterState::setConfirmText(const QString& text) {
-    if (Characters::applyEdit(m_confirmText, text, passwordMaximumLength()))
-        emit confirmTextChanged();
-}
 
 QString RegisterState::nameErrorText() const {
     return m_nameValid ? QString() : QStringLiteral("Enter a name.");
@@ -87,7 +66,7 @@ QCoro::Task<bool> RegisterState::ownerRegistered() {
         throw;
     }
     setVaultError(QString());
-    co_return registered(users);
+    co_return OwnerRule::isRegistered(users);
 }
 
 QCoro::Task<void> RegisterState::routeAfterImport() {
@@ -107,18 +86,19 @@ void RegisterState::loadLoginScreen() {
 }
 
 void RegisterState::validate() {
-    setNameText(m_nameText.trimmed());
-    m_nameValid = !m_nameText.isEmpty();
+    m_name.edit(m_name.text().trimmed());
+    m_nameValid = !m_name.text().isEmpty();
 
-    setPasswordText(m_passwordText.trimmed());
+    m_password.edit(m_password.text().trimmed());
+    const QString& password = m_password.text();
     // First match wins; the confirmation is compared trimmed but left as typed.
-    if (m_passwordText.isEmpty()) {
+    if (password.isEmpty()) {
         m_passwordValid = false;
         m_passwordError = QStringLiteral("Enter a password.");
-    } else if (Characters::count(m_passwordText) < 3) {
+    } else if (Characters::count(password) < 3) {
         m_passwordValid = false;
         m_passwordError = QStringLiteral("Use 3 characters or more for your password.");
-    } else if (m_passwordText == m_confirmText.trimmed()) {
+    } else if (password == m_confirm.text().trimmed()) {
         m_passwordValid = true;
     } else {
         m_passwordValid = false;
@@ -128,7 +108,7 @@ void RegisterState::validate() {
 }
 
 void RegisterState::submit() {
-    fireHaptic();
+    Haptic::instance()->fire(m_useHaptic);
     validate();
     if (m_nameValid && m_passwordValid && m_vaultError.isEmpty())
         Async::fireAndForget(saveData(), QStringLiteral("Could not register"));
@@ -138,8 +118,8 @@ QCoro::Task<void> RegisterState::saveData() {
     ProgressLog::printLine(QStringLiteral("REGISTER SAVING DATA"));
     ProgressLog::printLine(QString::fromLatin1(ProgressLog::separator));
     User owner;
-    owner.username = m_nameText;
-    owner.password = m_passwordText;
+    owner.username = m_name.text();
+    owner.password = m_password.text();
     // Claims the owner row: a vault whose row 1 is missing or has no password gets this owner as
     // row 1, the one Login reads.
     auto create = Lifetime::guarded(this, DB::registerOwner(owner));
@@ -150,7 +130,7 @@ QCoro::Task<void> RegisterState::saveData() {
 
 QCoro::Task<void> RegisterState::import() {
     // A refused file shows its message and leaves the vault as it was; the owner is read either way.
-    auto replaceVault = Lifetime::guarded(this, ImportFlow::run());
+    auto replaceVault = Lifetime::guarded(this, TransferFlow::importVault(false));
     co_await replaceVault;
     // Login when the (new) vault has an owner, else the form, or why the owner cannot be read (a
     // failure of reading, not of the import, so it is reported as such).
@@ -169,23 +149,23 @@ void RegisterState::loadRegisterPage() {
 }
 
 void RegisterState::toggleHidden() {
-    fireHaptic();
+    Haptic::instance()->fire(m_useHaptic);
     setPasswordHidden(!m_passwordHidden);
 }
 
 void RegisterState::toggleGenerator() {
-    fireHaptic();
+    Haptic::instance()->fire(m_useHaptic);
     m_generatorVisible = !m_generatorVisible;
     emit generatorVisibleChanged();
 }
 
 void RegisterState::chooseImport() {
-    fireHaptic();
+    Haptic::instance()->fire(m_useHaptic);
     Async::fireAndForget(import(), QStringLiteral("Could not import"));
 }
 
 void RegisterState::chooseReset() {
-    fireHaptic();
+    Haptic::instance()->fire(m_useHaptic);
     emit resetRequested();
 }
 
@@ -193,12 +173,8 @@ void RegisterState::generatePassword() {
     ProgressLog::printLine(QStringLiteral("Generating Password"));
     setPasswordHidden(false);
     const QString password = m_generator->generatePassword();
-    setPasswordText(password);
-    setConfirmText(password);
-}
-
-void RegisterState::fireHaptic() {
-    Haptic::instance()->fire(m_useHaptic);
+    m_password.edit(password);
+    m_confirm.edit(password);
 }
 
 void RegisterState::setUseHaptic(bool on) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "domain/PasswordGenerator.h"
+#include "widgets/LimitedText.h"
 
 #include <QCoro/QCoroTask>
 #include <QObject>
@@ -39,12 +40,12 @@ public:
     static constexpr int nameMaximumLength() { return 16; }
     static constexpr int passwordMaximumLength() { return 32; }
 
-    QString nameText() const { return m_nameText; }
-    void setNameText(const QString& text);
-    QString passwordText() const { return m_passwordText; }
-    void setPasswordText(const QString& text);
-    QString confirmText() const { return m_confirmText; }
-    void setConfirmText(const QString& text);
+    QString nameText() const { return m_name.text(); }
+    void setNameText(const QString& text) { m_name.edit(text); }
+    QString passwordText() const { return m_password.text(); }
+    void setPasswordText(const QString& text) { m_password.edit(text); }
+    QString confirmText() const { return m_confirm.text(); }
+    void setConfirmText(const QString& text) { m_confirm.edit(text); }
     bool nameValid() const { return m_nameValid; }
     bool passwordValid() const { return m_passwordValid; }
     QString passwordError() const { return m_passwordError; }
@@ -100,14 +101,13 @@ signals:
     void vaultErrorChanged();
 
 private:
-    void fireHaptic();
     void setUseHaptic(bool on);
     void setPasswordHidden(bool hidden);
     void setVaultError(const QString& reason);
 
-    QString m_nameText;
-    QString m_passwordText;
-    QString m_confirmText;
+    LimitedText<RegisterState> m_name{this, &RegisterState::nameTextChanged, nameMaximumLength()};
+    LimitedText<RegisterState> m_password{this, &RegisterState::passwordTextChanged, passwordMaximumLength()};
+    LimitedText<RegisterState> m_confirm{this, &RegisterState::confirmTextChanged, passwordMaximumLength()};
     bool m_nameValid = true;
     bool m_passwordValid = true;
     QString m_passwordError;

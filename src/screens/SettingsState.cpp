@@ -5,20 +5,16 @@
 #include "app/Navigator.h"
 #include "app/ProgressLog.h"
 #include "async/Lifetime.h"
-#include "domain/Characters.h"
-#include "models/CsvError.h"
-#include "models/CsvExportName.h"
 #include "models/DB.h"
+#include "models/OwnerRule.h"
 #include "models/Preferences.h"
 #include "platform/Platform.h"
 #include "platform/Services.h"
 #include "screens/CsvMessages.h"
-#include "screens/ImportFlow.h"
 #include "screens/ResetFlow.h"
+#include "screens/TransferFlow.h"
 #include "widgets/Haptic.h"
 
-#include <QDate>
-#include <QFileInfo>
 #include <QPointer>
 #include <QScopeGuard>
 
@@ -42,13 +38,11 @@ Row space(int height) {
     return {SettingsRowModel::Space, QString(), QString(), QString(), QString(), height, true, false};
 }
 
-// Adds the tiles of a CSV import and says how many. Nothing of the screen is used: the message
-// follows also when Settings has closed meanwhile (Home's reload runs after the append).
+// Adds the tiles of a CSV import (TransferFlow says how many). Nothing of the screen is used: the
+// message follows also when Settings has closed meanwhile (Home's reload runs after the append).
 QCoro::Task<void> appendCsvTiles(QList<Tile> tiles) {
-    const qsizetype count = tiles.size();
-    auto append = DB::appendTiles(std::move(tiles));
+    auto append = TransferFlow::appendCsv(std::move(tiles));
     co_await append;
-    Messenger::instance()->show(CsvMessages::added(count));
 }
 
 // Whether the vault has an owner with a master password; false also when it cannot be read.
@@ -56,7 +50,7 @@ QCoro::Task<bool> vaultRegistered() {
     try {
         auto owner = DB::loadUser();
         const QList<User> users = co_await owner;
-        co_return !users.isEmpty() && !users.first().password.isEmpty();
+        co_return OwnerRule::isRegistered(users);
     } catch (...) {
         // Register reads the owner again and says why it cannot.
     }
@@ -107,21 +101,12 @@ QList<SettingsRowModel::Row> SettingsState::buildRows() {
     };
 }
 
-void SettingsState::setNameText(const QString& text) {
-    if (Characters::applyEdit(m_nameText, text, nameMaximumLength()))
-        emit nameTextChanged();
-}
-
 QString SettingsState::nameErrorText() const {
     return m_nameValid ? QString() : QStringLiteral("Enter a name.");
 }
 
 bool SettingsState::hapticEditable() const {
     return Platform::isPhone();
-}
-
-void SettingsState::fireHaptic() {
-    Haptic::instance()->fire(m_useHaptic);
 }
 
 void SettingsState::initState() {
@@ -182,14 +167,14 @@ void SettingsState::activate(const QString& key) {
 }
 
 void SettingsState::toggleShowTileIcon() {
-    fireHaptic();
+    Haptic::instance()->fire(m_useHaptic);
     m_showTileIcon = !m_showTileIcon;
     settingsUpdated();
     Async::fireAndForget(saveSettings());
 }
 
 void SettingsState::toggleShowFavoriteButton() {
-    fireHaptic();
+    Haptic::instance()->fire(m_useHaptic);
     m_showFavoriteButton = !m_showFavoriteButton;
     settingsUpdated();
     Async::fireAndForget(saveSettings());
@@ -198,7 +183,7 @@ void SettingsState::toggleShowFavoriteButton() {
 void SettingsState::toggleUseHaptic() {
     if (!hapticEditable())
         return;
-    fireHaptic(); // Switching off gives one last impulse, switching on none.
+    Haptic::instance()->fire(m_useHaptic); // Switching off gives one last impulse, switching on none.
     m_useHaptic = !m_useHaptic;
     settingsUpdated();
     Async::fireAndForget(saveSettings());
@@ -210,23 +195,23 @@ void SettingsState::copyAppLink() {
 }
 
 void SettingsState::openChangeName() {
-    fireHaptic();
+    Haptic::instance()->fire(m_useHaptic);
     emit dialogRequested(ChangeNameDialog);
 }
 
 void SettingsState::cancelChangeName() {
-    fireHaptic();
+    Haptic::instance()->fire(m_useHaptic);
     emit dialogDone(ChangeNameDialog);
 }
 
 void SettingsState::confirmChangeName() {
-    fireHaptic();
+    Haptic::instance()->fire(m_useHaptic);
     Async::fireAndForget(ChangeName(), QStringLiteral("Could not change the name"));
 }
 
 void SettingsState::validate() {
-    setNameText(m_nameText.trimmed());
-    m_nameValid = !m_nameText.isEmpty();
+    m_name.edit(m_name.text().trimmed());
+    m_nameValid = !m_name.text().isEmpty();
     emit nameValidChanged();
 }
 
@@ -234,40 +219,34 @@ QCoro::Task<void> SettingsState::ChangeName() {
     validate();
     if (!m_nameValid)
         co_return;
-    auto store = Lifetime::guarded(this, DB::changeName(m_nameText));
+    auto store = Lifetime::guarded(this, DB::changeName(m_name.text()));
     co_await store;
     ProgressLog::printLine(QStringLiteral("correct"));
     emit dialogDone(ChangeNameDialog);
     Messenger::instance()->show(QStringLiteral("Successfully changed name."));
-    setNameText(QString());
+    m_name.edit(QString());
 }
 
 void SettingsState::chooseExport() {
-    fireHaptic();
+    Haptic::instance()->fire(m_useHaptic);
     Async::fireAndForget(exportDatabase(), QStringLiteral("Could not export"));
 }
 
 QCoro::Task<void> SettingsState::exportDatabase() {
-    // A cancelled save dialog or a failed copy throws: nothing is shown.
-    auto transfer = DB::exportDatabase();
-    const bool saved = co_await transfer;
-    if (!saved)
-        co_return; // Permission refused: nothing was written.
-    Messenger::instance()->show(Platform::isPhone()
-                                    ? QStringLiteral("Database saved in your Downloads folder.")
-                                    : QStringLiteral("Database saved."));
+    // Cancelled or refused: nothing written, nothing shown. A failed copy throws.
+    auto transfer = TransferFlow::exportVault();
+    co_await transfer;
 }
 
 void SettingsState::chooseImport() {
-    fireHaptic();
+    Haptic::instance()->fire(m_useHaptic);
     Async::fireAndForget(importDatabase(), QStringLiteral("Could not import"));
 }
 
 QCoro::Task<void> SettingsState::importDatabase() {
-    auto transfer = Lifetime::guarded(this, ImportFlow::run());
-    if (!co_await transfer)
+    auto transfer = Lifetime::guarded(this, TransferFlow::importVault(true));
+    if (co_await transfer != TransferOutcome::Done)
         co_return; // Cancelled or refused: the screen stays (a refusal has shown its message).
-    Messenger::instance()->show(QStringLiteral("Database imported."));
     // A vault with an owner leads to Login; one without a usable owner (no row 1, or an empty
     // master password) to Register, where the owner claims it and reaches the imported tiles. When
     // the owner cannot be read, Register says why and offers to try again.
@@ -283,7 +262,7 @@ QString SettingsState::csvExportWarning() {
 }
 
 void SettingsState::chooseCsvImport() {
-    fireHaptic();
+    Haptic::instance()->fire(m_useHaptic);
     if (m_csvReading)
         return; // The file chosen first is still being read.
     Async::fireAndForget(importCsv(), QStringLiteral("Could not import"));
@@ -296,32 +275,18 @@ QCoro::Task<void> SettingsState::importCsv() {
         if (self)
             self->m_csvReading = false;
     });
-    auto pick = Lifetime::guarded(
-        this, Services::fileChooser().pickFile(QStringLiteral("Import from CSV"), {QStringLiteral("csv")}));
-    const std::optional<QString> chosen = co_await pick;
-    if (!chosen)
-        co_return;
-    const QString fileName = QFileInfo(*chosen).fileName();
-    CsvImportPlan plan;
-    try {
-        auto reading = Lifetime::guarded(this, DB::planCsvImport(*chosen));
-        plan = co_await reading;
-    } catch (const CsvError& refusal) {
-        Messenger::instance()->show(refusal.message());
-        co_return;
-    }
-    if (plan.tiles.isEmpty()) {
-        Messenger::instance()->show(CsvMessages::nothingToAdd(plan, fileName));
-        co_return;
-    }
-    m_csvQuestion = CsvMessages::question(plan, fileName);
-    m_csvTiles = std::move(plan.tiles);
+    auto choosing = Lifetime::guarded(this, TransferFlow::chooseCsv());
+    std::optional<TransferFlow::CsvChoice> choice = co_await choosing;
+    if (!choice)
+        co_return; // Cancelled, or told why nothing is to be added.
+    m_csvQuestion = CsvMessages::question(choice->plan, choice->fileName);
+    m_csvTiles = std::move(choice->plan.tiles);
     emit csvQuestionChanged();
     emit dialogRequested(CsvImportDialog);
 }
 
 void SettingsState::confirmCsvImport() {
-    fireHaptic();
+    Haptic::instance()->fire(m_useHaptic);
     QList<Tile> tiles = std::exchange(m_csvTiles, {});
     emit dialogDone(CsvImportDialog);
     if (tiles.isEmpty())
@@ -330,50 +295,44 @@ void SettingsState::confirmCsvImport() {
 }
 
 void SettingsState::cancelCsvImport() {
-    fireHaptic();
+    Haptic::instance()->fire(m_useHaptic);
     m_csvTiles.clear();
     emit dialogDone(CsvImportDialog);
 }
 
 void SettingsState::chooseCsvExport() {
-    fireHaptic();
+    Haptic::instance()->fire(m_useHaptic);
     emit dialogRequested(CsvExportDialog);
 }
 
 void SettingsState::confirmCsvExport() {
-    fireHaptic();
+    Haptic::instance()->fire(m_useHaptic);
     emit dialogDone(CsvExportDialog);
     Async::fireAndForget(exportCsv(), QStringLiteral("Could not export"));
 }
 
 void SettingsState::cancelCsvExport() {
-    fireHaptic();
+    Haptic::instance()->fire(m_useHaptic);
     emit dialogDone(CsvExportDialog);
 }
 
 QCoro::Task<void> SettingsState::exportCsv() {
-    auto save = Services::fileChooser().saveFile(QStringLiteral("Export as CSV"),
-                                                 CsvExportName::proposed(QDate::currentDate()));
-    const std::optional<QString> chosen = co_await save;
-    if (!chosen)
-        co_return; // Cancelled: nothing written, nothing shown.
-    auto write = DB::exportCsv(CsvExportName::withExtension(*chosen));
-    co_await write;
-    Messenger::instance()->show(CsvMessages::saved());
+    auto transfer = TransferFlow::exportCsv();
+    co_await transfer;
 }
 
 void SettingsState::openDeleteAccounts() {
-    fireHaptic();
+    Haptic::instance()->fire(m_useHaptic);
     emit dialogRequested(DeleteAccountsDialog);
 }
 
 void SettingsState::cancelDeleteAccounts() {
-    fireHaptic();
+    Haptic::instance()->fire(m_useHaptic);
     emit dialogDone(DeleteAccountsDialog);
 }
 
 void SettingsState::confirmDeleteAccounts() {
-    fireHaptic();
+    Haptic::instance()->fire(m_useHaptic);
     Async::fireAndForget(deleteAccounts(), QStringLiteral("Could not delete the accounts"));
 }
 
@@ -386,7 +345,7 @@ QCoro::Task<void> SettingsState::deleteAccounts() {
 }
 
 void SettingsState::openReset() {
-    fireHaptic();
+    Haptic::instance()->fire(m_useHaptic);
     emit dialogRequested(ResetDialog);
 }
 

@@ -2,6 +2,7 @@
 
 #include "models/CsvImportPlan.h"
 #include "screens/SettingsRowModel.h"
+#include "widgets/LimitedText.h"
 
 #include <QCoro/QCoroTask>
 #include <QObject>
@@ -47,8 +48,8 @@ public:
     bool showTileIcon() const { return m_showTileIcon; }
     bool showFavoriteButton() const { return m_showFavoriteButton; }
     bool useHaptic() const { return m_useHaptic; }
-    QString nameText() const { return m_nameText; }
-    void setNameText(const QString& text);
+    QString nameText() const { return m_name.text(); }
+    void setNameText(const QString& text) { m_name.edit(text); }
     bool nameValid() const { return m_nameValid; }
     QString nameErrorText() const;
     bool hapticEditable() const;
@@ -126,7 +127,6 @@ signals:
     void dialogDone(SettingsState::Dialog dialog);
 
 private:
-    void fireHaptic();
     // Tells the screen (and the rows' boxes) that the three values changed.
     void settingsUpdated();
     static QList<SettingsRowModel::Row> buildRows();
@@ -134,7 +134,7 @@ private:
     bool m_showTileIcon = true;
     bool m_showFavoriteButton = true;
     bool m_useHaptic = true;
-    QString m_nameText;
+    LimitedText<SettingsState> m_name{this, &SettingsState::nameTextChanged, nameMaximumLength()};
     bool m_nameValid = true;
     SettingsRowModel* m_rows;
     // The tiles the open CSV question would add; whether a CSV import is being read.

@@ -19,6 +19,9 @@
 #include <stdexcept>
 
 namespace {
+// The editor fires its impulses whatever the haptic preference says.
+constexpr bool editorHaptics = true;
+
 // Marks the state busy for the lifetime of one save or delete, also when it ends by an error.
 class BusyScope {
 public:
@@ -72,32 +75,10 @@ QString TilerState::selectedIcon() const {
     return IconTable::glyphFor(m_iconCode);
 }
 
-void TilerState::setNameText(const QString& text) {
-    if (Characters::applyEdit(m_nameText, text, nameMaxLength()))
-        emit nameTextChanged();
-}
-
-void TilerState::setUsernameText(const QString& text) {
-    if (Characters::applyEdit(m_usernameText, text, usernameMaxLength()))
-        emit usernameTextChanged();
-}
-
-void TilerState::setPasswordText(const QString& text) {
-    if (Characters::applyEdit(m_passwordText, text, passwordMaxLength()))
-        emit passwordTextChanged();
-}
-
-void TilerState::setCategoryText(const QString& text) {
-    if (Characters::applyEdit(m_categoryText, text, categoryMaxLength()))
-        emit categoryTextChanged();
-}
-
 void TilerState::setNotesText(const QString& text) {
     // A note kept as it is changes only through a new tile.
-    if (m_notesKept)
-        return;
-    if (Characters::applyEdit(m_notesText, text, notesMaxLength()))
-        emit notesTextChanged();
+    if (!m_notesKept)
+        m_notes.edit(text);
 }
 
 QString TilerState::notesKeptText() {
@@ -139,14 +120,14 @@ QCoro::Task<void> TilerState::loadEditingTile() {
     m_iconCode = tile->iconCode;
     // Loaded values are shown whole, however long: the limits only refuse typing.
     m_loaded = tile;
-    m_categoryText = tile->category.value_or(QString());
-    m_nameText = tile->name;
-    m_usernameText = tile->username;
-    m_passwordText = tile->password;
-    m_notesText = tile->notes;
-    m_notesKept = m_notesText.size() > notesEditableLimit();
+    m_category.load(tile->category.value_or(QString()));
+    m_name.load(tile->name);
+    m_username.load(tile->username);
+    m_password.load(tile->password);
+    m_notes.load(tile->notes);
+    m_notesKept = tile->notes.size() > notesEditableLimit();
     if (m_notesKept)
-        m_notesPreview = previewOf(m_notesText, notesPreviewLength());
+        m_notesPreview = previewOf(tile->notes, notesPreviewLength());
     emit categoryTextChanged();
     emit nameTextChanged();
     emit usernameTextChanged();
@@ -158,13 +139,13 @@ QCoro::Task<void> TilerState::loadEditingTile() {
 
 void TilerState::validate() {
     // A name left as it was loaded is kept as stored; a typed one is trimmed and written back.
-    if (!m_loaded || m_nameText != m_loaded->name)
-        setNameText(m_nameText.trimmed());
-    m_nameValid = !m_nameText.trimmed().isEmpty();
+    if (!m_loaded || m_name.text() != m_loaded->name)
+        m_name.edit(m_name.text().trimmed());
+    m_nameValid = !m_name.text().trimmed().isEmpty();
     m_nameError = m_nameValid ? QString() : QStringLiteral("Enter a name.");
 
     // The user name counts as typed, spaces included, in characters as the owner sees them.
-    const int length = Characters::count(m_usernameText);
+    const int length = Characters::count(m_username.text());
     m_usernameValid = length >= 3;
     if (length == 0)
         m_usernameError = QStringLiteral("This field is required.");
@@ -192,10 +173,10 @@ QCoro::Task<void> TilerState::submit() {
     Tile tile;
     tile.category = storedCategory();
     tile.iconCode = m_iconCode;
-    tile.name = m_nameText;
-    tile.username = m_usernameText;
-    tile.password = m_passwordText;
-    tile.notes = m_notesText;
+    tile.name = m_name.text();
+    tile.username = m_username.text();
+    tile.password = m_password.text();
+    tile.notes = m_notes.text();
 
     if (m_editMode) {
         // The row is found by its editing mark and keeps its id, position and marks.
@@ -217,9 +198,9 @@ QCoro::Task<void> TilerState::submit() {
 std::optional<QString> TilerState::storedCategory() const {
     // A category left as it was loaded is stored as it was, also in lower case or absent; a typed
     // one in upper case (which may make it longer, as "ß" becomes "SS").
-    if (m_loaded && m_categoryText == m_loaded->category.value_or(QString()))
+    if (m_loaded && m_category.text() == m_loaded->category.value_or(QString()))
         return m_loaded->category;
-    return m_categoryText.toUpper();
+    return m_category.text().toUpper();
 }
 
 QCoro::Task<void> TilerState::chooseIcon() {
@@ -244,24 +225,24 @@ QCoro::Task<void> TilerState::deleteTile() {
 }
 
 void TilerState::confirm() {
-    fireHaptic();
+    Haptic::instance()->fire(editorHaptics);
     // On a failure the editor stays open with everything typed; the message says why.
     Async::fireAndForget(submit(),
                          m_editMode ? QStringLiteral("Could not save") : QStringLiteral("Could not add"));
 }
 
 void TilerState::openIconPicker() {
-    fireHaptic();
+    Haptic::instance()->fire(editorHaptics);
     Async::fireAndForget(chooseIcon());
 }
 
 void TilerState::toggleHidden() {
-    fireHaptic();
+    Haptic::instance()->fire(editorHaptics);
     setPasswordHidden(!m_passwordHidden);
 }
 
 void TilerState::toggleGenerator() {
-    fireHaptic();
+    Haptic::instance()->fire(editorHaptics);
     m_generatorVisible = !m_generatorVisible;
     emit generatorVisibleChanged();
     // Opening the panel shows the password, closing it masks it again.
@@ -272,17 +253,17 @@ void TilerState::toggleGenerator() {
 void TilerState::requestDelete() {
     if (!m_editMode)
         return;
-    fireHaptic();
+    Haptic::instance()->fire(editorHaptics);
     setDeleteDialogOpen(true);
 }
 
 void TilerState::declineDelete() {
-    fireHaptic();
+    Haptic::instance()->fire(editorHaptics);
     setDeleteDialogOpen(false);
 }
 
 void TilerState::acceptDelete() {
-    fireHaptic();
+    Haptic::instance()->fire(editorHaptics);
     Async::fireAndForget(deleteTile(), QStringLiteral("Could not delete"));
 }
 
@@ -294,7 +275,7 @@ void TilerState::generatePassword() {
     ProgressLog::printLine(QStringLiteral("Generating Password"));
     emit clearFocusRequested();
     setPasswordHidden(false);
-    setPasswordText(m_generator->generatePassword());
+    m_password.edit(m_generator->generatePassword());
 }
 
 void TilerState::setPasswordHidden(bool hidden) {
@@ -316,11 +297,6 @@ void TilerState::setBusy(bool busy) {
         return;
     m_busy = busy;
     emit busyChanged();
-}
-
-// The editor fires whatever the haptic preference says.
-void TilerState::fireHaptic() {
-    Haptic::instance()->fire(true);
 }
 
 void TilerState::closeEditor() {

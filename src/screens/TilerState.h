@@ -2,6 +2,7 @@
 
 #include "domain/PasswordGenerator.h"
 #include "models/Tile.h"
+#include "widgets/LimitedText.h"
 
 #include <QCoro/QCoroTask>
 #include <QObject>
@@ -82,18 +83,18 @@ public:
     qint64 iconCode() const { return m_iconCode; }
     QString selectedIcon() const;
 
-    QString nameText() const { return m_nameText; }
-    void setNameText(const QString& text);
-    QString usernameText() const { return m_usernameText; }
-    void setUsernameText(const QString& text);
-    QString passwordText() const { return m_passwordText; }
-    void setPasswordText(const QString& text);
-    QString categoryText() const { return m_categoryText; }
-    void setCategoryText(const QString& text);
-    QString notesText() const { return m_notesText; }
+    QString nameText() const { return m_name.text(); }
+    void setNameText(const QString& text) { m_name.edit(text); }
+    QString usernameText() const { return m_username.text(); }
+    void setUsernameText(const QString& text) { m_username.edit(text); }
+    QString passwordText() const { return m_password.text(); }
+    void setPasswordText(const QString& text) { m_password.edit(text); }
+    QString categoryText() const { return m_category.text(); }
+    void setCategoryText(const QString& text) { m_category.edit(text); }
+    QString notesText() const { return m_notes.text(); }
     void setNotesText(const QString& text);
     bool notesKept() const { return m_notesKept; }
-    QString notesShown() const { return m_notesKept ? m_notesPreview : m_notesText; }
+    QString notesShown() const { return m_notesKept ? m_notesPreview : m_notes.text(); }
     static QString notesKeptText();
 
     bool nameValid() const { return m_nameValid; }
@@ -163,7 +164,6 @@ private:
     void setPasswordHidden(bool hidden);
     void setDeleteDialogOpen(bool open);
     void setBusy(bool busy);
-    void fireHaptic();
     // Pops the editor when it is still the top screen.
     void closeEditor();
     // The category to store: as loaded when the field still shows it, otherwise upper-cased.
@@ -174,11 +174,11 @@ private:
     // The tile as read in edit mode: fields left as loaded are stored unchanged.
     std::optional<Tile> m_loaded;
     qint64 m_iconCode;
-    QString m_nameText;
-    QString m_usernameText;
-    QString m_passwordText;
-    QString m_categoryText;
-    QString m_notesText;
+    LimitedText<TilerState> m_name{this, &TilerState::nameTextChanged, nameMaxLength()};
+    LimitedText<TilerState> m_username{this, &TilerState::usernameTextChanged, usernameMaxLength()};
+    LimitedText<TilerState> m_password{this, &TilerState::passwordTextChanged, passwordMaxLength()};
+    LimitedText<TilerState> m_category{this, &TilerState::categoryTextChanged, categoryMaxLength()};
+    LimitedText<TilerState> m_notes{this, &TilerState::notesTextChanged, notesMaxLength()};
     bool m_notesKept = false;
     QString m_notesPreview;
     bool m_nameValid = true;

@@ -159,7 +159,17 @@ void ElevationShadow::geometryChange(const QRectF& newGeometry, const QRectF& ol
         update();
 }
 
+// Qt Quick asks hidden items for their content too: a hidden shadow (a button's, most of the time)
+// is not computed until it is shown.
+void ElevationShadow::itemChange(ItemChange change, const ItemChangeData& value) {
+    QQuickPaintedItem::itemChange(change, value);
+    if (change == ItemVisibleHasChanged && value.boolValue)
+        update();
+}
+
 void ElevationShadow::paint(QPainter* painter) {
+    if (!isVisible())
+        return;
     const QSize size(int(std::ceil(width())), int(std::ceil(height())));
     if (m_image.size() != size) {
         const int margin = extent();

@@ -79,25 +79,15 @@ FocusScope {
             currentText = text;
         }
         onTextEdited: {
-            if (root.maximumLength >= 0) {
-                // Whichever of the two signals came first, the text before the edit is known.
-                const before = currentText === text ? priorText : currentText;
-                const fitted = TextLimit.fit(before, text, root.maximumLength);
-                if (fitted.refused) {
-                    // Removed, not assigned: an assignment would cut the field loose from the
-                    // state it is bound to.
-                    remove(fitted.refusedFrom, fitted.refusedTo);
-                    cursorPosition = fitted.cursor;
-                }
-            }
+            // Whichever of the two signals came first, the text before the edit is known.
+            if (root.maximumLength >= 0)
+                TextLimit.refuseExcess(field, currentText === text ? priorText : currentText, root.maximumLength);
             root.textEdited();
         }
 
-        background: Rectangle {
-            radius: 4
-            color: "transparent"
-            border.width: field.activeFocus ? 2 : 1
-            border.color: root.hasError ? Theme.error : field.activeFocus ? Material.accent : Theme.outline
+        background: FieldOutline {
+            focused: field.activeFocus
+            error: root.hasError
         }
 
         Accessible.name: root.label
@@ -144,45 +134,16 @@ FocusScope {
         }
     }
 
-    MaterialIcon {
-        visible: root.iconName.length > 0
-        name: root.iconName
+    FieldLabel {
         anchors.left: parent.left
-        anchors.leftMargin: 12
-        y: (field.height - height) / 2
-        color: root.hasError ? Theme.error : Theme.onSurfaceVariant
-    }
-
-    Rectangle {
-        // Cuts the outline behind the raised label.
-        visible: root.raised && root.label.length > 0
-        x: floating.x - 4
-        y: floating.y
-        width: floating.width + 8
-        height: floating.height
-        color: Material.backgroundColor
-    }
-
-    Label {
-        id: floating
-
-        text: root.label
-        x: root.raised ? 12 : field.leftPadding
-        y: root.raised ? -height / 2 : (field.height - height) / 2
-        font.pixelSize: root.raised ? 12 : 16
-        color: root.hasError ? Theme.error : field.activeFocus ? Material.accent : Theme.onSurfaceVariant
-        Accessible.ignored: true
-
-        Behavior on y {
-            NumberAnimation {
-                duration: 120
-            }
-        }
-        Behavior on font.pixelSize {
-            NumberAnimation {
-                duration: 120
-            }
-        }
+        anchors.right: parent.right
+        height: field.height
+        label: root.label
+        iconName: root.iconName
+        raised: root.raised
+        hasError: root.hasError
+        focused: field.activeFocus
+        textLeft: field.leftPadding
     }
 
     Row {

@@ -8,11 +8,14 @@ int TextLimit::count(const QString& text) const {
     return Characters::count(text);
 }
 
-QVariantMap TextLimit::fit(const QString& before, const QString& after, int limit) const {
-    const Characters::Edit edit = Characters::fitEdit(before, after, limit);
-    return {{QStringLiteral("text"), edit.text},
-            {QStringLiteral("cursor"), edit.cursor},
-            {QStringLiteral("refused"), edit.refused},
-            {QStringLiteral("refusedFrom"), edit.refusedFrom},
-            {QStringLiteral("refusedTo"), edit.refusedTo}};
+bool TextLimit::refuseExcess(QObject* editor, const QString& before, int limit) const {
+    if (!editor)
+        return false;
+    const Characters::Edit edit = Characters::fitEdit(before, editor->property("text").toString(), limit);
+    if (!edit.refused)
+        return false;
+    // Removed, not assigned: an assignment would cut the field loose from the state it is bound to.
+    QMetaObject::invokeMethod(editor, "remove", Q_ARG(int, edit.refusedFrom), Q_ARG(int, edit.refusedTo));
+    editor->setProperty("cursorPosition", edit.cursor);
+    return true;
 }

@@ -2,11 +2,10 @@
 
 #include <QObject>
 #include <QQmlEngine>
-#include <QVariantMap>
 
-// QML access to the character rules of limited fields (see Characters): `TextLimit.count(text)`
-// and `TextLimit.fit(before, after, limit)`, which answers {text, cursor, refused, refusedFrom,
-// refusedTo} for an edit.
+// QML access to the character rules of limited fields (see Characters): `TextLimit.count(text)`,
+// and `TextLimit.refuseExcess(editor, before, limit)`, which takes back what the latest edit of a
+// TextField or TextArea inserted beyond `limit` characters.
 class TextLimit : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -16,5 +15,8 @@ public:
     explicit TextLimit(QObject* parent = nullptr);
 
     Q_INVOKABLE int count(const QString& text) const;
-    Q_INVOKABLE QVariantMap fit(const QString& before, const QString& after, int limit) const;
+    // `editor` shows the text an edit made of `before`. Whatever the edit inserted past the limit is
+    // removed from it (whole characters, the cursor right after what was kept); a text that did not
+    // grow stays as it is, however long. Answers whether anything was refused.
+    Q_INVOKABLE bool refuseExcess(QObject* editor, const QString& before, int limit) const;
 };

@@ -40,12 +40,7 @@ Item {
     function takeEdit() {
         if (area.text === root.text)
             return;
-        const fitted = TextLimit.fit(root.text, area.text, root.maximumLength);
-        // fit() answers a QVariantMap, whose keys the linter cannot know.
-        if (fitted.refused) { // qmllint disable type
-            area.text = fitted.text;
-            area.cursorPosition = fitted.cursor;
-        }
+        TextLimit.refuseExcess(area, root.text, root.maximumLength);
         root.edited(area.text);
     }
 
@@ -101,11 +96,8 @@ Item {
             }
             Accessible.name: root.label
 
-            background: Rectangle {
-                radius: 4
-                color: "transparent"
-                border.width: area.activeFocus ? 2 : 1
-                border.color: area.activeFocus ? Material.accent : Theme.outline
+            background: FieldOutline {
+                focused: area.activeFocus
             }
 
             MouseArea {
@@ -120,33 +112,18 @@ Item {
         }
     }
 
-    MaterialIcon {
-        visible: root.iconName.length > 0
-        name: root.iconName
-        x: 12
-        y: 16
-        color: Theme.onSurfaceVariant
-    }
-
-    Rectangle {
-        // Cuts the outline behind the raised label.
-        visible: root.raised && root.label.length > 0
-        x: floating.x - 4
-        y: floating.y
-        width: floating.width + 8
-        height: floating.height
-        color: Material.backgroundColor
-    }
-
-    Label {
-        id: floating
-
-        text: root.label
-        x: root.raised ? 12 : area.leftPadding
-        y: root.raised ? -height / 2 : 16
-        font.pixelSize: root.raised ? 12 : 16
-        color: area.activeFocus ? Material.accent : Theme.onSurfaceVariant
-        Accessible.ignored: true
+    // The label rests on the first line and does not glide.
+    FieldLabel {
+        anchors.left: parent.left
+        anchors.right: parent.right
+        label: root.label
+        iconName: root.iconName
+        raised: root.raised
+        focused: area.activeFocus
+        textLeft: area.leftPadding
+        multiLine: true
+        firstLineTop: area.topPadding
+        animated: false
     }
 
     TextContextMenu {

@@ -221,16 +221,16 @@ private slots:
         QVERIFY2(m_app->waitForStarted(10000), qPrintable(m_app->errorString()));
         const QByteArray separator = QByteArray(ProgressLog::separator) + '\n';
         const QByteArray start = "REGISTER LOADING DEFAULT SETTINGS\n" + separator + "Loading login screen\n";
-        // Register's closing separator and Login's lines come in either order: Login loads while
-        // Register finishes, and its owner record can be read before Register's last step runs.
-        const QByteArrayList expected{start + separator + "LOGIN LOADING DATA\n" + separator,
-                                      start + "LOGIN LOADING DATA\n" + separator + separator};
+        // Register's closing separator comes before Login's lines: Login's load resumes only from
+        // the event loop, after Register's last step.
+        const QByteArray expected = start + separator + "LOGIN LOADING DATA\n" + separator;
         QFile out(outPath);
         const auto written = [&out] {
             out.close();
             return out.open(QIODevice::ReadOnly) ? out.readAll() : QByteArray();
         };
-        QTRY_VERIFY2_WITH_TIMEOUT(expected.contains(written()), written().constData(), 30000);
+        QTRY_VERIFY2_WITH_TIMEOUT(written().size() >= expected.size(), written().constData(), 30000);
+        QCOMPARE(written(), expected);
         const QByteArray before = written();
         ::kill(static_cast<pid_t>(m_app->processId()), SIGTERM);
         QVERIFY(m_app->waitForFinished(10000));

@@ -4,8 +4,8 @@
 //   progress_printer <ending> <lines>
 //
 // endings: return (the loop quits, main returns), exit (exit(3)), quick_exit, terminate
-// (std::terminate), abort, fatal (qFatal), segv (a null pointer written), term (SIGTERM to
-// itself), wait (prints, then waits for events until it is killed from outside).
+// (std::terminate), abort, fatal (qFatal), segv (a write to memory that allows no access), term
+// (SIGTERM to itself), wait (prints, then waits for events until it is killed from outside).
 // The printed lines are "line 1" .. "line <lines>", then "last".
 
 #include "app/ProgressLog.h"
@@ -19,6 +19,7 @@
 #include <exception>
 
 #ifndef _WIN32
+#include <sys/mman.h>
 #include <sys/resource.h>
 #endif
 
@@ -52,7 +53,14 @@ int main(int argc, char** argv) {
         } else if (ending == "fatal") {
             qFatal("progress_printer ends");
         } else if (ending == "segv") {
+            // A page that allows no access, not a null pointer: the undefined-behaviour sanitizer
+            // stops a null write before it faults, and a fault is what is meant here.
+#ifndef _WIN32
+            void* page = mmap(nullptr, 4096, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+            volatile int* nowhere = page == MAP_FAILED ? nullptr : static_cast<volatile int*>(page);
+#else
             volatile int* nowhere = nullptr;
+#endif
             *nowhere = 1;
         } else if (ending == "term") {
             std::raise(SIGTERM);

@@ -12,7 +12,7 @@ void DatabaseGate::hold() {
     if (m_gate)
         return;
     auto gate = std::make_shared<QSemaphore>();
-    DbWorker::post<void>([gate](DbConnection&) { gate->acquire(); });
+    DbWorker::postWithoutOpening<void>([gate](DbConnection&) { gate->acquire(); });
     m_gate = gate;
     emit holdingChanged();
 }

@@ -20,7 +20,7 @@ bool Drain::all(int rounds, int timeoutMs) {
         QEventLoop loop;
         QObject::connect(&marker, &QFutureWatcher<void>::finished, &loop, &QEventLoop::quit);
         QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
-        marker.setFuture(DbWorker::post<void>([](DbConnection&) {}));
+        marker.setFuture(DbWorker::postWithoutOpening<void>([](DbConnection&) {}).future());
         if (!marker.isFinished())
             loop.exec();
         if (!marker.isFinished())

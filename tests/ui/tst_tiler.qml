@@ -261,6 +261,12 @@ Item {
             compare(area.length, 1024);
             compare(area.text, "n".repeat(1020) + "1234");
             compare(page.editor.notesText, area.text);
+            // A character above U+FFFF is kept whole or not at all, the cursor right after it.
+            page.editor.notesText = "n".repeat(1023);
+            area.insert(5, "😀😀");
+            compare(area.text, "nnnnn😀" + "n".repeat(1018));
+            compare(area.cursorPosition, 7);
+            compare(page.editor.notesText, area.text);
         }
 
         function test_typeAddAndReadBack() {

@@ -22,6 +22,13 @@ private slots:
         QTest::newRow("family joined by ZWJ") << QStringLiteral("👨\u200D👩\u200D👧") << 1;
         QTest::newRow("sharp s") << QStringLiteral("ßß") << 2;
         QTest::newRow("line break pair") << QStringLiteral("a\r\nb") << 3;
+        // Qt 6.4 alone splits a flag that follows an emoji; the halves pair from a run's first.
+        QTest::newRow("flag after an emoji") << QStringLiteral("😀🇫🇷") << 2;
+        QTest::newRow("two flags after an emoji") << QStringLiteral("😀🇫🇷🇩🇪") << 3;
+        QTest::newRow("flag after a heart") << QStringLiteral("❤🇫🇷") << 2;
+        QTest::newRow("three halves") << QStringLiteral("🇫🇷🇩") << 2;
+        QTest::newRow("flag with a mark after an emoji") << QStringLiteral("😀🇫🇷\u0301") << 2;
+        QTest::newRow("halves split by an emoji") << QStringLiteral("🇫😀🇷") << 3;
     }
     void count() {
         QFETCH(QString, text);
@@ -33,6 +40,7 @@ private slots:
         QCOMPARE(Characters::left(QStringLiteral("a😀e\u0301z"), 3), QStringLiteral("a😀e\u0301"));
         QCOMPARE(Characters::left(QStringLiteral("ab"), 5), QStringLiteral("ab"));
         QCOMPARE(Characters::left(QStringLiteral("ab"), 0), QString());
+        QCOMPARE(Characters::left(QStringLiteral("😀🇫🇷🇩🇪"), 2), QStringLiteral("😀🇫🇷"));
     }
 
     void fitEdit_data() {
@@ -64,6 +72,8 @@ private slots:
                                                            << "abXYZcd" << 5 << "abXcd" << 3 << true;
         QTest::newRow("paste cut between whole characters") << "ab"
                                                             << "ab🇫🇷🇩🇪e\u0301" << 4 << "ab🇫🇷🇩🇪" << 10 << true;
+        QTest::newRow("flags after an emoji, never half") << "😀"
+                                                          << "😀🇫🇷🇩🇪" << 2 << "😀🇫🇷" << 6 << true;
         QTest::newRow("paste over a selection") << "abcde"
                                                 << "aXYZe" << 5 << "aXYZe" << 4 << false;
         QTest::newRow("a loaded value over the limit may shrink")

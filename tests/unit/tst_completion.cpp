@@ -1,8 +1,10 @@
-// The one-shot bridge from a callback to a waiting coroutine, and a service built on it.
+// The one-shot bridge from a callback to a waiting coroutine, the awaiting that always resumes from
+// the event loop, and a service built on them.
 #include "TestEnv.h"
 #include "app/Async.h"
 #include "async/Completion.h"
 #include "async/LifetimeEnded.h"
+#include "async/Queued.h"
 #include "platform/DesktopWindowSize.h"
 
 #include <QGuiApplication>
@@ -12,6 +14,7 @@
 
 #include <memory>
 #include <optional>
+#include <stdexcept>
 
 namespace {
 
@@ -41,6 +44,24 @@ QCoro::Task<void> watch(QCoro::Task<void> request, std::shared_ptr<Outcome> outc
     } catch (const LifetimeEnded&) {
         outcome->ended = true;
     }
+}
+
+// Awaits a future through Queued and notes the result, the exception's kind, or the abandonment.
+QCoro::Task<void> note(QFuture<int> future, std::shared_ptr<QString> outcome) {
+    auto answered = Queued<int>(future);
+    try {
+        *outcome = QString::number(co_await answered);
+    } catch (const std::out_of_range&) {
+        *outcome = QStringLiteral("out_of_range");
+    } catch (const std::runtime_error&) {
+        *outcome = QStringLiteral("abandoned");
+    }
+}
+
+QCoro::Task<int> immediately(int value, bool fails) {
+    if (fails)
+        throw std::out_of_range("at once");
+    co_return value;
 }
 
 } // namespace
@@ -80,12 +101,81 @@ private slots:
         QVERIFY(copy.done());
     }
 
-    void answeredBeforeTheWaitIsThereAtOnce() {
+    // An answer that is there before the wait still resumes the waiter from the event loop, never
+    // inside the call that started the wait.
+    void answeredBeforeTheWaitResumesFromTheEventLoop() {
         Completion<int> completion;
         completion.complete(7);
         auto answer = std::make_shared<std::optional<int>>();
         Async::fireAndForget(keep(completion.wait(), answer));
-        QCOMPARE(*answer, std::optional<int>(7)); // no turn of the event loop needed
+        QVERIFY(!answer->has_value());
+        QTRY_COMPARE(*answer, std::optional<int>(7));
+    }
+
+    // Finished or not when awaited, answered with a value, an exception or nothing at all: the
+    // waiter resumes from the event loop, gets the exception with its own type, and an abandoned
+    // answer fails instead of crashing.
+    void queuedAwaitResumesFromTheEventLoop_data() {
+        QTest::addColumn<bool>("finishedFirst");
+        QTest::addColumn<QString>("how");
+        for (bool first : {true, false}) {
+            const char* when = first ? "finished before, " : "finished after, ";
+            for (const char* how : {"value", "exception", "abandoned"})
+                QTest::newRow(qPrintable(QString::fromLatin1(when) + QLatin1String(how)))
+                    << first << QString::fromLatin1(how);
+        }
+    }
+
+    void queuedAwaitResumesFromTheEventLoop() {
+        QFETCH(bool, finishedFirst);
+        QFETCH(QString, how);
+        auto promise = std::make_unique<QPromise<int>>();
+        promise->start();
+        auto outcome = std::make_shared<QString>();
+        const auto answer = [&] {
+            if (how == QLatin1String("value"))
+                promise->addResult(5);
+            else if (how == QLatin1String("exception"))
+                promise->setException(std::make_exception_ptr(std::out_of_range("none")));
+            if (how == QLatin1String("abandoned"))
+                promise.reset(); // destroyed unfinished: cancelled, no result
+            else
+                promise->finish();
+        };
+        QFuture<int> future = promise->future();
+        if (finishedFirst)
+            answer();
+        Async::fireAndForget(note(future, outcome));
+        QVERIFY(outcome->isEmpty());
+        if (!finishedFirst) {
+            QCoreApplication::processEvents();
+            QVERIFY(outcome->isEmpty());
+            answer();
+            QVERIFY(outcome->isEmpty());
+        }
+        const QString expected = how == QLatin1String("value")       ? QStringLiteral("5")
+                                 : how == QLatin1String("exception") ? QStringLiteral("out_of_range")
+                                                                     : QStringLiteral("abandoned");
+        QTRY_COMPARE(*outcome, expected);
+    }
+
+    // A task that answers at once (a fake service, a system without the service) is handed on
+    // from the event loop too, with its value or its exception.
+    void answeredTaskResumesFromTheEventLoop() {
+        auto value = std::make_shared<std::optional<int>>();
+        Async::fireAndForget(keep(Queue::answer(immediately(3, false)), value));
+        QVERIFY(!value->has_value());
+        QTRY_COMPARE(*value, std::optional<int>(3));
+
+        QStringList reports;
+        Async::setUnhandledHandler([&reports](const QString& line) { reports << line; });
+        auto failed = std::make_shared<std::optional<int>>();
+        Async::fireAndForget(keep(Queue::answer(immediately(3, true)), failed));
+        QVERIFY(reports.isEmpty());
+        QTRY_COMPARE(reports.size(), 1);
+        Async::setUnhandledHandler({});
+        QVERIFY2(reports.first().contains(QLatin1String("std::out_of_range")), qPrintable(reports.first()));
+        QVERIFY(!failed->has_value());
     }
 
     // The last copy going away unanswered must not leave the waiter on a promise that never

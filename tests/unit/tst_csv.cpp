@@ -118,8 +118,11 @@ private slots:
         QTest::newRow("Latin-1") << QByteArray("name,password\nm\xE4il,p\n") << QString() << notUtf8;
         QTest::newRow("UTF-16 without BOM")
             << utf16(sample, QStringConverter::Utf16LE, "") << QString() << notCsv;
-        QTest::newRow("vault file") << QByteArray("SQLite format 3\0\x10\0\x01\x01", 22) << QString()
-                                    << notCsv;
+        // The first bytes of every SQLite file: its name with a NUL, page size 4096, file format 1 to
+        // write and to read, no reserved bytes, payload fractions 64, 32 and 32.
+        QTest::newRow("vault file") << QByteArray("SQLite format 3") +
+                                           QByteArray::fromHex("00 1000 0101 00 402020")
+                                    << QString() << notCsv;
         QTest::newRow("PNG picture") << QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16) << QString()
                                      << notCsv;
         QTest::newRow("odd UTF-16") << QByteArray("\xFF\xFE"

@@ -298,7 +298,8 @@ private slots:
         SettingsState state;
         QSignalSpy requested(&state, &SettingsState::dialogRequested);
         state.activate(QStringLiteral("importCsv"));
-        QTRY_COMPARE(messages(), QStringList{message});
+        QTRY_VERIFY(!messages().isEmpty()); // a wrong text then fails at once
+        QCOMPARE(messages(), QStringList{message});
         QVERIFY(Drain::all());
         QCOMPARE(requested.size(), 0);
         DB::shutdown();
@@ -311,8 +312,9 @@ private slots:
         SettingsState state;
         QSignalSpy requested(&state, &SettingsState::dialogRequested);
         state.activate(QStringLiteral("importCsv"));
-        QTRY_COMPARE(messages(), QStringList{QStringLiteral(
-                                     "\"empty.csv\" (Chromium) adds no tiles. 1 row is skipped: 1 empty.")});
+        QTRY_VERIFY(!messages().isEmpty()); // a wrong text then fails at once
+        QCOMPARE(messages(), QStringList{QStringLiteral(
+                                 "\"empty.csv\" (Chromium) adds no tiles. 1 row is skipped: 1 empty.")});
         QCOMPARE(requested.size(), 0);
     }
 
@@ -367,7 +369,7 @@ private slots:
         QCOMPARE(m_fakes.haptics.impulses, 2);
         QVERIFY(Drain::all());
         if (!message.isEmpty())
-            QTRY_COMPARE(messages(), QStringList{message});
+            QTRY_VERIFY(!messages().isEmpty()); // a wrong text then fails at once
         QCOMPARE(messages(), message.isEmpty() ? QStringList() : QStringList{message});
         QCOMPARE(m_fakes.fileChooser.saveTitles, QStringList{QStringLiteral("Export as CSV")});
         QCOMPARE(m_fakes.fileChooser.proposedNames,

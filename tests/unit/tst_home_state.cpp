@@ -5,6 +5,7 @@
 #include "models/Preferences.h"
 #include "platform/Platform.h"
 #include "tst_home_support.h"
+#include "widgets/Haptic.h"
 
 #include <QGuiApplication>
 #include <QSignalSpy>
@@ -332,6 +333,7 @@ private slots:
         settle();
         int atClose = -1;
         connect(&state, &HomeState::drawerCloseRequested, this, [&] { atClose = m_fakes.haptics.impulses; });
+        QSignalSpy throughHaptic(Haptic::instance(), &Haptic::impulse);
         if (control == QLatin1String("tapCard") || control == QLatin1String("tapFavorite") ||
             control == QLatin1String("tapCheckBox")) {
             QVERIFY(QMetaObject::invokeMethod(&state, control.toLatin1(),
@@ -347,6 +349,7 @@ private slots:
         }
         settle();
         QCOMPARE(m_fakes.haptics.impulses, std::max(impulses, 0));
+        QCOMPARE(throughHaptic.count(), std::max(impulses, 0)); // the one path every screen takes
         if (control.startsWith(QLatin1String("drawer")))
             QCOMPARE(atClose, 0); // the drawer closes before the impulse
     }

@@ -84,7 +84,7 @@ QDBusMessage signalOf(const QString& path, const QString& interface, const QStri
 // Holds the database worker until the gate is released.
 std::shared_ptr<QSemaphore> holdDatabase() {
     auto gate = std::make_shared<QSemaphore>();
-    DbWorker::post<void>([gate](DbConnection&) { gate->acquire(); });
+    DbWorker::postWithoutOpening<void>([gate](DbConnection&) { gate->acquire(); });
     return gate;
 }
 

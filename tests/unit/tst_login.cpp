@@ -38,7 +38,7 @@ public:
 // so a test can act while a screen is still waiting for its answer.
 std::shared_ptr<QSemaphore> holdDatabase() {
     auto gate = std::make_shared<QSemaphore>();
-    DbWorker::post<void>([gate](DbConnection&) { gate->acquire(); });
+    DbWorker::postWithoutOpening<void>([gate](DbConnection&) { gate->acquire(); });
     return gate;
 }
 

@@ -1,6 +1,7 @@
 #include "TestEnv.h"
 #include "domain/PasswordGenerator.h"
 #include "domain/RandomSource.h"
+#include "domain/SystemRandomSource.h"
 
 #include <QGuiApplication>
 #include <QPair>
@@ -10,15 +11,18 @@
 #include <cmath>
 
 namespace {
-// Answers scripted values and records every requested range.
+// Thrown by a test's random source once the draws it allows are used up.
+struct DrawsUsedUp {};
+
+// Answers scripted values and records every requested range. Past the end of the script it throws:
+// a generator that asks for more than was scripted (its tries may never match again) stops at once
+// and the test fails, instead of spinning until the time limit.
 class ScriptedRandom : public RandomSource {
 public:
     int uniform(int low, int high) override {
         ranges << qMakePair(low, high);
-        if (script.isEmpty()) {
-            exhausted = true;
-            return low;
-        }
+        if (script.isEmpty())
+            throw DrawsUsedUp();
         const int v = script.takeFirst();
         if (v < low || v > high)
             outOfRange = true;
@@ -26,8 +30,24 @@ public:
     }
     QList<int> script;
     QList<QPair<int, int>> ranges;
-    bool exhausted = false;
     bool outOfRange = false;
+};
+
+// The system's randomness with a budget of draws per password: far more than a password ever
+// needs (about 24 per character), so only a generator whose tries can no longer match runs out;
+// it then stops at once and the test fails, instead of spinning until the time limit.
+class BoundedRandom : public RandomSource {
+public:
+    void allowFor(int length) { m_left = 1000 * length + 1000; }
+    int uniform(int low, int high) override {
+        if (m_left-- <= 0)
+            throw DrawsUsedUp();
+        return m_system.uniform(low, high);
+    }
+
+private:
+    SystemRandomSource m_system;
+    int m_left = 0;
 };
 
 enum Class { Lower, Upper, Digit, Symbol, Other };
@@ -175,8 +195,16 @@ private slots:
         int counts[5] = {0, 0, 0, 0, 0};
         QSet<QChar> seen;
         int total = 0;
+        BoundedRandom random;
+        g.setRandomSource(&random);
         while (total < 20000) {
-            const QString p = g.generatePassword();
+            random.allowFor(length);
+            QString p;
+            try {
+                p = g.generatePassword();
+            } catch (const DrawsUsedUp&) {
+                QFAIL("the generator drew far more than a password needs");
+            }
             QCOMPARE(p.size(), qsizetype(length));
             for (QChar c : p) {
                 const Class cl = classOf(c);
@@ -230,9 +258,14 @@ private slots:
             4,  4,  4, 4,  8, 1,       // pass 4: e E 4 %, 8 fails, 1 takes "e"
         };
         g.setRandomSource(&random);
-        QCOMPARE(g.generatePassword(), QStringLiteral("Zce"));
+        QString result;
+        try {
+            result = g.generatePassword();
+        } catch (const DrawsUsedUp&) {
+            QFAIL("more draws than scripted");
+        }
+        QCOMPARE(result, QStringLiteral("Zce"));
         QVERIFY(random.script.isEmpty());
-        QVERIFY(!random.exhausted);
         QVERIFY(!random.outOfRange);
         QCOMPARE(random.ranges, passRanges(4) + passRanges(3) + passRanges(1) + passRanges(2));
     }
@@ -277,7 +310,12 @@ private slots:
         for (int i = 0; i < 3; ++i)
             random.script << 0 << 0 << 0 << 0 << 1;
         g.setRandomSource(&random);
-        const QString result = g.generatePassword();
+        QString result;
+        try {
+            result = g.generatePassword();
+        } catch (const DrawsUsedUp&) {
+            QFAIL("more draws than scripted");
+        }
         QVERIFY(!random.outOfRange);
         if (expected.isEmpty()) {
             QCOMPARE(result, QStringLiteral("aaa"));

@@ -181,6 +181,14 @@ private slots:
         QProcess printer;
         printer.setWorkingDirectory(dir.path());
         printer.setStandardOutputFile(outPath);
+        // Under AddressSanitizer its own handler would take a fault first, report it and exit with
+        // an exit code: the printer leaves faults and aborts to the program's own handling, as a
+        // build without the sanitizer does (other builds ignore the variable).
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("ASAN_OPTIONS"),
+                           environment.value(QStringLiteral("ASAN_OPTIONS")) +
+                               QStringLiteral(":handle_segv=0:handle_abort=0"));
+        printer.setProcessEnvironment(environment);
         printer.start(QStringLiteral(PROGRESS_PRINTER), {ending, QString::number(lines)});
         QVERIFY(printer.waitForFinished(60000));
         if (signal == 0) {

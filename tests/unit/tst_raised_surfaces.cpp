@@ -22,6 +22,14 @@ class TestRaisedSurfaces : public QObject {
     QQuickWindow* window() const { return qobject_cast<QQuickWindow*>(m_root.get()); }
     QQuickItem* item(const char* name) const { return m_root->findChild<QQuickItem*>(QLatin1String(name)); }
     static int darkness(QRgb pixel) { return 3 * 255 - qRed(pixel) - qGreen(pixel) - qBlue(pixel); }
+    // Builds the window of `body` (after the imports) as the root; empty when it has errors.
+    QString show(const char* body, const char* url) {
+        QQmlComponent component(&m_engine);
+        component.setData(QByteArray("import QtQuick\nimport QtQuick.Controls\nimport Tessely\n") + body,
+                          QUrl(QString::fromLatin1(url)));
+        m_root.reset(component.create());
+        return m_root ? QString() : component.errorString();
+    }
 
 private slots:
     void initTestCase() {
@@ -98,21 +106,45 @@ private slots:
         QCOMPARE(ElevationShadow::extentOf(0), 0);
     }
 
+    // A shadow that was hidden (a button that is not floating) shows once it is wanted: darker just
+    // under the button than farther below.
+    void hiddenShadowShowsWhenShown() {
+        const QString errors =
+            show("Window {\n"
+                 "  width: 300; height: 200; visible: true; color: 'white'\n"
+                 "  AppButton { objectName: 'button'; text: 'Add'; highlighted: true; x: 60; y: 40 }\n"
+                 "}\n",
+                 "qrc:/hidden-shadow.qml");
+        QVERIFY2(m_root, qPrintable(errors));
+        QTRY_VERIFY(window()->isExposed());
+        QQuickItem* button = item("button");
+        QVERIFY(button);
+        const QPoint under = button->mapToScene(QPointF(button->width() / 2, button->height())).toPoint();
+        const QPoint away = button->mapToScene(QPointF(button->width() / 2, button->height() + 60)).toPoint();
+        QImage frame = window()->grabWindow();
+        QCOMPARE(darkness(frame.pixel(under)), darkness(frame.pixel(away)));
+
+        button->setProperty("floating", true);
+        frame = window()->grabWindow();
+        QVERIFY2(darkness(frame.pixel(under)) > darkness(frame.pixel(away)) + 6,
+                 qPrintable(QStringLiteral("%1 vs %2")
+                                .arg(darkness(frame.pixel(under)))
+                                .arg(darkness(frame.pixel(away)))));
+    }
+
     // The software scene graph draws no shader effect; a surface that relied on one vanished there.
     void surfacesAndShadowsShowWithTheSoftwareSceneGraph() {
-        QQmlComponent component(&m_engine);
-        component.setData("import QtQuick\nimport QtQuick.Controls\nimport Tessely\n"
-                          "Window {\n"
-                          "  width: 400; height: 500; visible: true; color: Theme.surface\n"
-                          "  AppButton { objectName: 'floating'; text: 'Confirm'; highlighted: true;"
-                          "    floating: true; x: 40; y: 440 }\n"
-                          "  AppMenu { objectName: 'menu'; x: 200; y: 20;"
-                          "    MenuItem { text: 'Import' } MenuItem { text: 'RESET' } }\n"
-                          "  AppDialog { objectName: 'dialog'; title: 'Reset'; width: 300; height: 160 }\n"
-                          "}\n",
-                          QUrl(QStringLiteral("qrc:/surfaces.qml")));
-        m_root.reset(component.create());
-        QVERIFY2(m_root, qPrintable(component.errorString()));
+        const QString errors =
+            show("Window {\n"
+                 "  width: 400; height: 500; visible: true; color: Theme.surface\n"
+                 "  AppButton { objectName: 'floating'; text: 'Confirm'; highlighted: true;"
+                 "    floating: true; x: 40; y: 440 }\n"
+                 "  AppMenu { objectName: 'menu'; x: 200; y: 20;"
+                 "    MenuItem { text: 'Import' } MenuItem { text: 'RESET' } }\n"
+                 "  AppDialog { objectName: 'dialog'; title: 'Reset'; width: 300; height: 160 }\n"
+                 "}\n",
+                 "qrc:/surfaces.qml");
+        QVERIFY2(m_root, qPrintable(errors));
         QCOMPARE(window()->rendererInterface()->graphicsApi(), QSGRendererInterface::Software);
 
         // The button first, before a dialog's dim lies over it.

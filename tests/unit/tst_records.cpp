@@ -1,5 +1,6 @@
 // Tile and User: the map form, tolerant marks and typed failures on rows that cannot be read.
 #include "TestEnv.h"
+#include "models/DbSql.h"
 #include "models/RecordError.h"
 #include "models/RowMap.h"
 #include "models/Tile.h"
@@ -7,6 +8,8 @@
 
 #include <QGuiApplication>
 #include <QtTest>
+
+#include <sqlite3.h>
 
 #include <functional>
 
@@ -26,8 +29,9 @@ QVariantMap fullTileMap() {
             {"editing", qlonglong(1)}};
 }
 
-// The database layer reads owner rows through RowMap; both paths must follow the same rules.
-// (Tile rows are read by TileRowReader, checked against the map form in its own test.)
+// Records are read from a QVariantMap or a RowMap (the form rows come in); both must follow the
+// same rules. (Tile rows straight from the engine are checked against the map form in the
+// TileRowReader test.)
 RowMap asRow(const QVariantMap& map) {
     auto names = std::make_shared<QStringList>(map.keys());
     QVariantList values;
@@ -43,7 +47,7 @@ class TestRecords : public QObject {
 
 private slots:
     void tileFromFullMap() {
-        for (const Tile& tile : {Tile::fromJson(fullTileMap())}) {
+        for (const Tile& tile : {Tile::fromJson(fullTileMap()), Tile::fromJson(asRow(fullTileMap()))}) {
             QCOMPARE(tile.id, std::optional<qint64>(7));
             QCOMPARE(tile.category, std::optional<QString>(QStringLiteral("WORK")));
             QCOMPARE(tile.indexNumber, 3);
@@ -103,7 +107,7 @@ private slots:
             map.insert("selected", qlonglong(0));
             map.insert("editing", qlonglong(0));
             map.insert(mark, stored);
-            for (const Tile& tile : {Tile::fromJson(map)}) {
+            for (const Tile& tile : {Tile::fromJson(map), Tile::fromJson(asRow(map))}) {
                 QCOMPARE(tile.favorite, set && QLatin1String(mark) == "favorite");
                 QCOMPARE(tile.selected, set && QLatin1String(mark) == "selected");
                 QCOMPARE(tile.editing, set && QLatin1String(mark) == "editing");
@@ -152,6 +156,7 @@ private slots:
         else
             map.insert(key, value);
         QVERIFY_THROWS_EXCEPTION(RecordError, Tile::fromJson(map));
+        QVERIFY_THROWS_EXCEPTION(RecordError, Tile::fromJson(asRow(map)));
     }
 
     void errorNamesColumnButNotValue() {
@@ -176,10 +181,10 @@ private slots:
         QFETCH(bool, marks);
         Tile tile = Tile::fromJson(fullTileMap());
         tile.favorite = tile.selected = tile.editing = marks;
-        const QVariantMap map = tile.toJson();
-        QCOMPARE(map.keys().size(), 11);
-        for (const QString& column : Tile::columns())
-            QVERIFY2(map.contains(column), qPrintable(column));
+        const RowMap map = tile.toJson();
+        // The keys in the table's order, each once.
+        QCOMPARE(map.columns(), Tile::columns());
+        QCOMPARE(map.toMap().size(), 11);
         for (const char* mark : {"favorite", "selected", "editing"}) {
             QCOMPARE(map.value(mark).typeId(), QMetaType::LongLong);
             QCOMPARE(map.value(mark).toLongLong(), marks ? 1 : 0);
@@ -188,13 +193,14 @@ private slots:
         QCOMPARE(map.value("indexNumber").toLongLong(), 3);
         QCOMPARE(map.value("password").toString(), QStringLiteral("s3cret"));
         QCOMPARE(Tile::fromJson(map), tile);
+        QCOMPARE(Tile::fromJson(map.toMap()), tile);
     }
 
     void tileToJsonNulls() {
         Tile tile;
         tile.name = "n";
-        const QVariantMap map = tile.toJson();
-        QVERIFY(map.contains("id") && map.contains("category"));
+        const RowMap map = tile.toJson();
+        QVERIFY(map.columns().contains("id") && map.columns().contains("category"));
         QVERIFY(map.value("id").isNull());
         QVERIFY(map.value("category").isNull());
         QCOMPARE(Tile::fromJson(map), tile);
@@ -204,6 +210,19 @@ private slots:
         QCOMPARE(Tile::columns(),
                  QStringList({"id", "category", "indexNumber", "iconCode", "name", "username", "password",
                               "notes", "favorite", "selected", "editing"}));
+        // The very columns, in the very order, of the table the creation statement makes.
+        sqlite3* db = nullptr;
+        QCOMPARE(sqlite3_open(":memory:", &db), SQLITE_OK);
+        QCOMPARE(sqlite3_exec(db, DbSql::createTiles, nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_stmt* info = nullptr;
+        sqlite3_prepare_v2(db, "SELECT name FROM pragma_table_info('tiles') ORDER BY cid", -1, &info,
+                           nullptr);
+        QStringList created;
+        while (sqlite3_step(info) == SQLITE_ROW)
+            created << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(info, 0)));
+        sqlite3_finalize(info);
+        sqlite3_close(db);
+        QCOMPARE(created, Tile::columns());
     }
 
     void userFromJson() {

@@ -21,8 +21,6 @@
 #include <QSignalSpy>
 #include <QtTest>
 
-#include <algorithm>
-
 namespace {
 const QString sep = QStringLiteral("----------------------");
 
@@ -30,7 +28,7 @@ const QString sep = QStringLiteral("----------------------");
 // so a test can act while a screen is still waiting for its answer.
 std::shared_ptr<QSemaphore> holdDatabase() {
     auto gate = std::make_shared<QSemaphore>();
-    DbWorker::post<void>([gate](DbConnection&) { gate->acquire(); });
+    DbWorker::postWithoutOpening<void>([gate](DbConnection&) { gate->acquire(); });
     return gate;
 }
 
@@ -271,19 +269,11 @@ private slots:
         QTRY_COMPARE(nav()->stack(), QStringList{QStringLiteral("Login")});
         QTRY_COMPARE(m_lines.count(sep), 4);
 
-        // saveData's two lines come first; the second load's lines and its final separator follow.
-        QCOMPARE(m_lines.mid(0, 2), (QStringList{QStringLiteral("REGISTER SAVING DATA"), sep}));
-        QStringList sorted = m_lines;
-        std::sort(sorted.begin(), sorted.end());
-        QStringList expected{QStringLiteral("REGISTER SAVING DATA"),
-                             sep,
-                             QStringLiteral("REGISTER LOADING DEFAULT SETTINGS"),
-                             sep,
-                             QStringLiteral("Loading login screen"),
-                             sep,
-                             sep};
-        std::sort(expected.begin(), expected.end());
-        QCOMPARE(sorted, expected);
+        // saveData's lines, its closing separator before the load it started has printed anything,
+        // then that load's lines.
+        QCOMPARE(m_lines, (QStringList{QStringLiteral("REGISTER SAVING DATA"), sep, sep,
+                                       QStringLiteral("REGISTER LOADING DEFAULT SETTINGS"), sep,
+                                       QStringLiteral("Loading login screen"), sep}));
         QVERIFY(!m_lines.join('\n').contains(QStringLiteral("s3cret")));
 
         const QList<User> stored = owners();

@@ -338,9 +338,11 @@ private slots:
         state.activate(QStringLiteral("exportDatabase"));
         QCOMPARE(m_fakes.haptics.impulses, 1);
         if (message.isEmpty()) {
-            // A cancelled dialog or a failed copy is a failure nobody catches; a refusal is not one.
-            // Only the failed copy is an error to the owner: it says why, and nothing else follows.
-            QTRY_COMPARE(m_unhandled.size(), outcome == QLatin1String("refused") ? 0 : 1);
+            // A cancelled dialog or a refused permission is an answer, not an error: nothing reaches
+            // the handler of unhandled errors. A failed copy is one: it says why, and nothing else
+            // follows.
+            const bool fails = outcome == QLatin1String("failed") || outcome == QLatin1String("itself");
+            QTRY_COMPARE(m_unhandled.size(), fails ? 1 : 0);
             QVERIFY(Drain::all());
             if (outcome == QLatin1String("failed"))
                 QCOMPARE(messages(), QStringList{QStringLiteral(
@@ -353,7 +355,8 @@ private slots:
             QCOMPARE(entries(dir), QStringList{QStringLiteral("plain")});
             m_unhandled.clear();
         } else {
-            QTRY_COMPARE(messages(), QStringList{message});
+            QTRY_VERIFY(!messages().isEmpty()); // a wrong text then fails at once
+            QCOMPARE(messages(), QStringList{message});
             QCOMPARE(entries(dir).size(), 2);
         }
     }
@@ -387,9 +390,11 @@ private slots:
             QCOMPARE(owners().value(0).username, QStringLiteral("Imported"));
         } else {
             QTRY_COMPARE(m_fakes.fileChooser.pickTitles.size(), 1);
-            if (chosen == QLatin1String("junk"))
-                QTRY_COMPARE(messages(), QStringList{QStringLiteral(
-                                             "This file is not a Tessely vault. Nothing was imported.")});
+            if (chosen == QLatin1String("junk")) {
+                QTRY_VERIFY(!messages().isEmpty()); // a wrong text then fails at once
+                QCOMPARE(messages(), QStringList{QStringLiteral(
+                                         "This file is not a Tessely vault. Nothing was imported.")});
+            }
             QVERIFY(Drain::all());
             QCOMPARE(nav()->stack(), (QStringList{"Home", "Settings"}));
             if (chosen.isEmpty())
@@ -468,7 +473,6 @@ private slots:
         use(state);
         QVERIFY(Drain::all());
         QCOMPARE(m_fakes.haptics.impulses, 0);
-        m_unhandled.clear(); // the cancelled export's report
     }
 
     // A failed step keeps the screen (and the open dialog, and what was typed); the one handler of

@@ -6,6 +6,7 @@
 #include "Drain.h"
 #include "FakeServices.h"
 #include "RawDb.h"
+#include "Step.h"
 #include "TestEnv.h"
 #include "app/Async.h"
 #include "app/FailureText.h"
@@ -14,7 +15,6 @@
 #include "models/DB.h"
 #include "models/DbConnection.h"
 #include "models/DbError.h"
-#include "models/ExportCancelled.h"
 #include "models/FileError.h"
 #include "models/ImportError.h"
 #include "models/TemporaryLedger.h"
@@ -97,7 +97,6 @@ private:
 // One value of a pragma on the program's own vault connection.
 QCoro::Task<QVariant> askPragma(const char* sql) {
     auto answer = DbWorker::post<QVariant>([sql](DbConnection& c) {
-        c.open(DB::databasePath());
         const QList<QVariantMap> rows = c.statement(sql).maps();
         return rows.isEmpty() ? QVariant() : rows.first().first();
     });
@@ -121,6 +120,13 @@ public:
     }
     QString vaultDir() const { return QFileInfo(DB::databasePath()).absolutePath(); }
     QStringList messages() const { return Messenger::instance()->history(); }
+    // Waits for the failure's report (the handler's line comes before the message), then reads what
+    // the screen says at once: a wrong or missing message fails as soon as the failure is reported
+    // instead of waiting out the whole timeout.
+    void expectReported(const QString& message) {
+        QTRY_VERIFY(!unhandled.isEmpty());
+        QCOMPARE(messages(), QStringList{message});
+    }
     Navigator* nav() const { return Navigator::instance(); }
 
     // Another connection takes the vault's exclusive lock: every statement of ours waits for it.
@@ -284,7 +290,7 @@ private slots:
 
         holdLock();
         state.confirm();
-        QTRY_COMPARE(messages(), QStringList{message});
+        STEP(expectReported(message));
         QTRY_VERIFY(!state.busy());
         QCOMPARE(nav()->stack(), (QStringList{"Home", "Tiler"}));
         QCOMPARE(state.nameText(), QStringLiteral("Mail"));
@@ -353,7 +359,7 @@ private slots:
 
         home.reorderCardList(0, 4);
         QCOMPARE(namesOf(home.cardList()->tiles()), (QStringList{"B", "C", "D", "A"})); // shown at once
-        QTRY_COMPARE(messages(), QStringList{message});
+        STEP(expectReported(message));
         // The list goes back to the order the vault holds, without waiting for another reload.
         QTRY_COMPARE(namesOf(home.cardList()->tiles()), stored);
         QVERIFY(Drain::all());
@@ -464,7 +470,7 @@ private slots:
         action(state);
         const QStringList stack = nav()->stack(); // with the dialog the action opened, if any
         QCOMPARE(stack.mid(0, 2), (QStringList{"Home", "Settings"}));
-        QTRY_COMPARE(messages(), QStringList{message});
+        STEP(expectReported(message));
         QTRY_COMPARE(unhandled.size(), 1);
         QVERIFY(Drain::all()); // nothing else follows: no success message, no screen change
         QCOMPARE(messages(), QStringList{message});
@@ -494,7 +500,7 @@ private slots:
         RegisterState state;
         state.initState();
         const QString reason = QStringLiteral("Could not read the vault: %1.").arg(locked);
-        QTRY_COMPARE(messages(), QStringList{reason});
+        STEP(expectReported(reason));
         QCOMPARE(
             state.vaultError(),
             QStringLiteral("The vault could not be read: %1. Try again, or import a backup.").arg(locked));
@@ -659,7 +665,7 @@ private slots:
         seedVault(QStringLiteral("Ann"), awkwardTiles());
         const QString name = QString(251, QLatin1Char('b')); // + ".db": 254 characters
         fakes.fileChooser.nextSave = out(name);
-        QVERIFY(awaitTask(DB::exportDatabase()));
+        QCOMPARE(awaitTask(DB::exportDatabase()), TransferOutcome::Done);
         QCOMPARE(entries(out()), QStringList{name + QStringLiteral(".db")});
         QCOMPARE(content(out(name + QStringLiteral(".db"))), content(DB::databasePath()));
     }
@@ -721,7 +727,7 @@ private slots:
         holdLock();
         QTimer::singleShot(300, this, [this] { releaseLock(); });
         fakes.fileChooser.nextSave = out(QStringLiteral("backup"));
-        QVERIFY(awaitTask(DB::exportDatabase()));
+        QCOMPARE(awaitTask(DB::exportDatabase()), TransferOutcome::Done);
         QCOMPARE(content(out(QStringLiteral("backup.db"))), content(DB::databasePath()));
     }
 
@@ -755,7 +761,6 @@ private slots:
         QTest::newRow("engine text with a value")
             << std::make_exception_ptr(DbError(secret.toStdString(), SQLITE_CONSTRAINT))
             << QStringLiteral("Could not save: the vault reported an error.");
-        QTest::newRow("cancelled save dialog") << std::make_exception_ptr(ExportCancelled()) << QString();
     }
 
     void failureTexts() {
@@ -763,8 +768,8 @@ private slots:
         QFETCH(QString, message);
         QCOMPARE(FailureText::message(error, QStringLiteral("Could not save")), message);
         Async::reportUnhandled(error, QStringLiteral("Could not save"));
-        QCOMPARE(unhandled.size(), 1); // the stderr line, also when nothing is shown
-        QCOMPARE(messages(), message.isEmpty() ? QStringList() : QStringList{message});
+        QCOMPARE(unhandled.size(), 1); // the stderr line
+        QCOMPARE(messages(), QStringList{message});
     }
 };
 

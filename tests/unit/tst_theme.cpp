@@ -7,6 +7,7 @@
 #include "platform/PaletteColorScheme.h"
 #include "platform/Services.h"
 
+#include <QFile>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QPalette>
@@ -52,6 +53,7 @@ private slots:
     void paletteSourceFollowsThePalette();
 
     void embeddedFontsLoad();
+    void embeddedFontsAreTheOnesDrawn();
     void katakanaComesFromTheShippedFont();
 
 private:
@@ -209,6 +211,25 @@ void TestTheme::embeddedFontsLoad() {
     QCOMPARE(roboto.familyName(), QStringLiteral("Roboto"));
     QVERIFY(roboto.supportsCharacter(U'A'));
     QVERIFY(!roboto.supportsCharacter(lock));
+}
+
+// The families the program ships draw from the shipped files, also where the system has fonts of
+// the same families (Debian has Roboto, and Material Icons as TTF, WOFF and WOFF2, whose WOFF2
+// copy would be decompressed at every start).
+void TestTheme::embeddedFontsAreTheOnesDrawn() {
+    const std::pair<QString, QString> fonts[] = {
+        {Fonts::iconFamily(), QStringLiteral(":/fonts/MaterialIcons-Regular.ttf")},
+        {Fonts::family(), QStringLiteral(":/fonts/Roboto-Regular.ttf")},
+    };
+    for (const auto& [family, path] : fonts) {
+        QFile file(path);
+        QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(path));
+        const QRawFont shipped(file.readAll(), 24);
+        const QRawFont drawn = QRawFont::fromFont(QFont(family));
+        QVERIFY(shipped.isValid() && drawn.isValid());
+        for (const char* table : {"head", "cmap", "glyf"})
+            QVERIFY2(drawn.fontTable(table) == shipped.fontTable(table), qPrintable(family + u' ' + table));
+    }
 }
 
 // Text set in Roboto draws the banner's "ツ" (which Roboto lacks) from the font the program ships,

@@ -3,7 +3,6 @@
 #include "app/FailureText.h"
 #include "models/DB.h"
 #include "models/DbError.h"
-#include "models/ExportCancelled.h"
 #include "models/ExportName.h"
 #include "models/ExportRefused.h"
 #include "models/ImportError.h"
@@ -63,7 +62,7 @@ private slots:
         const QList<Tile> before = tiles();
         const QList<User> ownerBefore = owners();
         m_fakes.fileChooser.nextSave = out(QStringLiteral("backup"));
-        QVERIFY(awaitTask(DB::exportDatabase()));
+        QCOMPARE(awaitTask(DB::exportDatabase()), TransferOutcome::Done);
 
         const QString exported = out(QStringLiteral("backup.db"));
         QCOMPARE(entries(m_out), QStringList{QStringLiteral("backup.db")}); // no temporary left
@@ -82,7 +81,7 @@ private slots:
         awaitTask(DB::changeName(QStringLiteral("Someone else")));
         QVERIFY(tiles().isEmpty());
         m_fakes.fileChooser.nextPick = exported;
-        QVERIFY(awaitTask(DB::importDatabase()));
+        QCOMPARE(awaitTask(DB::importDatabase()), TransferOutcome::Done);
         QCOMPARE(owners(), ownerBefore);
         QCOMPARE(tiles(), before);
         QCOMPARE(tiles().at(2).name, QStringLiteral("𝄞 music; DROP TABLE tiles;--"));
@@ -101,7 +100,7 @@ private slots:
         QFETCH(QString, written);
         const qint64 start = QDateTime::currentMSecsSinceEpoch();
         m_fakes.fileChooser.nextSave = out(typed);
-        QVERIFY(awaitTask(DB::exportDatabase()));
+        QCOMPARE(awaitTask(DB::exportDatabase()), TransferOutcome::Done);
         QCOMPARE(entries(m_out), QStringList{written});
         QCOMPARE(m_fakes.fileChooser.saveTitles, QStringList{QStringLiteral("Export Database")});
         // The proposed name is the current time in whole milliseconds, digits only.
@@ -116,7 +115,7 @@ private slots:
         seedAndSettle();
         QVERIFY(writeFile(out(QStringLiteral("old.db")), QByteArray(100000, 'z')));
         m_fakes.fileChooser.nextSave = out(QStringLiteral("old"));
-        QVERIFY(awaitTask(DB::exportDatabase()));
+        QCOMPARE(awaitTask(DB::exportDatabase()), TransferOutcome::Done);
         QCOMPARE(content(out(QStringLiteral("old.db"))), content(DB::databasePath()));
         QCOMPARE(mode(out(QStringLiteral("old.db"))), 0600);
         QCOMPARE(entries(m_out), QStringList{QStringLiteral("old.db")});
@@ -125,7 +124,7 @@ private slots:
     void cancelledExportWritesNothing() {
         seedAndSettle();
         m_fakes.fileChooser.nextSave.reset();
-        QVERIFY_THROWS_EXCEPTION(ExportCancelled, awaitTask(DB::exportDatabase()));
+        QCOMPARE(awaitTask(DB::exportDatabase()), TransferOutcome::Cancelled);
         QVERIFY(entries(m_out).isEmpty());
         QCOMPARE(entries(vaultDir()), QStringList{QStringLiteral("database.db")});
     }
@@ -194,8 +193,9 @@ private slots:
         QVERIFY(makeDatabase(source, vaultStatements(2)));
         m_fakes.fileChooser.nextPick = source;
 
-        const bool result = import ? awaitTask(DB::importDatabase()) : awaitTask(DB::exportDatabase());
-        QCOMPARE(result, done);
+        const TransferOutcome result =
+            import ? awaitTask(DB::importDatabase()) : awaitTask(DB::exportDatabase());
+        QCOMPARE(result, done ? TransferOutcome::Done : TransferOutcome::NotPermitted);
         QCOMPARE(m_fakes.permission.requests, requests);
         QCOMPARE(m_fakes.permission.settingsOpened, settingsOpened);
         QVERIFY(m_fakes.fileChooser.saveTitles.isEmpty()); // phones never ask where to save
@@ -224,9 +224,9 @@ private slots:
         Platform::setKind(Platform::Kind::Android);
         qint64 moment = 1700000000000;
         ExportName::setClock([&moment] { return moment; });
-        QVERIFY(awaitTask(DB::exportDatabase()));
+        QCOMPARE(awaitTask(DB::exportDatabase()), TransferOutcome::Done);
         ++moment;
-        QVERIFY(awaitTask(DB::exportDatabase()));
+        QCOMPARE(awaitTask(DB::exportDatabase()), TransferOutcome::Done);
         QCOMPARE(entries(m_out), (QStringList{"1700000000000.db", "1700000000001.db"}));
     }
 
@@ -236,8 +236,8 @@ private slots:
         Platform::setKind(Platform::Kind::Other);
         m_fakes.fileChooser.nextSave = out(QStringLiteral("x"));
         m_fakes.fileChooser.nextPick = DB::databasePath();
-        QVERIFY(!awaitTask(DB::exportDatabase()));
-        QVERIFY(!awaitTask(DB::importDatabase()));
+        QCOMPARE(awaitTask(DB::exportDatabase()), TransferOutcome::NotOffered);
+        QCOMPARE(awaitTask(DB::importDatabase()), TransferOutcome::NotOffered);
         QVERIFY(!connectionOpen());
         QVERIFY(entries(m_out).isEmpty());
         QVERIFY(m_fakes.fileChooser.saveTitles.isEmpty() && m_fakes.fileChooser.pickTitles.isEmpty());
@@ -252,7 +252,7 @@ private slots:
         QVERIFY(connectionOpen() == false);
         QCOMPARE(tiles().size(), 3); // the vault is open again
         m_fakes.fileChooser.nextPick = source;
-        QVERIFY(awaitTask(DB::importDatabase()));
+        QCOMPARE(awaitTask(DB::importDatabase()), TransferOutcome::Done);
         QCOMPARE(m_fakes.fileChooser.pickTitles, QStringList{QStringLiteral("Import Database")});
         QCOMPARE(m_fakes.fileChooser.pickExtensions, QList<QStringList>{QStringList{QStringLiteral("db")}});
         QVERIFY(!connectionOpen());
@@ -271,7 +271,7 @@ private slots:
         const QByteArray vault = fileBytes(DB::databasePath());
         QCOMPARE(tiles().size(), 3);
         m_fakes.fileChooser.nextPick.reset();
-        QVERIFY(!awaitTask(DB::importDatabase()));
+        QCOMPARE(awaitTask(DB::importDatabase()), TransferOutcome::Cancelled);
         QVERIFY(!connectionOpen());
         QCOMPARE(fileBytes(DB::databasePath()), vault);
         QCOMPARE(tiles().size(), 3);
@@ -304,7 +304,7 @@ private slots:
         const QString source = out(QStringLiteral("accepted.db"));
         QVERIFY(makeDatabase(source, statements));
         m_fakes.fileChooser.nextPick = source;
-        QVERIFY(awaitTask(DB::importDatabase()));
+        QCOMPARE(awaitTask(DB::importDatabase()), TransferOutcome::Done);
         QCOMPARE(content(DB::databasePath()), content(source));
         const QList<User> users = owners();
         QCOMPARE(users.value(0).username, owner);
@@ -502,7 +502,7 @@ private slots:
         }
         const QStringList around = entries(m_out);
         m_fakes.fileChooser.nextPick = source;
-        QVERIFY(awaitTask(DB::importDatabase()));
+        QCOMPARE(awaitTask(DB::importDatabase()), TransferOutcome::Done);
         QCOMPARE(entries(m_out), around);
         QCOMPARE(entries(vaultDir()), QStringList{QStringLiteral("database.db")});
         const QByteArray header = fileBytes(DB::databasePath()).left(20);

@@ -101,7 +101,7 @@ inline QStringList query(const QString& path, const char* sql) {
 
 // Whether the worker holds the vault connection open right now (asked in order with the jobs).
 inline QCoro::Task<bool> askConnectionOpen() {
-    auto answer = DbWorker::post<bool>([](DbConnection& c) { return c.isOpen(); });
+    auto answer = DbWorker::postWithoutOpening<bool>([](DbConnection& c) { return c.isOpen(); });
     co_return co_await answer;
 }
 

@@ -1,0 +1,99 @@
+#include "screens/TransferFlow.h"
+
+#include "app/Messenger.h"
+#include "async/Queued.h"
+#include "models/CsvError.h"
+#include "models/CsvExportName.h"
+#include "models/DB.h"
+#include "models/ImportError.h"
+#include "platform/Platform.h"
+#include "platform/Services.h"
+#include "screens/CsvMessages.h"
+
+#include <QDate>
+#include <QFileInfo>
+
+QString TransferFlow::message(Kind kind, TransferOutcome outcome, qsizetype added) {
+    if (outcome != TransferOutcome::Done)
+        return QString();
+    switch (kind) {
+    case Kind::VaultExport:
+        return Platform::isPhone() ? QStringLiteral("Database saved in your Downloads folder.")
+                                   : QStringLiteral("Database saved.");
+    case Kind::VaultImport:
+        return QStringLiteral("Database imported.");
+    case Kind::CsvExport:
+        return CsvMessages::saved();
+    case Kind::CsvImport:
+        return CsvMessages::added(added);
+    }
+    return QString();
+}
+
+void TransferFlow::show(const QString& message) {
+    if (!message.isEmpty())
+        Messenger::instance()->show(message);
+}
+
+QCoro::Task<TransferOutcome> TransferFlow::exportVault() {
+    auto transfer = DB::exportDatabase();
+    const TransferOutcome outcome = co_await transfer;
+    show(message(Kind::VaultExport, outcome));
+    co_return outcome;
+}
+
+QCoro::Task<TransferOutcome> TransferFlow::importVault(bool confirm) {
+    TransferOutcome outcome = TransferOutcome::Refused;
+    try {
+        auto transfer = DB::importDatabase();
+        outcome = co_await transfer;
+    } catch (const ImportError& refusal) {
+        show(refusal.message());
+        co_return TransferOutcome::Refused;
+    }
+    if (confirm)
+        show(message(Kind::VaultImport, outcome));
+    co_return outcome;
+}
+
+QCoro::Task<std::optional<TransferFlow::CsvChoice>> TransferFlow::chooseCsv() {
+    auto pick = Queue::answer(
+        Services::fileChooser().pickFile(QStringLiteral("Import from CSV"), {QStringLiteral("csv")}));
+    const std::optional<QString> chosen = co_await pick;
+    if (!chosen)
+        co_return std::nullopt; // Cancelled: nothing read, nothing shown.
+    CsvChoice choice;
+    choice.fileName = QFileInfo(*chosen).fileName();
+    try {
+        auto reading = DB::planCsvImport(*chosen);
+        choice.plan = co_await reading;
+    } catch (const CsvError& refusal) {
+        show(refusal.message());
+        co_return std::nullopt;
+    }
+    if (choice.plan.tiles.isEmpty()) {
+        show(CsvMessages::nothingToAdd(choice.plan, choice.fileName));
+        co_return std::nullopt;
+    }
+    co_return choice;
+}
+
+QCoro::Task<TransferOutcome> TransferFlow::appendCsv(QList<Tile> tiles) {
+    const qsizetype count = tiles.size();
+    auto append = DB::appendTiles(std::move(tiles));
+    co_await append;
+    show(message(Kind::CsvImport, TransferOutcome::Done, count));
+    co_return TransferOutcome::Done;
+}
+
+QCoro::Task<TransferOutcome> TransferFlow::exportCsv() {
+    auto save = Queue::answer(Services::fileChooser().saveFile(
+        QStringLiteral("Export as CSV"), CsvExportName::proposed(QDate::currentDate())));
+    const std::optional<QString> chosen = co_await save;
+    if (!chosen)
+        co_return TransferOutcome::Cancelled; // nothing written, nothing shown
+    auto write = DB::exportCsv(CsvExportName::withExtension(*chosen));
+    co_await write;
+    show(message(Kind::CsvExport, TransferOutcome::Done));
+    co_return TransferOutcome::Done;
+}

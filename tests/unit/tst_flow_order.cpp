@@ -1,0 +1,113 @@
+// The whole program's screens in the shell: the progress lines of registering and of a start with an
+// owner come in one order, line for line, on every run (every answer of the vault and of the
+// preferences store resumes from the event loop, however fast it came).
+
+#include "FakeServices.h"
+#include "Step.h"
+#include "TestEnv.h"
+#include "app/AppShell.h"
+#include "app/Fonts.h"
+#include "app/Navigator.h"
+#include "app/ProgressLog.h"
+#include "models/DB.h"
+#include "screens/RegisterState.h"
+
+#include <QCoro/QCoroTask>
+#include <QGuiApplication>
+#include <QQmlApplicationEngine>
+#include <QQmlExtensionPlugin>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+
+#include <memory>
+
+Q_IMPORT_QML_PLUGIN(TesselyPlugin)
+
+namespace {
+const QString sep = QStringLiteral("----------------------");
+} // namespace
+
+class TestFlowOrder : public QObject {
+    Q_OBJECT
+
+    FakeServices m_fakes;
+    std::unique_ptr<QQmlApplicationEngine> m_engine;
+    QQuickWindow* m_window = nullptr;
+    QStringList m_lines;
+
+    QQuickItem* screen() const {
+        auto* stack = m_window ? m_window->findChild<QQuickItem*>(QStringLiteral("screenStack")) : nullptr;
+        return stack ? stack->property("currentItem").value<QQuickItem*>() : nullptr;
+    }
+    bool showing(const QString& page) const { return screen() && screen()->objectName() == page; }
+
+    void startApp() {
+        m_engine = std::make_unique<QQmlApplicationEngine>();
+        QVERIFY(AppShell::start(*m_engine));
+        m_window = AppShell::window(*m_engine);
+        QVERIFY(m_window);
+    }
+
+    // Waits until `expected.size()` lines are printed, then compares them in order.
+    void expectLines(const QStringList& expected) {
+        QTRY_VERIFY2_WITH_TIMEOUT(m_lines.size() >= expected.size(), qPrintable(m_lines.join('\n')), 10000);
+        QCOMPARE(m_lines, expected);
+    }
+
+private slots:
+    void initTestCase() {
+        AppShell::prepare(*qGuiApp);
+        Fonts::load();
+    }
+    void init() {
+        TestEnv::freshStart();
+        m_fakes.install();
+        Navigator::instance()->clear();
+        m_lines.clear();
+        ProgressLog::setSink([this](const QString& line) { m_lines << line; });
+    }
+    void cleanup() {
+        m_engine.reset();
+        m_window = nullptr;
+        QCoreApplication::processEvents();
+        Navigator::instance()->clear();
+        ProgressLog::setSink({});
+    }
+
+    // Saving the owner prints its lines, the routing load's lines after saveData's closing
+    // separator, then Login's.
+    void registeringPrintsItsLinesInOrder() {
+        STEP(startApp());
+        STEP(expectLines({QStringLiteral("REGISTER LOADING DEFAULT SETTINGS"), sep, sep}));
+        QTRY_VERIFY(showing(QStringLiteral("registerPage")));
+        auto* state = screen()->property("registerState").value<RegisterState*>();
+        QVERIFY(state);
+        m_lines.clear();
+        state->setNameText(QStringLiteral("Ann"));
+        state->setPasswordText(QStringLiteral("s3cret"));
+        state->setConfirmText(QStringLiteral("s3cret"));
+        state->submit();
+        STEP(expectLines({QStringLiteral("REGISTER SAVING DATA"), sep, sep,
+                          QStringLiteral("REGISTER LOADING DEFAULT SETTINGS"), sep,
+                          QStringLiteral("Loading login screen"), sep, QStringLiteral("LOGIN LOADING DATA"),
+                          sep}));
+        QTRY_VERIFY(showing(QStringLiteral("loginPage")));
+    }
+
+    // Login's lines follow Register's closing separator.
+    void startWithAnOwnerPrintsItsLinesInOrder() {
+        User owner;
+        owner.username = QStringLiteral("Ann");
+        owner.password = QStringLiteral("s3cret");
+        QCoro::waitFor(DB::createUser(owner));
+        STEP(startApp());
+        STEP(expectLines({QStringLiteral("REGISTER LOADING DEFAULT SETTINGS"), sep,
+                          QStringLiteral("Loading login screen"), sep, QStringLiteral("LOGIN LOADING DATA"),
+                          sep}));
+        QTRY_VERIFY(showing(QStringLiteral("loginPage")));
+    }
+};
+
+TESSELY_TEST_MAIN(TestFlowOrder)
+#include "tst_flow_order.moc"
