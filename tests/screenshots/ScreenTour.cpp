@@ -1,5 +1,6 @@
 #include "ScreenTour.h"
 
+#include "ShellScreens.h"
 #include "TestEnv.h"
 #include "app/AppShell.h"
 #include "app/Navigator.h"
@@ -72,8 +73,7 @@ void ScreenTour::settle(int ms) {
 }
 
 QQuickItem* ScreenTour::screen() const {
-    auto* stack = m_window->findChild<QQuickItem*>(QStringLiteral("screenStack"));
-    return stack ? stack->property("currentItem").value<QQuickItem*>() : nullptr;
+    return topScreen(m_window);
 }
 
 // The first visible item of that name in the window (popups hang below its overlay).
@@ -100,11 +100,7 @@ template <typename State> State* ScreenTour::state(const char* property) const {
 }
 
 bool ScreenTour::waitForScreen(const QString& objectName) {
-    auto* stack = m_window->findChild<QQuickItem*>(QStringLiteral("screenStack"));
-    const bool there = waitFor([&] {
-        QQuickItem* top = screen();
-        return top && top->objectName() == objectName && !stack->property("busy").toBool();
-    });
+    const bool there = waitFor([&] { return screenSettled(m_window, objectName); });
     if (!there)
         fail(QStringLiteral("%1 did not show").arg(objectName));
     settle();

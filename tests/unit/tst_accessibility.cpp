@@ -3,6 +3,7 @@
 #include "FastAnimationDriver.h"
 #include "FileQuestion.h"
 #include "Frames.h"
+#include "ShellScreens.h"
 #include "Step.h"
 #include "TestEnv.h"
 #include "app/AppShell.h"
@@ -60,15 +61,8 @@ class TestAccessibility : public QObject {
     QQuickWindow* m_window = nullptr;
     QList<AccessibleNode> m_nodes;
 
-    QQuickItem* screen() const {
-        auto* stack = m_window ? m_window->findChild<QQuickItem*>(QStringLiteral("screenStack")) : nullptr;
-        return stack ? stack->property("currentItem").value<QQuickItem*>() : nullptr;
-    }
-    bool settled(const QString& page) const {
-        auto* stack = m_window->findChild<QQuickItem*>(QStringLiteral("screenStack"));
-        QQuickItem* top = screen();
-        return top && top->objectName() == page && !stack->property("busy").toBool();
-    }
+    QQuickItem* screen() const { return topScreen(m_window); }
+    bool settled(const QString& page) const { return screenSettled(m_window, page); }
     // Searches the item tree of the window (popups hang below its overlay).
     QQuickItem* item(const QString& name, QQuickItem* from = nullptr) const {
         QQuickItem* root = from ? from : m_window->contentItem();

@@ -3,6 +3,7 @@
 // preferences store resumes from the event loop, however fast it came).
 
 #include "FakeServices.h"
+#include "ShellScreens.h"
 #include "Step.h"
 #include "TestEnv.h"
 #include "app/AppShell.h"
@@ -36,10 +37,7 @@ class TestFlowOrder : public QObject {
     QQuickWindow* m_window = nullptr;
     QStringList m_lines;
 
-    QQuickItem* screen() const {
-        auto* stack = m_window ? m_window->findChild<QQuickItem*>(QStringLiteral("screenStack")) : nullptr;
-        return stack ? stack->property("currentItem").value<QQuickItem*>() : nullptr;
-    }
+    QQuickItem* screen() const { return topScreen(m_window); }
     bool showing(const QString& page) const { return screen() && screen()->objectName() == page; }
 
     void startApp() {

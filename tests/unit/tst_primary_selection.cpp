@@ -6,6 +6,7 @@
 #include "FakeServices.h"
 #include "FastAnimationDriver.h"
 #include "PrivateXServer.h"
+#include "ShellScreens.h"
 #include "Step.h"
 #include "TestEnv.h"
 #include "app/AppShell.h"
@@ -86,15 +87,8 @@ class TestPrimarySelection : public QObject {
     QQuickWindow* m_window = nullptr;
 
     QClipboard* clipboard() const { return QGuiApplication::clipboard(); }
-    QQuickItem* screen() const {
-        auto* stack = m_window ? m_window->findChild<QQuickItem*>(QStringLiteral("screenStack")) : nullptr;
-        return stack ? stack->property("currentItem").value<QQuickItem*>() : nullptr;
-    }
-    bool settled(const QString& page) const {
-        auto* stack = m_window->findChild<QQuickItem*>(QStringLiteral("screenStack"));
-        QQuickItem* top = screen();
-        return top && top->objectName() == page && !stack->property("busy").toBool();
-    }
+    QQuickItem* screen() const { return topScreen(m_window); }
+    bool settled(const QString& page) const { return screenSettled(m_window, page); }
     QQuickItem* item(const QString& name, QQuickItem* from) const {
         const auto children = from->childItems();
         for (QQuickItem* child : children) {
