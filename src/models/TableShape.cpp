@@ -1,35 +1,15 @@
 #include "models/TableShape.h"
 
-#include "models/ImportError.h"
+#include "models/SchemaRows.h"
 #include "models/SqlTokens.h"
 
 #include <sqlite3.h>
 
 namespace {
 
-struct Statement {
-    sqlite3_stmt* stmt = nullptr;
-    ~Statement() { sqlite3_finalize(stmt); }
-};
-
 // Every row of `sql` (one bound parameter: the table's name) as texts.
 QList<QStringList> rows(sqlite3* db, const char* sql, const QString& table) {
-    Statement s;
-    if (sqlite3_prepare_v2(db, sql, -1, &s.stmt, nullptr) != SQLITE_OK)
-        throw ImportError(std::string("unreadable schema: ") + sqlite3_errmsg(db));
-    const QByteArray name = table.toUtf8();
-    sqlite3_bind_text(s.stmt, 1, name.constData(), int(name.size()), SQLITE_TRANSIENT);
-    QList<QStringList> result;
-    int rc;
-    while ((rc = sqlite3_step(s.stmt)) == SQLITE_ROW) {
-        QStringList row;
-        for (int i = 0; i < sqlite3_column_count(s.stmt); ++i)
-            row << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s.stmt, i)));
-        result << row;
-    }
-    if (rc != SQLITE_DONE)
-        throw ImportError(std::string("unreadable schema: ") + sqlite3_errmsg(db));
-    return result;
+    return schemaRows(db, sql, "unreadable schema: ", table);
 }
 
 QString firstDifference(const QString& part, const QList<QStringList>& actual,

@@ -3,6 +3,7 @@
 #include "models/DbConnection.h"
 #include "models/DbSql.h"
 #include "models/ImportError.h"
+#include "models/SchemaRows.h"
 #include "models/TableShape.h"
 
 #include <QFile>
@@ -18,27 +19,9 @@ struct Connection {
     ~Connection() { sqlite3_close_v2(db); }
 };
 
-struct Statement {
-    sqlite3_stmt* stmt = nullptr;
-    ~Statement() { sqlite3_finalize(stmt); }
-};
-
 // Every row of a fixed query as texts, one list per row. Any engine error refuses the file.
 QList<QStringList> rows(sqlite3* db, const char* sql) {
-    Statement s;
-    if (sqlite3_prepare_v2(db, sql, -1, &s.stmt, nullptr) != SQLITE_OK)
-        throw ImportError(std::string("unreadable: ") + sqlite3_errmsg(db));
-    QList<QStringList> result;
-    int rc;
-    while ((rc = sqlite3_step(s.stmt)) == SQLITE_ROW) {
-        QStringList row;
-        for (int i = 0; i < sqlite3_column_count(s.stmt); ++i)
-            row << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s.stmt, i)));
-        result << row;
-    }
-    if (rc != SQLITE_DONE)
-        throw ImportError(std::string("unreadable: ") + sqlite3_errmsg(db));
-    return result;
+    return schemaRows(db, sql, "unreadable: ");
 }
 
 void exec(sqlite3* db, const char* sql) {

@@ -9,6 +9,7 @@
 #include <QTest>
 
 #include <cmath>
+#include <optional>
 
 namespace {
 // Thrown by a test's random source once the draws it allows are used up.
@@ -49,6 +50,15 @@ private:
     SystemRandomSource m_system;
     int m_left = 0;
 };
+
+// A password from the generator, or nothing when its random source ran out of draws.
+std::optional<QString> generated(PasswordGenerator& generator) {
+    try {
+        return generator.generatePassword();
+    } catch (const DrawsUsedUp&) {
+        return std::nullopt;
+    }
+}
 
 enum Class { Lower, Upper, Digit, Symbol, Other };
 
@@ -199,12 +209,9 @@ private slots:
         g.setRandomSource(&random);
         while (total < 20000) {
             random.allowFor(length);
-            QString p;
-            try {
-                p = g.generatePassword();
-            } catch (const DrawsUsedUp&) {
-                QFAIL("the generator drew far more than a password needs");
-            }
+            const std::optional<QString> drawn = generated(g);
+            QVERIFY2(drawn, "the generator drew far more than a password needs");
+            const QString p = *drawn;
             QCOMPARE(p.size(), qsizetype(length));
             for (QChar c : p) {
                 const Class cl = classOf(c);
@@ -258,12 +265,9 @@ private slots:
             4,  4,  4, 4,  8, 1,       // pass 4: e E 4 %, 8 fails, 1 takes "e"
         };
         g.setRandomSource(&random);
-        QString result;
-        try {
-            result = g.generatePassword();
-        } catch (const DrawsUsedUp&) {
-            QFAIL("more draws than scripted");
-        }
+        const std::optional<QString> drawn = generated(g);
+        QVERIFY2(drawn, "more draws than scripted");
+        const QString result = *drawn;
         QCOMPARE(result, QStringLiteral("Zce"));
         QVERIFY(random.script.isEmpty());
         QVERIFY(!random.outOfRange);
@@ -310,12 +314,9 @@ private slots:
         for (int i = 0; i < 3; ++i)
             random.script << 0 << 0 << 0 << 0 << 1;
         g.setRandomSource(&random);
-        QString result;
-        try {
-            result = g.generatePassword();
-        } catch (const DrawsUsedUp&) {
-            QFAIL("more draws than scripted");
-        }
+        const std::optional<QString> drawn = generated(g);
+        QVERIFY2(drawn, "more draws than scripted");
+        const QString result = *drawn;
         QVERIFY(!random.outOfRange);
         if (expected.isEmpty()) {
             QCOMPARE(result, QStringLiteral("aaa"));
