@@ -5,6 +5,7 @@
 // Run without arguments; prints a small table. QT_QPA_PLATFORM and QT_QUICK_BACKEND default to
 // offscreen and software.
 
+#include "BenchFrames.h"
 #include "app/Navigator.h"
 #include "models/DB.h"
 #include "models/Preferences.h"
@@ -116,49 +117,6 @@ void seed(int n) {
     sqlite3_finalize(insert);
     check(sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr), db);
     sqlite3_close(db);
-}
-
-QQuickItem* findItem(QQuickItem* parent, const QString& name) {
-    if (!parent)
-        return nullptr;
-    const auto children = parent->childItems();
-    for (QQuickItem* child : children) {
-        if (child->objectName() == name)
-            return child;
-        if (QQuickItem* found = findItem(child, name))
-            return found;
-    }
-    return nullptr;
-}
-
-// Runs an event loop until `done` holds and then one more frame has been swapped.
-bool untilFrameAfter(QQuickWindow* window, const std::function<bool()>& done, int timeoutMs = 60000) {
-    QEventLoop loop;
-    bool ready = false;
-    bool swapped = false;
-    const auto connection = QObject::connect(window, &QQuickWindow::frameSwapped, &loop, [&] {
-        if (ready) {
-            swapped = true;
-            loop.quit();
-        }
-    });
-    QTimer poll;
-    poll.setInterval(1);
-    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-        if (!ready && done()) {
-            ready = true;
-            window->contentItem()->update();
-        }
-    });
-    QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
-    poll.start();
-    if (done()) {
-        ready = true;
-        window->contentItem()->update();
-    }
-    loop.exec();
-    QObject::disconnect(connection);
-    return swapped;
 }
 
 // CPU time of this process in milliseconds: the software scene graph renders on this thread, so

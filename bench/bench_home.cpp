@@ -10,6 +10,7 @@
 // the runs per size; BENCH_BASELINE_HOME names another build of this benchmark, run in the same
 // turns, whose medians are printed beside (before/after in one run).
 
+#include "BenchFrames.h"
 #include "models/DB.h"
 #include "models/Preferences.h"
 #include "screens/HomeState.h"
@@ -136,50 +137,6 @@ double rawRenumber(const QList<qint64>& ids) {
     sqlite3_finalize(update);
     sqlite3_close(db);
     return ms;
-}
-
-QQuickItem* findItem(QQuickItem* parent, const QString& name) {
-    if (!parent)
-        return nullptr;
-    const auto children = parent->childItems();
-    for (QQuickItem* child : children) {
-        if (child->objectName() == name)
-            return child;
-        if (QQuickItem* found = findItem(child, name))
-            return found;
-    }
-    return nullptr;
-}
-
-// Runs an event loop until `done` holds and then one more frame has been swapped. A real loop (not
-// processEvents) so deferred deletions of released delegates run as they do in the app.
-bool untilFrameAfter(QQuickWindow* window, const std::function<bool()>& done, int timeoutMs = 60000) {
-    QEventLoop loop;
-    bool ready = false;
-    bool swapped = false;
-    const auto connection = QObject::connect(window, &QQuickWindow::frameSwapped, &loop, [&] {
-        if (ready) {
-            swapped = true;
-            loop.quit();
-        }
-    });
-    QTimer poll;
-    poll.setInterval(1);
-    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-        if (!ready && done()) {
-            ready = true;
-            window->contentItem()->update();
-        }
-    });
-    QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
-    poll.start();
-    if (done()) {
-        ready = true;
-        window->contentItem()->update();
-    }
-    loop.exec();
-    QObject::disconnect(connection);
-    return swapped;
 }
 
 void drain() {
