@@ -54,9 +54,15 @@ int main(int argc, char* argv[]) {
     if (claim == SingleWindow::Claim::Forwarded)
         return 0;
 
-    Fonts::load();
-    if (claim == SingleWindow::Claim::Unreachable)
+    if (claim == SingleWindow::Claim::Unreachable) {
+        Fonts::load();
         return showAlreadyOpen(app);
+    }
+
+    // Qt's QML loading thread reads the shell while this thread loads the fonts and checks SQLite.
+    QQmlApplicationEngine engine;
+    AppShell::preload(engine);
+    Fonts::load();
 
     if (Platform::isDesktop()) {
         Async::fireAndForget(DesktopRules());
@@ -71,7 +77,6 @@ int main(int argc, char* argv[]) {
     if (claim == SingleWindow::Claim::Ours)
         Async::fireAndForget(removeLeftovers());
 
-    QQmlApplicationEngine engine;
     if (!AppShell::start(engine))
         return 1;
     single.setWindow(AppShell::window(engine));

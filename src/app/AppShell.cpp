@@ -11,6 +11,7 @@
 #include <QGuiApplication>
 #include <QLocale>
 #include <QQmlApplicationEngine>
+#include <QQmlComponent>
 #include <QQuickStyle>
 #include <QQuickWindow>
 #include <QTimer>
@@ -22,6 +23,11 @@
 #include <memory>
 
 namespace {
+
+const QString kShellUrl = QStringLiteral("qrc:/Tessely/app/Main.qml");
+
+// The component of a preload() still under way, kept until start() has loaded the shell.
+constexpr char kPreloadName[] = "shellPreload";
 
 // How long the first screen waits for the window's first frame at most.
 constexpr int kFirstFrameWaitMs = 500;
@@ -77,10 +83,19 @@ QString AppShell::checkSqlite() {
     return error;
 }
 
-bool AppShell::start(QQmlApplicationEngine& engine, Screens::Screen firstScreen) {
+void AppShell::preload(QQmlApplicationEngine& engine) {
     // The module's qmldir (and so its QML types) lives in the resources at :/Tessely.
     engine.addImportPath(QStringLiteral("qrc:/"));
-    engine.load(QUrl(QStringLiteral("qrc:/Tessely/app/Main.qml")));
+    auto* component = new QQmlComponent(&engine, QUrl(kShellUrl), QQmlComponent::Asynchronous, &engine);
+    component->setObjectName(QLatin1String(kPreloadName));
+}
+
+bool AppShell::start(QQmlApplicationEngine& engine, Screens::Screen firstScreen) {
+    engine.addImportPath(QStringLiteral("qrc:/"));
+    // The load waits for a preload's reading where there was one, and reads the files itself
+    // otherwise.
+    engine.load(QUrl(kShellUrl));
+    delete engine.findChild<QQmlComponent*>(QLatin1String(kPreloadName), Qt::FindDirectChildrenOnly);
     QQuickWindow* shell = window(engine);
     if (!shell)
         return false;

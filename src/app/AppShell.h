@@ -24,6 +24,10 @@ public:
     // Opens and closes a throw-away in-memory database so that a broken SQLite engine is found at
     // start. Answers the engine's error, or an empty text when it works.
     static QString checkSqlite();
+    // Starts reading the shell's QML (Main.qml and the types it names) on Qt's QML loading thread
+    // and answers at once, so that the start-up work that follows (the fonts) runs beside it;
+    // start() then takes what was read. Nothing is created and no text is laid out.
+    static void preload(QQmlApplicationEngine& engine);
     // Loads the shell (Main.qml), asks for the system-interface settings (transparent navigation
     // bar, edge to edge, portrait up), shows the window and hands it to the window-size service;
     // the first screen is put on the Navigator's stack right after the window's first frame. False

@@ -169,6 +169,14 @@ Item {
             compare(child("nameField").text, "Drafts");
             // The lock screen is gone with its password.
             tryVerify(() => findChild(lockLayer.messageArea, "loginPage") === null);
+
+            // The next lock brings a fresh lock screen of the same kind.
+            const again = lockWithKeys();
+            verify(again !== login);
+            compare(again.unlocking, true);
+            compare(findChild(again, "resetButton").text, "RESET");
+            unlockWithPassword(again);
+            compare(child("nameField").text, "Drafts");
         }
 
         function test_keysBeneathTheLockDoNothing() {
