@@ -2,6 +2,7 @@
 // Login state with the screens beneath unchanged, a reset from the lock screen, and the session's
 // lock and the machine's sleep heard over D-Bus on private buses.
 
+#include "PrivateBus.h"
 #include "ScreenFixture.h"
 #include "app/LockState.h"
 #include "async/BusyWork.h"
@@ -46,32 +47,6 @@ public slots:
         ++asked;
         return QDBusObjectPath(ourSession);
     }
-};
-
-// A private dbus-daemon for one test; stopped when it goes.
-class PrivateBus {
-public:
-    bool start() {
-        const QString daemon = QStandardPaths::findExecutable(QStringLiteral("dbus-daemon"));
-        if (daemon.isEmpty())
-            return false;
-        m_process.start(daemon, {QStringLiteral("--session"), QStringLiteral("--nofork"),
-                                 QStringLiteral("--print-address")});
-        if (!m_process.waitForStarted())
-            return false;
-        if (!m_process.waitForReadyRead(10000))
-            return false;
-        address = QString::fromUtf8(m_process.readLine()).trimmed();
-        return !address.isEmpty();
-    }
-    ~PrivateBus() {
-        m_process.terminate();
-        m_process.waitForFinished(5000);
-    }
-    QString address;
-
-private:
-    QProcess m_process;
 };
 
 QDBusMessage signalOf(const QString& path, const QString& interface, const QString& name,

@@ -1,6 +1,7 @@
 // The light/dark choice of a Linux desktop: the desktop portal's preference over D-Bus, live, and the
 // palette where no portal answers.
 
+#include "PrivateBus.h"
 #include "TestEnv.h"
 #include "TestPalette.h"
 #include "app/Theme.h"
@@ -112,20 +113,13 @@ void TestSystemColorScheme::withoutPortalFollowsThePalette() {
 }
 
 void TestSystemColorScheme::followsThePortalOnAPrivateBus() {
-    const QString daemon = QStandardPaths::findExecutable(QStringLiteral("dbus-daemon"));
-    if (daemon.isEmpty())
-        QSKIP("dbus-daemon is not installed");
-    QProcess bus;
-    bus.start(daemon,
-              {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address")});
-    QVERIFY(bus.waitForStarted());
-    QTRY_VERIFY_WITH_TIMEOUT(bus.canReadLine(), 10000);
-    const QString address = QString::fromUtf8(bus.readLine()).trimmed();
-    const auto stopBus = qScopeGuard([&bus] {
+    PrivateBus bus;
+    if (!bus.start())
+        QSKIP("dbus-daemon is not installed or does not start");
+    const QString address = bus.address;
+    const auto stopBus = qScopeGuard([] {
         QDBusConnection::disconnectFromBus(QStringLiteral("tessely-portal"));
         QDBusConnection::disconnectFromBus(QStringLiteral("tessely-app"));
-        bus.terminate();
-        bus.waitForFinished(5000);
     });
 
     QGuiApplication::setPalette(paletteWithWindow(QColor(QStringLiteral("#FAFAFA"))));
