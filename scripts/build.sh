@@ -1,5 +1,9 @@
 #!/usr/bin/env bash
 # Configures and builds Tessely in ./build (RelWithDebInfo, Ninja).
+#   scripts/build.sh               configure and build everything (the app, tests, benchmarks)
+#   scripts/build.sh --configure   configure only
+#   scripts/build.sh TARGET...     configure and build only the targets named (e.g. tessely)
+# TESSELY_WERROR=ON turns compiler warnings into errors (CI builds so).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 # A build folder made by an older set-up with another generator cannot be reused: start it afresh.
@@ -12,5 +16,10 @@ if command -v ccache >/dev/null 2>&1; then
   export CMAKE_CXX_COMPILER_LAUNCHER="${CMAKE_CXX_COMPILER_LAUNCHER:-ccache}"
   export CMAKE_C_COMPILER_LAUNCHER="${CMAKE_C_COMPILER_LAUNCHER:-ccache}"
 fi
-cmake --preset default >/dev/null
-cmake --build build -j"$(nproc)"
+cmake --preset default -DCMAKE_COMPILE_WARNING_AS_ERROR="${TESSELY_WERROR:-OFF}" >/dev/null
+if [ "${1:-}" = "--configure" ]; then
+  exit 0
+fi
+targets=()
+for t in "$@"; do targets+=(--target "$t"); done
+cmake --build build -j"$(nproc)" "${targets[@]}"

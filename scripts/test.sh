@@ -4,5 +4,6 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 bash "$root/scripts/deps.sh"
 bash "$root/scripts/build.sh"
-cd "$root/build"
-QT_QPA_PLATFORM=offscreen ctest --output-on-failure --timeout 300 -j2
+cd "$root"
+# The default test preset: output of a failing test shown, 300 s per test, and no tests at all is an error.
+QT_QPA_PLATFORM=offscreen ctest --preset default -j2
