@@ -12,6 +12,23 @@
 #include <type_traits>
 #include <utility>
 
+// How to await, in this code base (two rules; each broke a build that looked right):
+//
+// 1. Name the awaitable, then await it: two statements, never a lambda inside the co_await.
+//        auto future = DbWorker::post<QList<User>>([](DbConnection& c) { ... });
+//        co_return co_await future; // post() hands back a Queued
+//    g++ 12 destroys a capturing lambda written inside a co_await expression twice (heap
+//    corruption; the ASan build reports it as a use-after-free), so `co_await run([x] {...})` is
+//    never written here.
+// 2. Await a QFuture only through Queued below, never with QCoro's own `co_await future`. QCoro
+//    does not suspend on a future that has already finished, so the code after the co_await would
+//    sometimes run inline, inside the caller (during QML construction, say), and sometimes later;
+//    Queued always resumes from the event loop, so the order of continuations never depends on
+//    timing.
+// And: a member coroutine awaits through Lifetime::guarded (Lifetime.h), so nothing after a co_await
+// runs against an object destroyed meanwhile; a task nobody awaits is started through
+// Async::fireAndForget, which reports an escaping exception instead of QCoro dropping it.
+//
 // Awaits work that answers from elsewhere (the database worker, the preferences store, a platform
 // service) and always resumes the awaiting coroutine from the event loop of its own thread: never
 // inline, not even when the answer is there before the co_await. Code after the co_await therefore
