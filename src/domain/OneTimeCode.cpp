@@ -67,7 +67,13 @@ OneTimeCode OneTimeCode::fromAddress(const QString& value) {
     if (!code.readable())
         return code;
 
-    if (const std::optional<QString> digits = item("digits")) {
+    if (const std::optional<QString> encoder = item("encoder")) {
+        if (encoder->trimmed().compare(QLatin1String("steam"), Qt::CaseInsensitive) != 0)
+            return unreadable(QStringLiteral("the encoder is not steam"));
+        code.m_steam = true;
+    }
+    // Steam's codes have five characters whatever the digits say.
+    if (const std::optional<QString> digits = item("digits"); digits && !code.m_steam) {
         const std::optional<int> n = numberIn(*digits, 6, 10);
         if (!n)
             return unreadable(QStringLiteral("the digits must be 6 to 10"));
@@ -89,11 +95,6 @@ OneTimeCode OneTimeCode::fromAddress(const QString& value) {
             code.m_algorithm = QCryptographicHash::Sha512;
         else
             return unreadable(QStringLiteral("the algorithm is not SHA1, SHA256 or SHA512"));
-    }
-    if (const std::optional<QString> encoder = item("encoder")) {
-        if (encoder->trimmed().compare(QLatin1String("steam"), Qt::CaseInsensitive) != 0)
-            return unreadable(QStringLiteral("the encoder is not steam"));
-        code.m_steam = true;
     }
     return code;
 }

@@ -94,6 +94,9 @@ private slots:
         QTest::newRow("encoder=steam, digits ignored")
             << "otpauth://totp/Steam:me?secret=" + secret + "&encoder=steam&digits=8" << qint64(1511200518)
             << "FR8RV";
+        QTest::newRow("encoder=steam, digits out of range ignored")
+            << "otpauth://totp/Steam:me?secret=" + secret + "&digits=5&encoder=steam" << qint64(1511200714)
+            << "9P3VP";
         QTest::newRow("encoder in capitals")
             << "otpauth://totp/x?secret=" + secret + "&ENCODER=Steam" << qint64(1511200714) << "9P3VP";
     }
