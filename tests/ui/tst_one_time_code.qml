@@ -127,6 +127,10 @@ Item {
             const hidden = findChild(plain, "cardMenuCopyOneTimeCode");
             compare(hidden.height, 0);
             compare(hidden.enabled, false);
+            // The keyboard passes over them too.
+            for (let i = 0; i < 5; ++i)
+                keyClick(Qt.Key_Down);
+            compare(plain.currentIndex, 2);
             plain.close();
             tryCompare(plain, "visible", false);
 
