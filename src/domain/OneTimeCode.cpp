@@ -46,7 +46,7 @@ OneTimeCode OneTimeCode::fromSecret(QStringView secret) {
 }
 
 OneTimeCode OneTimeCode::fromAddress(const QString& value) {
-    const QUrl url(value, QUrl::StrictMode);
+    const QUrl url(value, QUrl::TolerantMode);
     if (!url.isValid())
         return unreadable(QStringLiteral("the otpauth address is not valid"));
     if (url.host().compare(QLatin1String("totp"), Qt::CaseInsensitive) != 0)

@@ -133,6 +133,8 @@ private slots:
         QTest::newRow("percent-encoded label and secret")
             << "otpauth://totp/My%20Site:me%40x?secret=GEZDGNBVGY3TQOJQGEZDGNBVGY3TQOJQ%3D%3D"
             << "287082" << 6 << 30 << 1;
+        QTest::newRow("label with spaces, as typed by hand")
+            << "otpauth://totp/My Site:me?secret=" + s << "287082" << 6 << 30 << 1;
         QTest::newRow("10 digits") << "otpauth://totp/x?secret=" + s + "&digits=10"
                                    << "1094287082" << 10 << 30 << 1;
         // Step 0 at 59 s (Python's hmac gives 84755224 for the key at counter 0).
@@ -297,6 +299,8 @@ private slots:
                                                << "https://example.com:8443/x";
         QTest::newRow("spaces around") << "  https://example.com  "
                                        << "https://example.com";
+        QTest::newRow("space inside, encoded") << "https://example.com/a b"
+                                               << "https://example.com/a%20b";
         QTest::newRow("file") << "file:///etc/passwd"
                               << "";
         QTest::newRow("javascript") << "javascript:alert(1)"
@@ -320,7 +324,7 @@ private slots:
         QFETCH(QString, value);
         QFETCH(QString, opened);
         const std::optional<QUrl> url = WebAddress::openable(value);
-        QCOMPARE(url ? url->toString() : QString(), opened);
+        QCOMPARE(url ? QString::fromLatin1(url->toEncoded()) : QString(), opened);
     }
 };
 
