@@ -1,4 +1,5 @@
-// Idle CPU per screen: the app sitting on Register, Login and Home with nothing happening, beside
+// Idle CPU per screen: the app sitting on Register, Login, Home and the tile editor (a tile without
+// and with a one-time code line, whose row ticks once a second) with nothing happening, beside
 // the bare Qt Quick Controls window, as the share of one core used over a few seconds after the
 // screen has settled. Runs under whatever QT_QPA_PLATFORM / QT_QUICK_BACKEND are set (for the
 // OpenGL path on a software rasteriser: xvfb-run with the default backend).
@@ -43,8 +44,9 @@ namespace {
 constexpr int kSettleMs = 1500; // start-up, the vault's first answers and the 300 ms fade-in
 constexpr int kMeasureMs = 5000;
 
-// A vault with an owner and `tiles` tiles in `dir`.
-void seedVault(const QString& dir, int tiles) {
+// A vault with an owner and `tiles` tiles in `dir`; with `editing`, the first one is marked for the
+// editor and its notes are `notes`.
+void seedVault(const QString& dir, int tiles, bool editing = false, const char* notes = "") {
     QDir(dir).mkpath(QStringLiteral("databases"));
     sqlite3* db = nullptr;
     sqlite3_open(QFile::encodeName(dir + QStringLiteral("/databases/database.db")).constData(), &db);
@@ -67,6 +69,14 @@ void seedVault(const QString& dir, int tiles) {
                 .arg(i)
                 .toUtf8();
         sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr);
+    }
+    if (editing) {
+        sqlite3_stmt* mark = nullptr;
+        sqlite3_prepare_v2(db, "UPDATE tiles SET editing = 1, notes = ? WHERE indexNumber = 0", -1, &mark,
+                           nullptr);
+        sqlite3_bind_text(mark, 1, notes, -1, SQLITE_STATIC);
+        sqlite3_step(mark);
+        sqlite3_finalize(mark);
     }
     sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
     sqlite3_close(db);
@@ -137,6 +147,8 @@ struct Subject {
     QString program;
     QStringList args;
     int tiles; // -1: no vault (Register)
+    bool editing = false;
+    const char* notes = "";
 };
 
 } // namespace
@@ -154,6 +166,18 @@ int main(int argc, char** argv) {
         {QStringLiteral("Register"), self, {QStringLiteral("--screen"), QStringLiteral("Register")}, -1},
         {QStringLiteral("Login"), self, {QStringLiteral("--screen"), QStringLiteral("Login")}, 0},
         {QStringLiteral("Home (100 tiles)"), self, {QStringLiteral("--screen"), QStringLiteral("Home")}, 100},
+        {QStringLiteral("Editor, no code"),
+         self,
+         {QStringLiteral("--screen"), QStringLiteral("Tiler")},
+         1,
+         true,
+         "plain notes"},
+        {QStringLiteral("Editor, code row"),
+         self,
+         {QStringLiteral("--screen"), QStringLiteral("Tiler")},
+         1,
+         true,
+         "plain notes\nTOTP: JBSWY3DPEHPK3PXP"},
     };
     const QString baseline = qEnvironmentVariable("BENCH_BASELINE_APP");
     if (!baseline.isEmpty()) {
@@ -171,7 +195,7 @@ int main(int argc, char** argv) {
         for (const Subject& s : subjects) {
             QTemporaryDir dir;
             if (s.tiles >= 0)
-                seedVault(dir.path(), s.tiles);
+                seedVault(dir.path(), s.tiles, s.editing, s.notes);
             shares[s.label].push_back(idleShare(s.program, s.args, dir.path()));
         }
     }

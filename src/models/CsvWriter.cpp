@@ -1,5 +1,7 @@
 #include "models/CsvWriter.h"
 
+#include "domain/NoteLine.h"
+
 namespace {
 
 void append(QByteArray& out, const QString& value) {
@@ -31,16 +33,28 @@ QByteArray CsvWriter::header() {
 QByteArray CsvWriter::write(const QList<Tile>& tiles) {
     QByteArray out = header();
     for (const Tile& tile : tiles) {
+        // The web address and one-time code lines go to their own columns; a line without a value
+        // stays in the notes.
+        NoteLine url = NoteLine::url(tile.notes);
+        NoteLine totp = NoteLine::totp(tile.notes);
+        if (url.value().isEmpty())
+            url = NoteLine();
+        if (totp.value().isEmpty())
+            totp = NoteLine();
         append(out, tile.category.value_or(QString()));
         out += tile.favorite ? QByteArrayLiteral(",1,login,") : QByteArrayLiteral(",,login,");
         append(out, tile.name);
         out += ',';
-        append(out, tile.notes);
-        out += QByteArrayLiteral(",,,,");
+        append(out, NoteLine::without(tile.notes, {url.line(), totp.line()}));
+        out += QByteArrayLiteral(",,,");
+        append(out, url.value());
+        out += ',';
         append(out, tile.username);
         out += ',';
         append(out, tile.password);
-        out += QByteArrayLiteral(",\r\n");
+        out += ',';
+        append(out, totp.value());
+        out += QByteArrayLiteral("\r\n");
     }
     return out;
 }

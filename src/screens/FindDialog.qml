@@ -8,8 +8,8 @@ import Tessely
 
 // The "Find" dialog over Home: a field and, under it, the matching tiles (icon, name, user name,
 // category), the first highlighted. Up/Down and Tab move the highlight; Enter or a click opens the
-// tile in the editor as a tap on its card does; Ctrl+C copies its password and Ctrl+B its user
-// name and close the dialog; Esc or a tap outside closes it and leaves Home as it was.
+// tile in the editor as a tap on its card does; Ctrl+C copies its password, Ctrl+B its user
+// name and Ctrl+T its one-time code, and close the dialog; Esc or a tap outside closes it and leaves Home as it was.
 AppDialog {
     id: dialog
 
@@ -102,6 +102,10 @@ AppDialog {
                     const row = dialog.finder.currentIndex;
                     dialog.close();
                     dialog.home.copyFoundUsername(row);
+                } else if (control && event.key === Qt.Key_T && dialog.finder.currentIndex >= 0) {
+                    const row = dialog.finder.currentIndex;
+                    dialog.close();
+                    dialog.home.copyFoundOneTimeCode(row);
                 } else {
                     return;
                 }

@@ -312,6 +312,28 @@ void HomeState::copyUsername(TileListModel* list, int row) {
         TileCopy::username(list->tileAt(row));
 }
 
+void HomeState::copyOneTimeCode(TileListModel* list, int row) {
+    if (list && row >= 0 && row < list->count())
+        TileCopy::oneTimeCode(list->tileAt(row));
+}
+
+void HomeState::copyWebAddress(TileListModel* list, int row) {
+    if (list && row >= 0 && row < list->count())
+        TileCopy::webAddress(list->tileAt(row));
+}
+
+void HomeState::openWebAddress(TileListModel* list, int row) {
+    if (list && row >= 0 && row < list->count())
+        TileCopy::openWebAddress(list->tileAt(row));
+}
+
+QVariantMap HomeState::cardOffers(TileListModel* list, int row) const {
+    const bool valid = list && row >= 0 && row < list->count();
+    const Tile tile = valid ? list->tileAt(row) : Tile();
+    return {{QStringLiteral("oneTimeCode"), valid && TileCopy::hasOneTimeCode(tile)},
+            {QStringLiteral("webAddress"), valid && TileCopy::hasWebAddress(tile)}};
+}
+
 std::optional<Tile> HomeState::cardWithId(qint64 id) const {
     for (const Tile& tile : m_order->cards()->tiles())
         if (tile.id == id)
@@ -341,4 +363,9 @@ void HomeState::copyFoundPassword(int row) {
 void HomeState::copyFoundUsername(int row) {
     if (const std::optional<Tile> tile = cardWithId(m_finder->idAt(row)))
         TileCopy::username(*tile);
+}
+
+void HomeState::copyFoundOneTimeCode(int row) {
+    if (const std::optional<Tile> tile = cardWithId(m_finder->idAt(row)))
+        TileCopy::oneTimeCode(*tile);
 }

@@ -12,6 +12,7 @@
 #include <QQmlParserStatus>
 #include <QString>
 #include <QStringList>
+#include <QVariantMap>
 
 #include <optional>
 
@@ -106,6 +107,13 @@ public:
     // A card's copy actions (its menu, Ctrl+C and Ctrl+B).
     Q_INVOKABLE void copyPassword(TileListModel* list, int row);
     Q_INVOKABLE void copyUsername(TileListModel* list, int row);
+    // The one-time code and the web address of the card's notes (its menu and Ctrl+T).
+    Q_INVOKABLE void copyOneTimeCode(TileListModel* list, int row);
+    Q_INVOKABLE void copyWebAddress(TileListModel* list, int row);
+    Q_INVOKABLE void openWebAddress(TileListModel* list, int row);
+    // What the card's menu offers beside Open and the copies of user name and password:
+    // { oneTimeCode: bool, webAddress: bool }.
+    Q_INVOKABLE QVariantMap cardOffers(TileListModel* list, int row) const;
 
     // The finder: opening it takes in the list as loaded last (only when it changed since) and
     // starts with `text` as the query; a result row is opened as a tap on its card opens it, or
@@ -114,6 +122,7 @@ public:
     Q_INVOKABLE void openFound(int row);
     Q_INVOKABLE void copyFoundPassword(int row);
     Q_INVOKABLE void copyFoundUsername(int row);
+    Q_INVOKABLE void copyFoundOneTimeCode(int row);
 
 signals:
     void ownerNameChanged();

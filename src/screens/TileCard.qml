@@ -50,7 +50,7 @@ MouseArea {
             home.tapCard(list, index);
     }
     // The card's menu and copy keys: the Menu key or Shift+F10 opens the menu (not in delete
-    // mode), Ctrl+C copies the password, Ctrl+B the user name.
+    // mode), Ctrl+C copies the password, Ctrl+B the user name, Ctrl+T the one-time code.
     Keys.onPressed: event => {
         const control = event.modifiers & Qt.ControlModifier;
         if (event.key === Qt.Key_Menu || (event.key === Qt.Key_F10 && (event.modifiers & Qt.ShiftModifier)))
@@ -59,6 +59,8 @@ MouseArea {
             home.copyPassword(list, index);
         else if (control && event.key === Qt.Key_B)
             home.copyUsername(list, index);
+        else if (control && event.key === Qt.Key_T)
+            home.copyOneTimeCode(list, index);
         else
             return;
         event.accepted = true;

@@ -77,6 +77,7 @@ Page {
 
         Flickable {
             id: flick
+            objectName: "tilerFlickable"
             anchors.fill: parent
             contentWidth: width
             contentHeight: column.implicitHeight

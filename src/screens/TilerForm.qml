@@ -5,7 +5,7 @@ import QtQuick.Layouts
 import Tessely
 
 // The editor's form, top to bottom: the icon row, the five fields, the generator panel under the
-// password field, and 50 px of empty space at the end.
+// password field, the one-time code row under the notes, and 50 px of empty space at the end.
 ColumnLayout {
     id: form
 
@@ -155,6 +155,12 @@ ColumnLayout {
             wrapMode: Text.Wrap
             font.pixelSize: 12
             color: Theme.onSurfaceVariant
+        }
+        OneTimeCodeRow {
+            objectName: "oneTimeCodeRow"
+            Layout.fillWidth: true
+            Layout.topMargin: -4
+            code: form.editor.oneTimeCode
         }
     }
 

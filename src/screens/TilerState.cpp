@@ -69,7 +69,10 @@ QCoro::Task<void> announced(QCoro::Task<void> work, QString message) {
 
 TilerState::TilerState(QObject* parent)
     : QObject(parent), m_iconCode(IconTable::personCode), m_notesLines(Platform::isPhone() ? 2 : 6),
-      m_generator(new PasswordGenerator(this)) {}
+      m_generator(new PasswordGenerator(this)), m_oneTimeCode(new OneTimeCodeState(this)) {
+    connect(this, &TilerState::notesTextChanged, m_oneTimeCode,
+            [this] { m_oneTimeCode->setNotes(m_notes.text()); });
+}
 
 QString TilerState::selectedIcon() const {
     return IconTable::glyphFor(m_iconCode);

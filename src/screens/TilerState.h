@@ -2,6 +2,7 @@
 
 #include "domain/PasswordGenerator.h"
 #include "models/Tile.h"
+#include "screens/OneTimeCodeState.h"
 #include "widgets/LimitedText.h"
 
 #include <QCoro/QCoroTask>
@@ -35,6 +36,8 @@ class TilerState : public QObject {
     Q_PROPERTY(bool notesKept READ notesKept NOTIFY notesTextChanged)
     Q_PROPERTY(QString notesShown READ notesShown NOTIFY notesTextChanged)
     Q_PROPERTY(QString notesKeptText READ notesKeptText CONSTANT)
+    // The row under the notes with the code of their "TOTP:" line.
+    Q_PROPERTY(OneTimeCodeState* oneTimeCode READ oneTimeCode CONSTANT)
 
     Q_PROPERTY(bool nameValid READ nameValid NOTIFY validationChanged)
     Q_PROPERTY(QString nameError READ nameError NOTIFY validationChanged)
@@ -96,6 +99,7 @@ public:
     bool notesKept() const { return m_notesKept; }
     QString notesShown() const { return m_notesKept ? m_notesPreview : m_notes.text(); }
     static QString notesKeptText();
+    OneTimeCodeState* oneTimeCode() const { return m_oneTimeCode; }
 
     bool nameValid() const { return m_nameValid; }
     QString nameError() const { return m_nameError; }
@@ -191,4 +195,5 @@ private:
     bool m_busy = false;
     int m_notesLines;
     PasswordGenerator* m_generator;
+    OneTimeCodeState* m_oneTimeCode;
 };

@@ -8,6 +8,7 @@
 #include "color/Contrast.h"
 #include "models/DB.h"
 #include "models/Tile.h"
+#include "platform/WallClock.h"
 #include "screens/HomeState.h"
 #include "screens/RegisterState.h"
 #include "screens/SettingsState.h"
@@ -515,6 +516,20 @@ bool ScreenTour::run() {
     reportButton(QStringLiteral("dialog button \"Yes\""), item(QStringLiteral("yesButton")), dialog);
     editor->declineDelete();
     settle();
+    // The one-time code row under the notes (at a fixed moment), and the line it cannot read.
+    WallClock::setFixed(1234567903LL * 1000);
+    editor->setNotesText(QStringLiteral("Recovery codes are in the safe.\nTOTP: JBSWY3DPEHPK3PXP"));
+    if (QQuickItem* body = item(QStringLiteral("tilerFlickable")))
+        body->setProperty("contentY", qMax(0.0, body->property("contentHeight").toDouble() - body->height()));
+    settle();
+    shoot(QStringLiteral("tiler-code"));
+    reportItem(QStringLiteral("one-time code"), item(QStringLiteral("codeText")), page);
+    reportItem(QStringLiteral("one-time code seconds"), item(QStringLiteral("codeSeconds")), page);
+    editor->setNotesText(QStringLiteral("Recovery codes are in the safe.\nTOTP: 0000 1111"));
+    settle();
+    shoot(QStringLiteral("tiler-code-unreadable"));
+    reportItem(QStringLiteral("unreadable one-time code line"), item(QStringLiteral("codeUnreadable")), page);
+    WallClock::setFixed(std::nullopt);
     Navigator::instance()->back();
     waitForScreen(QStringLiteral("homePage"));
 

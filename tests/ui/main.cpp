@@ -4,6 +4,7 @@
 #include "FastAnimationDriver.h"
 #include "Frames.h"
 #include "RawVault.h"
+#include "TestClock.h"
 #include "TestEnv.h"
 #include "TestFiles.h"
 #include "VaultLock.h"
@@ -46,6 +47,9 @@ public slots:
         qmlRegisterSingletonType<ClipboardProbe>(
             "TesselyTest", 1, 0, "ClipboardProbe",
             [](QQmlEngine*, QJSEngine*) -> QObject* { return new ClipboardProbe(); });
+        qmlRegisterSingletonType<TestClock>(
+            "TesselyTest", 1, 0, "TestClock",
+            [](QQmlEngine*, QJSEngine*) -> QObject* { return new TestClock(); });
         qmlRegisterSingletonType<TestFiles>(
             "TesselyTest", 1, 0, "TestFiles",
             [](QQmlEngine*, QJSEngine*) -> QObject* { return new TestFiles(); });

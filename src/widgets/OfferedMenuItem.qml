@@ -1,0 +1,14 @@
+import QtQuick
+import QtQuick.Controls
+
+// A menu entry shown only while `offered`: otherwise it is hidden, takes no room, cannot be
+// reached by the keyboard and is not in the accessibility tree.
+MenuItem {
+    property bool offered: true
+
+    visible: offered
+    enabled: offered
+    height: offered ? implicitHeight : 0
+    Accessible.name: text
+    Accessible.ignored: !offered
+}
