@@ -477,8 +477,8 @@ private slots:
         QVERIFY(drawerEntry);
         QTRY_VERIFY(drawerEntry->mapToScene(QPointF(0, 0)).x() >= 0);
         STEP(still());
-        STEP(audit(QStringLiteral("Home's drawer"),
-                   {"Navigation menu", "Alice", "Add", "Delete", "Home", "Categories", "Settings"}));
+        STEP(audit(QStringLiteral("Home's drawer"), {"Navigation menu", "Alice", "Add", "Delete", "Home",
+                                                     "Categories", "Settings", "Password health"}));
         STEP(expectRole(QStringLiteral("Categories"), QAccessible::ListItem));
         STEP(expectAction(QStringLiteral("Categories"), QAccessibleActionInterface::pressAction()));
 
