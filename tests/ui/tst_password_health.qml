@@ -22,6 +22,10 @@ Item {
         id: settingsProbe
         SettingsState {}
     }
+    Component {
+        id: estimateComponent
+        StrengthEstimate {}
+    }
 
     TestCase {
         id: test
@@ -149,6 +153,36 @@ Item {
             // The meter tells nothing of the password.
             for (const text of accessibleTexts(meter, []))
                 verify(text.indexOf(typed) < 0 && text !== "a", text);
+            Navigator.setRoot(Screens.Home);
+        }
+
+        function test_meterOnRegister() {
+            Navigator.setRoot(Screens.Register);
+            tryVerify(() => stack.showing("registerPage"));
+            settle();
+            const meter = child("strengthMeter");
+            const confirm = child("confirmField");
+            const confirmY = confirm.mapToItem(page(), 0, 0).y;
+            compare(meter.Accessible.description, "");
+            const input = child("passwordField").field;
+            input.forceActiveFocus();
+            verify(input.activeFocus);
+            const typed = "hunter2";
+            for (let i = 0; i < typed.length; ++i)
+                keyClick(typed[i]);
+            compare(meter.Accessible.name, "Password strength");
+            compare(meter.Accessible.description, "Poor, 11 bits");
+            compare(findChild(meter, "strengthText").text, "Poor · 11 bits");
+            compare(confirm.mapToItem(page(), 0, 0).y, confirmY);
+            // A generated password is rated as it lands in the field.
+            page().registerState.generatePassword();
+            verify(page().registerState.passwordText !== typed);
+            const expected = createTemporaryObject(estimateComponent, test, {
+                password: page().registerState.passwordText
+            });
+            verify(expected.hasBand);
+            compare(meter.Accessible.description, expected.description);
+            compare(findChild(meter, "strengthText").text, expected.text);
             Navigator.setRoot(Screens.Home);
         }
 
