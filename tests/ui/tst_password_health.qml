@@ -22,6 +22,9 @@ Item {
         id: settingsProbe
         SettingsState {}
     }
+    DatabaseGate {
+        id: gate
+    }
     Component {
         id: estimateComponent
         StrengthEstimate {}
@@ -106,6 +109,11 @@ Item {
             for (let i = 0; i < item.children.length; ++i)
                 accessibleTexts(item.children[i], out);
             return out;
+        }
+
+        function cleanup() {
+            if (gate.holding)
+                gate.release();
         }
 
         function test_meterInEditor() {
@@ -231,6 +239,29 @@ Item {
             mouseClick(child("backButton"));
             tryVerify(() => stack.showing("homePage"));
             compare(Navigator.stack, ["Home"]);
+        }
+
+        // While the check runs, the screen shows its progress line and keeps the summary's place.
+        function test_progressWhileChecking() {
+            emptyHome();
+            addTiles([["Forum", "hunter2"]]);
+            gate.hold();
+            home().drawerPasswordHealth();
+            tryVerify(() => stack.showing("passwordHealthPage"));
+            settle();
+            compare(page().health.busy, true);
+            compare(child("healthProgress").visible, true);
+            compare(child("healthSummary").text, "");
+            verify(child("healthSummary").height > 0);
+            const listY = child("healthList").y;
+            gate.release();
+            tryCompare(page().health, "busy", false);
+            compare(child("healthProgress").visible, false);
+            compare(child("healthSummary").text, "The only password needs attention.");
+            compare(child("healthList").y, listY);
+            compare(rowNames(), ["Forum"]);
+            Navigator.back();
+            tryVerify(() => stack.showing("homePage"));
         }
 
         function test_reportFromSettings() {

@@ -90,6 +90,9 @@ private slots:
         QTest::newRow("an empty master password matches nothing")
             << Vault{{"Empty", ""}, {"Bank", strong}} << QString() << QStringList{}
             << "The only password looks fine.";
+        QTest::newRow("the only one needs attention")
+            << Vault{{"Forum", "hunter2"}} << strong3 << QStringList{"Forum: Very weak password"}
+            << "The only password needs attention.";
         QTest::newRow("1 of n") << Vault{{"Bank", strong}, {"Forum", "hunter2"}} << strong3
                                 << QStringList{"Forum: Very weak password"}
                                 << "1 of 2 passwords needs attention.";
