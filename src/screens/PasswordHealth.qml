@@ -18,8 +18,19 @@ Page {
     property alias health: screenState
     readonly property alias list: list
 
+    // Where the list was scrolled when a row opened the editor (-1: nowhere); the report checked
+    // again afterwards comes back at that place.
+    property real openedAt: -1
+
     PasswordHealthState {
         id: screenState
+        onReportChanged: {
+            if (page.openedAt < 0)
+                return;
+            list.forceLayout();
+            list.contentY = Math.max(0, Math.min(page.openedAt, list.contentHeight - list.height));
+            page.openedAt = -1;
+        }
     }
 
     Component.onCompleted: screenState.initState()
@@ -100,7 +111,10 @@ Page {
                     Accessible.description: (username.length > 0 ? username + "\n" : "") + reasons
                     Accessible.onPressAction: row.clicked()
                     EnterKey.onPressed: row.clicked()
-                    onClicked: screenState.openRow(index)
+                    onClicked: {
+                        page.openedAt = list.contentY;
+                        screenState.openRow(index);
+                    }
 
                     contentItem: RowLayout {
                         spacing: 16

@@ -264,6 +264,37 @@ Item {
             tryVerify(() => stack.showing("homePage"));
         }
 
+        // Back from the editor, the report is where it was scrolled to.
+        function test_scrollKeptAfterEditing() {
+            emptyHome();
+            const tiles = [];
+            for (let i = 0; i < 24; ++i)
+                tiles.push(["Weak" + (i < 10 ? "0" : "") + i, "hunter" + i]);
+            addTiles(tiles);
+            home().drawerPasswordHealth();
+            reportShown();
+            const list = child("healthList");
+            tryCompare(list, "count", 24);
+            list.contentY = list.contentHeight - list.height;
+            verify(list.contentY > 200);
+            const scrolled = list.contentY;
+            verify(Frames.rendered(page()));
+            const row = findChild(list, "healthRow_20");
+            verify(row !== null);
+            mouseClick(row);
+            tryVerify(() => stack.showing("tilerPage"));
+            tryCompare(page().editor, "nameText", "Weak20");
+            page().editor.passwordText = strong3;
+            page().editor.confirm();
+            reportShown();
+            tryCompare(child("healthList"), "count", 23);
+            tryVerify(() => Math.abs(child("healthList").contentY - (child("healthList").contentHeight - child("healthList").height)) < 1
+                      && child("healthList").contentY > 200);
+            verify(Math.abs(child("healthList").contentY - scrolled) < 100);
+            Navigator.back();
+            tryVerify(() => stack.showing("homePage"));
+        }
+
         function test_reportFromSettings() {
             emptyHome();
             addTiles([["Solo", strong]]);
