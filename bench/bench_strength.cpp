@@ -162,6 +162,27 @@ int main(int argc, char** argv) {
         }
     }
     frames.removeAll(-1);
+    // The same first 32 keys in the user name field, which has no meter (its limit is 32): what a
+    // key costs the editor without an estimate.
+    QQuickItem* username = findItem(page, QStringLiteral("usernameField"));
+    QQuickItem* usernameInput = username ? username->property("field").value<QQuickItem*>() : nullptr;
+    if (!usernameInput) {
+        std::fprintf(stderr, "no user name field\n");
+        return 2;
+    }
+    QList<double> plainFrames;
+    QList<double> meterFrames32;
+    for (int round = 0; round < typed.size(); ++round) {
+        for (int k = 0; k < 32; ++k)
+            meterFrames32 << frames.value(round * 64 + k, -1);
+        editor->setProperty("usernameText", QString());
+        usernameInput->forceActiveFocus();
+        untilFrameAfter(&view, [] { return true; });
+        for (const QChar c : typed[round].left(32))
+            plainFrames << keystroke(&view, c);
+    }
+    plainFrames.removeAll(-1);
+    meterFrames32.removeAll(-1);
 
     std::printf("Strength meter, 64-character passwords typed key by key (%d passwords); QT_QPA_PLATFORM=%s, "
                 "QT_QUICK_BACKEND=%s\n\n",
@@ -176,6 +197,11 @@ int main(int argc, char** argv) {
     std::printf("%-48s %10.2f   (goal <= 16)\n", "keystroke -> meter drawn, p95 ms",
                 percentile(frames, 0.95));
     std::printf("%-48s %10.2f\n", "keystroke -> meter drawn, max ms", maximum(frames));
+    std::printf("%-48s %10.2f\n", "first 32 keys, password field, p95 ms", percentile(meterFrames32, 0.95));
+    std::printf("%-48s %10.2f\n", "first 32 keys, user name field (no meter), p95 ms",
+                percentile(plainFrames, 0.95));
+    std::printf("%-48s %10.2f\n", "first 32 keys, password field, median ms", percentile(meterFrames32, 0.5));
+    std::printf("%-48s %10.2f\n", "first 32 keys, user name field, median ms", percentile(plainFrames, 0.5));
     DB::shutdown();
     return 0;
 }
