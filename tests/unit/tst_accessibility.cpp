@@ -152,7 +152,8 @@ class TestAccessibility : public QObject {
         for (const AccessibleNode& node : nodes) {
             if (node.shown && node.description == description)
                 return;
-            seen << AccessibilityAudit::describe(node) + QStringLiteral(" / ") + node.description;
+            seen << AccessibilityAudit::describe(node) + QStringLiteral(" / ") + node.description +
+                        QStringLiteral(" / value: ") + node.value + QStringLiteral(" / text: ") + node.text;
         }
         QFAIL(qPrintable(QStringLiteral("\"%1\" is not described as \"%2\"; seen: %3")
                              .arg(name, description, seen.join(QStringLiteral("; ")))));
