@@ -18,6 +18,7 @@ enum Screen {
     Home,
     Tiler,
     Settings,
+    PasswordHealth,
 };
 Q_ENUM_NS(Screen)
 

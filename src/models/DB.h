@@ -1,5 +1,6 @@
 #pragma once
 
+#include "domain/HealthReport.h"
 #include "models/CsvImportPlan.h"
 #include "models/Tile.h"
 #include "models/TransferOutcome.h"
@@ -49,6 +50,14 @@ public:
     static QCoro::Task<void> deleteSelectedTiles();
     static QCoro::Task<void> deleteTilesWithID(qint64 id);
     static QCoro::Task<void> deleteAccounts();
+
+    // Password health. Reads every tile's password and the master password on the worker and
+    // answers only which tiles need attention and why: no password, digest or part of one leaves
+    // the worker.
+    static QCoro::Task<HealthReport> checkPasswordHealth();
+    // Puts the editing mark on the tile with this id alone (the marks of all others cleared), as
+    // opening it in the editor needs.
+    static QCoro::Task<void> markEditingTile(qint64 id);
 
     // The file.
     static QCoro::Task<void> deleteDatabase();

@@ -5,8 +5,8 @@ import QtQuick.Layouts
 import Tessely
 
 // Home's side panel: a header with a large person icon above the owner's name, then the entries
-// HomeState lists (Add, Delete, Home, Categories, Settings) with dividers after Delete and after
-// Categories. Opened by the app bar's menu button only; closed by HomeState before an entry acts.
+// HomeState lists (Add, Delete, Home, Categories, Settings, Password health) with dividers after
+// Delete and after Categories. Opened by the app bar's menu button only; closed by HomeState before an entry acts.
 Drawer {
     id: drawer
 
@@ -197,6 +197,13 @@ Drawer {
                 entryName: "Settings"
                 iconName: "settings"
                 onClicked: drawer.home.drawerSettings()
+            }
+            Entry {
+                home: drawer.home
+                objectName: "drawerPasswordHealth"
+                entryName: "Password health"
+                iconName: "verified_user"
+                onClicked: drawer.home.drawerPasswordHealth()
             }
         }
     }

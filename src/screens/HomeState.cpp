@@ -175,6 +175,12 @@ QCoro::Task<void> HomeState::loadSettingsPage() {
     Async::fireAndForget(refresh());
 }
 
+QCoro::Task<void> HomeState::loadPasswordHealthPage() {
+    auto health = Lifetime::guarded(this, Navigator::instance()->push(Screens::PasswordHealth));
+    co_await health;
+    Async::fireAndForget(refresh());
+}
+
 QCoro::Task<void> HomeState::favoriteTile(Tile tile) {
     tile.favorite = !tile.favorite;
     tile.editing = false;
@@ -247,6 +253,12 @@ void HomeState::drawerSettings() {
     drawerEntryChosen();
     Async::fireAndForget(cancelDelete());
     Async::fireAndForget(loadSettingsPage());
+}
+
+void HomeState::drawerPasswordHealth() {
+    drawerEntryChosen();
+    Async::fireAndForget(cancelDelete());
+    Async::fireAndForget(loadPasswordHealthPage());
 }
 
 void HomeState::bannerAdd() {

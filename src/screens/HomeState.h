@@ -83,6 +83,7 @@ public:
     QCoro::Task<void> cancelDelete();
     QCoro::Task<void> loadTilerPage();
     QCoro::Task<void> loadSettingsPage();
+    QCoro::Task<void> loadPasswordHealthPage();
     void loadCategories();
     Q_INVOKABLE void fadeAnimation();
 
@@ -95,6 +96,7 @@ public:
     Q_INVOKABLE void drawerHome();
     Q_INVOKABLE void drawerCategories();
     Q_INVOKABLE void drawerSettings();
+    Q_INVOKABLE void drawerPasswordHealth();
     Q_INVOKABLE void bannerAdd();
     Q_INVOKABLE void tapCard(TileListModel* list, int row);
     Q_INVOKABLE void tapFavorite(TileListModel* list, int row);

@@ -25,7 +25,7 @@ QStringList HomeView::drawerEntries() const {
     entries << QStringLiteral("Home");
     if (!m_categoryList.isEmpty())
         entries << QStringLiteral("Categories");
-    entries << QStringLiteral("Settings");
+    entries << QStringLiteral("Settings") << QStringLiteral("Password health");
     return entries;
 }
 

@@ -23,7 +23,8 @@ class HomeView : public QObject {
     Q_PROPERTY(bool showFavoriteButton READ showFavoriteButton NOTIFY cardLookChanged)
     Q_PROPERTY(QString title READ title NOTIFY viewChanged)
     Q_PROPERTY(Body bodyView READ bodyView NOTIFY bodyViewChanged)
-    // The drawer's entries in order: "Add", "Delete", "Home", "Categories", "Settings" as shown.
+    // The drawer's entries in order: "Add", "Delete", "Home", "Categories", "Settings" as shown,
+    // then "Password health".
     Q_PROPERTY(QStringList drawerEntries READ drawerEntries NOTIFY drawerEntriesChanged)
     Q_PROPERTY(bool heartShown READ heartShown NOTIFY cardLookChanged)
     Q_PROPERTY(int heartGap READ heartGap NOTIFY cardLookChanged)

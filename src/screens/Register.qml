@@ -172,6 +172,14 @@ Page {
                         }
                     }
 
+                    StrengthMeter {
+                        objectName: "strengthMeter"
+                        Layout.fillWidth: true
+                        Layout.leftMargin: 16
+                        Layout.rightMargin: 16
+                        password: screenState.passwordText
+                    }
+
                     // Follows the password field's masking; it never shows an error.
                     OutlinedField {
                         id: confirmField

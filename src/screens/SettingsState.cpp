@@ -87,6 +87,8 @@ QList<SettingsRowModel::Row> SettingsState::buildRows() {
         action(Model::Action, QStringLiteral("importDatabase"), QStringLiteral("Import Database"),
                QStringLiteral("Make sure you import a database that is exported from this app. If not then "
                               "the app will break.")),
+        action(Model::Action, QStringLiteral("passwordHealth"), QStringLiteral("Password health"),
+               QStringLiteral("Names the weak passwords and those used in more than one place.")),
         action(Model::Action, QStringLiteral("importCsv"), QStringLiteral("Import from CSV"),
                QStringLiteral("Adds the accounts of another password manager's or browser's CSV export.")),
         action(Model::Action, QStringLiteral("exportCsv"), QStringLiteral("Export as CSV"),
@@ -156,6 +158,8 @@ void SettingsState::activate(const QString& key) {
         chooseExport();
     else if (key == QLatin1String("importDatabase"))
         chooseImport();
+    else if (key == QLatin1String("passwordHealth"))
+        openPasswordHealth();
     else if (key == QLatin1String("importCsv"))
         chooseCsvImport();
     else if (key == QLatin1String("exportCsv"))
@@ -347,6 +351,11 @@ QCoro::Task<void> SettingsState::deleteAccounts() {
 void SettingsState::openReset() {
     Haptic::instance()->fire(m_useHaptic);
     emit dialogRequested(ResetDialog);
+}
+
+void SettingsState::openPasswordHealth() {
+    Haptic::instance()->fire(m_useHaptic);
+    Async::fireAndForget(Navigator::instance()->push(Screens::PasswordHealth));
 }
 
 void SettingsState::loadHomePage() {

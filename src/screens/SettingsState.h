@@ -112,6 +112,9 @@ public:
     // "Reset": impulse, then the shared reset dialog.
     Q_INVOKABLE void openReset();
 
+    // "Password health": impulse, then that screen over Settings.
+    Q_INVOKABLE void openPasswordHealth();
+
     // A new screen in place of the topmost entry of the stack.
     Q_INVOKABLE void loadHomePage();
     Q_INVOKABLE void loadLoginPage();

@@ -115,6 +115,13 @@ ColumnLayout {
                 onClicked: form.editor.toggleGenerator()
             }
         }
+        StrengthMeter {
+            objectName: "strengthMeter"
+            Layout.fillWidth: true
+            Layout.leftMargin: 16
+            Layout.rightMargin: 16
+            password: form.editor.passwordText
+        }
         PasswordGeneratorPanel {
             objectName: "generatorPanel"
             Layout.fillWidth: true

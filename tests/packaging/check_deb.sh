@@ -36,7 +36,7 @@ fi
 awk '$6 == "./usr/bin/tessely" {print $1}' <<<"$listing" | grep -q '^-rwxr-xr-x$' || fail "tessely mode"
 
 depends="$(dpkg-deb -f "$deb" Depends)"
-for needed in libqt6core6 libqt6gui6 libqt6qml6 libqt6quick6 libqt6quickcontrols2-6 libqt6dbus6 libsqlite3-0 \
+for needed in libqt6core6 libqt6gui6 libqt6qml6 libqt6quick6 libqt6quickcontrols2-6 libqt6dbus6 libsqlite3-0 libzxcvbn0 \
   qml6-module-qtquick qml6-module-qtquick-controls qml6-module-qtquick-templates qml6-module-qtquick-layouts \
   qml6-module-qtquick-window \
   qml6-module-qtqml-models; do

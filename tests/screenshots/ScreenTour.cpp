@@ -470,6 +470,13 @@ bool ScreenTour::run() {
     auto* editor = state<TilerState>("editor");
     if (!editor)
         return false;
+    editor->setPasswordText(QStringLiteral("Tr0ub4dor&3"));
+    settle();
+    shoot(QStringLiteral("tiler-strength"));
+    reportItem(QStringLiteral("strength meter text"), item(QStringLiteral("strengthText")), page);
+    reportItem(QStringLiteral("strength meter bar (weak)"), item(QStringLiteral("strengthBar")),
+               colorOf(item(QStringLiteral("strengthTrack"))), 3.0);
+    editor->setPasswordText(QString());
     editor->toggleGenerator();
     settle();
     shoot(QStringLiteral("tiler-generator"));
@@ -530,6 +537,17 @@ bool ScreenTour::run() {
     shoot(QStringLiteral("tiler-code-unreadable"));
     reportItem(QStringLiteral("unreadable one-time code line"), item(QStringLiteral("codeUnreadable")), page);
     WallClock::setFixed(std::nullopt);
+    Navigator::instance()->back();
+    waitForScreen(QStringLiteral("homePage"));
+
+    // The password health report over the tour's tiles.
+    home->drawerPasswordHealth();
+    waitForScreen(QStringLiteral("passwordHealthPage"));
+    waitFor([this] { return item(QStringLiteral("healthRow_0")) != nullptr; });
+    settle();
+    shoot(QStringLiteral("password-health"));
+    reportItem(QStringLiteral("health row reasons"), item(QStringLiteral("rowReasons")), page);
+    reportItem(QStringLiteral("health row user name"), item(QStringLiteral("rowUsername")), page);
     Navigator::instance()->back();
     waitForScreen(QStringLiteral("homePage"));
 

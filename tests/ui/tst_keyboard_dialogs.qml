@@ -310,7 +310,7 @@ Item {
             settingsShown();
             const list = child("settingsList");
             const seen = [];
-            for (let i = 0; i < 12; ++i) {
+            for (let i = 0; i < 13; ++i) {
                 const name = tab(false);
                 const item = focused();
                 seen.push(item.title !== undefined ? item.title : name);
@@ -320,7 +320,7 @@ Item {
             }
             // The greyed "Haptic Feedback" row cannot be changed and is skipped.
             compare(seen, ["backButton", "Tile Icons", "Favorite Button", "Android App", "Change Name",
-                           "Export Database", "Import Database", "Import from CSV", "Export as CSV",
+                           "Export Database", "Import Database", "Password health", "Import from CSV", "Export as CSV",
                            "Delete Data (Accounts)", "Reset", "backButton"]);
 
             const state = page().settings;

@@ -330,10 +330,11 @@ Item {
             tryCompare(home(), "categoryList", ["BANK", "MAIL"]);
             const drawer = openDrawerByKeyboard();
             const entries = [];
-            for (let i = 0; i < 6; ++i)
+            for (let i = 0; i < 7; ++i)
                 entries.push(tab(false));
             compare(entries, ["drawerAdd", "drawerDelete", "drawerHome", "drawerCategories", "drawerSettings",
-                              "drawerAdd"]);
+                              "drawerPasswordHealth", "drawerAdd"]);
+            tab(true);
             tab(true);
             tab(true);
             compare(nameOf(focused()), "drawerCategories");
@@ -374,18 +375,20 @@ Item {
             keyClick(Qt.Key_Space);
             const drawer = findChild(stack.get(0), "homeDrawer");
             tryCompare(drawer, "position", 1.0);
-            // On an empty vault: Add, Home and Settings, round again.
+            // On an empty vault: Add, Home, Settings and Password health, round again.
             const seen = [];
-            for (let i = 0; i < 4; ++i) {
+            for (let i = 0; i < 5; ++i) {
                 seen.push(tab(false));
                 verify(focused().visualFocus, seen[i] + " shows its focus");
             }
-            compare(seen, ["drawerAdd", "drawerHome", "drawerSettings", "drawerAdd"]);
+            compare(seen, ["drawerAdd", "drawerHome", "drawerSettings", "drawerPasswordHealth", "drawerAdd"]);
             keyClick(Qt.Key_Escape);
             tryCompare(drawer, "visible", false);
             compare(Navigator.stack, ["Home"]);
 
             openDrawerByKeyboard();
+            tab(true);
+            compare(nameOf(focused()), "drawerPasswordHealth");
             tab(true);
             compare(nameOf(focused()), "drawerSettings");
             keyClick(Qt.Key_Return);

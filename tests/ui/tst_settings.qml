@@ -134,6 +134,7 @@ Item {
                 "Change Name",
                 "Export Database / Exports the database so you can use it at the Desktop App or do a backup.",
                 "Import Database / Make sure you import a database that is exported from this app. If not then the app will break.",
+                "Password health / Names the weak passwords and those used in more than one place.",
                 "Import from CSV / Adds the accounts of another password manager's or browser's CSV export.",
                 "Export as CSV / Saves the accounts as a CSV file that other password managers can import.",
                 "Delete Data (Accounts) / Permanently delete the only accounts from the database.",

@@ -145,6 +145,19 @@ class TestAccessibility : public QObject {
         QFAIL(qPrintable(
             QStringLiteral("\"%1\" is no masked field of %2 characters").arg(name).arg(secret.size())));
     }
+    // A shown node with this name has this description.
+    void expectDescribed(const QString& name, const QString& description) {
+        const auto nodes = AccessibilityAudit::named(m_nodes, name);
+        QStringList seen;
+        for (const AccessibleNode& node : nodes) {
+            if (node.shown && node.description == description)
+                return;
+            seen << AccessibilityAudit::describe(node) + QStringLiteral(" / ") + node.description +
+                        QStringLiteral(" / value: ") + node.value + QStringLiteral(" / text: ") + node.text;
+        }
+        QFAIL(qPrintable(QStringLiteral("\"%1\" is not described as \"%2\"; seen: %3")
+                             .arg(name, description, seen.join(QStringLiteral("; ")))));
+    }
     void expectAction(const QString& name, const QString& action) {
         const auto nodes = AccessibilityAudit::named(m_nodes, name);
         for (const AccessibleNode& node : nodes)
@@ -477,8 +490,8 @@ private slots:
         QVERIFY(drawerEntry);
         QTRY_VERIFY(drawerEntry->mapToScene(QPointF(0, 0)).x() >= 0);
         STEP(still());
-        STEP(audit(QStringLiteral("Home's drawer"),
-                   {"Navigation menu", "Alice", "Add", "Delete", "Home", "Categories", "Settings"}));
+        STEP(audit(QStringLiteral("Home's drawer"), {"Navigation menu", "Alice", "Add", "Delete", "Home",
+                                                     "Categories", "Settings", "Password health"}));
         STEP(expectRole(QStringLiteral("Categories"), QAccessible::ListItem));
         STEP(expectAction(QStringLiteral("Categories"), QAccessibleActionInterface::pressAction()));
 
@@ -568,6 +581,8 @@ private slots:
         STEP(audit(QStringLiteral("Tiler editing (masked)"),
                    {"Back", "Save", "Delete", "Password", "Show/Hide password"}));
         STEP(expectMasked(QStringLiteral("Password"), makeTile(QStringLiteral("Beta")).password));
+        // The meter under the field: one node, band and bits, nothing of the password.
+        STEP(expectDescribed(QStringLiteral("Password strength"), QStringLiteral("Poor, 27 bits")));
         editor->toggleHidden();
         STEP(audit(QStringLiteral("Tiler editing (shown)"), {"Password"}));
 
@@ -578,6 +593,19 @@ private slots:
         STEP(expectRole(QStringLiteral("Yes"), QAccessible::Button));
         editor->declineDelete();
         STEP(waitClosed(dialog));
+    }
+
+    void passwordHealthScreen() {
+        STEP(openHome());
+        home()->drawerPasswordHealth();
+        STEP(waitFor(QStringLiteral("passwordHealthPage")));
+        QTRY_VERIFY(item(QStringLiteral("healthRow_2")));
+        STEP(still());
+        STEP(audit(QStringLiteral("Password health"), {"PASSWORD HEALTH", "Back", "Alpha", "Beta", "Gamma"}));
+        STEP(expectRole(QStringLiteral("Alpha"), QAccessible::ListItem));
+        STEP(expectAction(QStringLiteral("Alpha"), QAccessibleActionInterface::pressAction()));
+        STEP(expectDescribed(QStringLiteral("Alpha"),
+                             QStringLiteral("alpha@example.org\nVery weak password")));
     }
 
     void settingsScreen() {

@@ -187,7 +187,7 @@ private slots:
         settle();
         QCOMPARE(state.tilesLength(), 0);
         QCOMPARE(state.view()->bodyView(), HomeView::Banner);
-        QCOMPARE(state.view()->drawerEntries(), (QStringList{"Add", "Home", "Settings"}));
+        QCOMPARE(state.view()->drawerEntries(), (QStringList{"Add", "Home", "Settings", "Password health"}));
     }
 
     void markLeftFromEarlierRunShowsWhenSwitchedOn() {

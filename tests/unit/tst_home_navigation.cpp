@@ -4,6 +4,8 @@
 #include "app/Navigator.h"
 #include "app/ProgressLog.h"
 #include "models/Preferences.h"
+#include "platform/Platform.h"
+#include "screens/PasswordHealthState.h"
 #include "tst_home_support.h"
 
 #include <QGuiApplication>
@@ -121,6 +123,68 @@ private slots:
         QCOMPARE(state.categoryList(), (QStringList{"BANK", "MAIL"}));
         QVERIFY(state.showCategories()); // the categories view stays
         QCOMPARE(state.view()->title(), QStringLiteral("CATEGORIES"));
+    }
+
+    // The drawer's last entry leads to the health report on desktop and phone alike; Home reloads
+    // when it closes.
+    void passwordHealthEntry_data() {
+        QTest::addColumn<int>("kind");
+        QTest::newRow("desktop") << int(Platform::Kind::Linux);
+        QTest::newRow("phone") << int(Platform::Kind::Android);
+    }
+    void passwordHealthEntry() {
+        QFETCH(int, kind);
+        Platform::setKind(static_cast<Platform::Kind>(kind));
+        seed({"A"});
+        HomeState state;
+        state.initState();
+        settle();
+        QCOMPARE(state.view()->drawerEntries().last(), QStringLiteral("Password health"));
+        const int impulses = m_fakes.haptics.impulses;
+        state.drawerPasswordHealth();
+        settle();
+        Platform::setKind(Platform::Kind::Linux);
+        QCOMPARE(Navigator::instance()->stack(), (QStringList{"Home", "PasswordHealth"}));
+        QCOMPARE(m_fakes.haptics.impulses, impulses + 1); // as every drawer entry
+        seed({"B"}, {}, {2});
+        QVERIFY(Navigator::instance()->back());
+        settle();
+        QCOMPARE(names(*state.cardList()), (QStringList{"A", "B"}));
+    }
+
+    // A row of the report opens its tile in the editor as a card does: only that tile marked, the
+    // same progress line; closing the editor clears the mark and checks again.
+    void healthRowOpensEditorOnThatTile() {
+        seed({"A", "B", "C"});
+        markEditing(QStringLiteral("A"));
+        Navigator::instance()->setRoot(Screens::PasswordHealth);
+        PasswordHealthState health;
+        health.initState();
+        settle();
+        QTRY_VERIFY(!health.busy());
+        QCOMPARE(health.rows()->count(), 3); // "secret-…" passwords are weak
+        const int row = int(std::find_if(health.rows()->rows().begin(), health.rows()->rows().end(),
+                                         [](const HealthRow& r) { return r.name == QLatin1String("B"); }) -
+                            health.rows()->rows().begin());
+        const Tile b = storedByName("B");
+        health.openRow(row);
+        settle();
+        QVERIFY(m_lines.contains(QStringLiteral("Editing Tile %1 with name B").arg(*b.id)));
+        QCOMPARE(Navigator::instance()->top(), QStringLiteral("Tiler"));
+        QCOMPARE(editingNames(), QStringList{QStringLiteral("B")});
+        QCOMPARE(editorOpens().value_or(QString()), QStringLiteral("B"));
+        // Fixed meanwhile: the report drops the row once the editor has closed.
+        Tile fixed = storedByName("B");
+        fixed.password = QStringLiteral("qG7#vL9!xP2@mZ5$");
+        QCoro::waitFor(DB::updateTiles(fixed)); // the mark stays as the editor left it
+        QVERIFY(Navigator::instance()->back());
+        settle();
+        QTRY_VERIFY(!health.busy());
+        QCOMPARE(editingNames(), QStringList{});
+        QCOMPARE(health.rows()->count(), 2);
+        for (const HealthRow& r : health.rows()->rows())
+            QVERIFY(r.name != QLatin1String("B"));
+        QCOMPARE(health.summary(), QStringLiteral("2 of 3 passwords need attention."));
     }
 
     void settingsClosedReloads_data() {

@@ -168,17 +168,20 @@ private slots:
         QTest::addColumn<QStringList>("categories");
         QTest::addColumn<QString>("view");
         QTest::addColumn<QStringList>("entries");
-        QTest::newRow("empty vault") << QStringList{} << "" << QStringList{"Add", "Home", "Settings"};
+        QTest::newRow("empty vault") << QStringList{} << ""
+                                     << QStringList{"Add", "Home", "Settings", "Password health"};
         QTest::newRow("tiles without categories")
-            << QStringList{"", ""} << "" << QStringList{"Add", "Delete", "Home", "Settings"};
+            << QStringList{"", ""} << ""
+            << QStringList{"Add", "Delete", "Home", "Settings", "Password health"};
         QTest::newRow("one category is enough")
             << QStringList{"MAIL", ""} << ""
-            << QStringList{"Add", "Delete", "Home", "Categories", "Settings"};
+            << QStringList{"Add", "Delete", "Home", "Categories", "Settings", "Password health"};
         QTest::newRow("categories view hides Delete")
-            << QStringList{"MAIL"} << "categories" << QStringList{"Add", "Home", "Categories", "Settings"};
+            << QStringList{"MAIL"} << "categories"
+            << QStringList{"Add", "Home", "Categories", "Settings", "Password health"};
         QTest::newRow("filtered list keeps Delete")
             << QStringList{"MAIL"} << "choose:MAIL"
-            << QStringList{"Add", "Delete", "Home", "Categories", "Settings"};
+            << QStringList{"Add", "Delete", "Home", "Categories", "Settings", "Password health"};
     }
     void drawerEntries() {
         QFETCH(QStringList, categories);
@@ -240,7 +243,7 @@ private slots:
         settle();
         QCOMPARE(state.view()->bodyView(), HomeView::Banner);
         QCOMPARE(state.view()->title(), QStringLiteral("HOME"));
-        QCOMPARE(state.view()->drawerEntries(), (QStringList{"Add", "Home", "Settings"}));
+        QCOMPARE(state.view()->drawerEntries(), (QStringList{"Add", "Home", "Settings", "Password health"}));
     }
 
     void filterIsExactAndTurningItOffReloadsNothing() {

@@ -39,7 +39,7 @@ private slots:
         HomeView view;
         QCOMPARE(view.title(), QStringLiteral("HOME"));
         QCOMPARE(view.bodyView(), HomeView::Banner);
-        QCOMPARE(view.drawerEntries(), (QStringList{"Add", "Home", "Settings"}));
+        QCOMPARE(view.drawerEntries(), (QStringList{"Add", "Home", "Settings", "Password health"}));
         QVERIFY(view.heartShown());
         QVERIFY(view.showTileIcon());
     }
@@ -49,17 +49,19 @@ private slots:
         QTest::addColumn<QString>("title");
         QTest::addColumn<HomeView::Body>("body");
         QTest::addColumn<QStringList>("entries");
-        const QStringList all{"Add", "Delete", "Home", "Categories", "Settings"};
+        const QStringList all{"Add", "Delete", "Home", "Categories", "Settings", "Password health"};
         QTest::newRow("empty vault, categories view")
             << QStringList{"categories"} << "CATEGORIES" << HomeView::Banner
-            << QStringList{"Add", "Home", "Settings"};
-        QTest::newRow("tiles, no categories") << QStringList{"tiles:2"} << "HOME" << HomeView::Full
-                                              << QStringList{"Add", "Delete", "Home", "Settings"};
+            << QStringList{"Add", "Home", "Settings", "Password health"};
+        QTest::newRow("tiles, no categories")
+            << QStringList{"tiles:2"} << "HOME" << HomeView::Full
+            << QStringList{"Add", "Delete", "Home", "Settings", "Password health"};
         QTest::newRow("one category is enough")
             << QStringList{"tiles:2", "categoryList:MAIL"} << "HOME" << HomeView::Full << all;
         QTest::newRow("categories view hides Delete")
             << QStringList{"tiles:2", "categoryList:MAIL", "categories"} << "CATEGORIES"
-            << HomeView::Categories << QStringList{"Add", "Home", "Categories", "Settings"};
+            << HomeView::Categories
+            << QStringList{"Add", "Home", "Categories", "Settings", "Password health"};
         QTest::newRow("filtered list keeps Delete")
             << QStringList{"tiles:2", "categoryList:MAIL", "filter:MAIL"} << "MAIL" << HomeView::Filtered
             << all;
@@ -67,9 +69,10 @@ private slots:
                                     << "HOME" << HomeView::Full << all;
         QTest::newRow("filter emptied by deleting still lists")
             << QStringList{"tiles:2", "filter:MAIL", "tiles:1"} << "MAIL" << HomeView::Filtered
-            << QStringList{"Add", "Delete", "Home", "Settings"};
-        QTest::newRow("last tile gone: banner") << QStringList{"tiles:2", "filter:MAIL", "tiles:0"} << "MAIL"
-                                                << HomeView::Banner << QStringList{"Add", "Home", "Settings"};
+            << QStringList{"Add", "Delete", "Home", "Settings", "Password health"};
+        QTest::newRow("last tile gone: banner")
+            << QStringList{"tiles:2", "filter:MAIL", "tiles:0"} << "MAIL" << HomeView::Banner
+            << QStringList{"Add", "Home", "Settings", "Password health"};
     }
     void shows() {
         QFETCH(QStringList, steps);

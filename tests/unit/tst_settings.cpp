@@ -115,6 +115,7 @@ private slots:
             "action|Import Database|Make sure you import a database that is exported from this app. If not "
             "then "
             "the app will break.||0|true",
+            "action|Password health|Names the weak passwords and those used in more than one place.||0|true",
             "action|Import from CSV|Adds the accounts of another password manager's or browser's CSV "
             "export.||0|true",
             "action|Export as CSV|Saves the accounts as a CSV file that other password managers can "
