@@ -3,6 +3,10 @@
 // rows, already mapped and encoded, through raw sqlite3 in one transaction on the same file (the
 // floor). While DB works, a timer on the UI thread measures how long that thread is ever kept from
 // its events: the parsing and the inserts run on the database worker.
+//
+// Then the memory of reading large files, each in a child process of its own (`--memory KIND`):
+// a 1,000,000-row file of short rows and a file of one 45 MB field, read through DB::planCsvImport;
+// the peak resident memory it added beside the file's size.
 #include "../tests/support/Await.h"
 #include "models/CsvImport.h"
 #include "models/DB.h"
@@ -11,6 +15,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -35,6 +40,66 @@ QByteArray keepassxcExport(int rows) {
                "\",\"\",\"0\",\"2024-05-01T10:00:00Z\",\"2024-05-01T10:00:00Z\"\n";
     }
     return csv;
+}
+
+// A generic export of short rows (name, user name, password), as a large browser export has them.
+QByteArray shortRows(int rows) {
+    QByteArray csv = "name,username,password\n";
+    csv.reserve(qsizetype(rows) * 26);
+    for (int i = 0; i < rows; ++i) {
+        const QByteArray n = QByteArray::number(i);
+        csv.append("Site ").append(n).append(",u").append(n).append(",p");
+        csv.append(QByteArray::number(qint64(i) * 7919 % 1000003)).append('\n');
+    }
+    return csv;
+}
+
+// One record whose notes are a single quoted field of `bytes` bytes.
+QByteArray oneLargeField(qsizetype bytes) {
+    QByteArray csv = "name,username,password,notes\nBig,user,pass,\"";
+    csv += QByteArray(bytes, 'n');
+    csv += "\"\n";
+    return csv;
+}
+
+qint64 statusKb(const char* key) {
+    QFile file(QStringLiteral("/proc/self/status"));
+    if (!file.open(QIODevice::ReadOnly))
+        return -1;
+    const QList<QByteArray> lines = file.readAll().split('\n');
+    for (const QByteArray& line : lines)
+        if (line.startsWith(key))
+            return line.mid(qstrlen(key)).trimmed().split(' ').value(0).toLongLong();
+    return -1;
+}
+
+// In a child process: reads the file through DB and prints the figures.
+int measureMemory(const QByteArray& kind) {
+    QTemporaryDir dir;
+    QDir::setCurrent(dir.path());
+    const QString path = QDir(dir.path()).filePath(QStringLiteral("big.csv"));
+    qsizetype fileBytes = 0;
+    {
+        const QByteArray csv = kind == "field" ? oneLargeField(45LL * 1000 * 1000) : shortRows(1000000);
+        QFile out(path);
+        if (!out.open(QIODevice::WriteOnly) || out.write(csv) != csv.size())
+            return 1;
+        fileBytes = csv.size();
+    }
+    awaitTask(DB::initDB());
+    // The file's text is out of this process's memory now (written and freed); what is resident
+    // from here on is the program and the vault.
+    const qint64 before = statusKb("VmRSS:");
+    QElapsedTimer clock;
+    clock.start();
+    const CsvImportPlan plan = awaitTask(DB::planCsvImport(path));
+    const double ms = clock.nsecsElapsed() / 1e6;
+    const qint64 peak = statusKb("VmHWM:");
+    std::printf("%lld %lld %lld %lld %.1f\n", static_cast<long long>(fileBytes),
+                static_cast<long long>(before), static_cast<long long>(peak),
+                static_cast<long long>(plan.tiles.size()), ms);
+    DB::shutdown();
+    return 0;
 }
 
 double median(std::vector<double> v) {
@@ -93,6 +158,8 @@ double rawInsert(const QString& path, const std::vector<Encoded>& rows) {
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
+    if (argc == 3 && qstrcmp(argv[1], "--memory") == 0)
+        return measureMemory(argv[2]);
     QTemporaryDir dir;
     QDir::setCurrent(dir.path());
     const int rows = argc > 1 ? std::max(1, std::atoi(argv[1])) : 10000;
@@ -155,5 +222,35 @@ int main(int argc, char** argv) {
     std::printf("  ratio DB / raw:                             %8.2f\n", median(dbTotal) / median(raw));
     std::printf("  longest UI-thread pause during the import:  %8.1f  (worst run %.1f)\n", median(uiPause),
                 *std::max_element(uiPause.begin(), uiPause.end()));
+    std::printf("  DB total, all runs (ms):                   ");
+    for (double v : dbTotal)
+        std::printf(" %.1f", v);
+    std::printf("\n  raw, all runs (ms):                        ");
+    for (double v : raw)
+        std::printf(" %.1f", v);
+    std::printf("\n");
+
+    // Memory while large files are read (planCsvImport: read, parse, check), each in a fresh process.
+    std::printf(
+        "\nReading large files (DB::planCsvImport), peak resident memory (goal: added <= 4x the file)\n");
+    for (const char* kind : {"rows", "field"}) {
+        QProcess child;
+        child.start(QCoreApplication::applicationFilePath(),
+                    {QStringLiteral("--memory"), QString::fromLatin1(kind)});
+        child.waitForFinished(600000);
+        const QList<QByteArray> f = child.readAllStandardOutput().trimmed().split(' ');
+        if (f.size() != 5) {
+            std::printf("  %s: failed\n", kind);
+            continue;
+        }
+        const double fileMb = f[0].toDouble() / 1e6;
+        const double beforeMb = f[1].toDouble() / 1024.0;
+        const double peakMb = f[2].toDouble() / 1024.0;
+        std::printf("  %-34s file %6.1f MB, %lld tiles, %.0f ms; resident before %5.1f MB, peak %6.1f MB: "
+                    "added %6.1f MB = %.2fx the file (peak %.2fx)\n",
+                    qstrcmp(kind, "rows") == 0 ? "1,000,000 short rows" : "one 45 MB field", fileMb,
+                    f[3].toLongLong(), f[4].toDouble(), beforeMb, peakMb, peakMb - beforeMb,
+                    (peakMb - beforeMb) * 1.048576 / fileMb, peakMb * 1.048576 / fileMb);
+    }
     return 0;
 }
