@@ -24,6 +24,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <stdexcept>
 #include <vector>
 
@@ -102,6 +103,14 @@ int measureMemory(const QByteArray& kind) {
     return 0;
 }
 
+// CPU time of this process (every thread) in ms: unlike the wall clock, it leaves out the waits for
+// the disk's flushes, which other programs on a busy machine make long and uneven.
+double cpuMs() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
+
 double median(std::vector<double> v) {
     std::sort(v.begin(), v.end());
     return v[v.size() / 2];
@@ -173,7 +182,7 @@ int main(int argc, char** argv) {
     out.close();
     const QString vault = awaitTask(DB::initDB());
 
-    std::vector<double> parse, dbTotal, raw, uiPause;
+    std::vector<double> parse, dbTotal, raw, uiPause, dbCpu, rawCpu;
     qsizetype added = 0;
     for (int run = 0; run < runs; ++run) {
         // Parsing alone (no file, no vault), for the breakdown.
@@ -194,9 +203,11 @@ int main(int argc, char** argv) {
         sinceTick.start();
         ticker.start();
         clock.restart();
+        double cpu = cpuMs();
         const CsvImportPlan plan = awaitTask(DB::planCsvImport(csvPath));
         awaitTask(DB::appendTiles(plan.tiles));
         dbTotal.push_back(clock.nsecsElapsed() / 1e6);
+        dbCpu.push_back(cpuMs() - cpu);
         ticker.stop();
         uiPause.push_back(longest);
         added = plan.tiles.size();
@@ -208,7 +219,9 @@ int main(int argc, char** argv) {
         for (const Tile& t : alone.tiles)
             encoded.push_back({t.category.value_or(QString()).toUtf8(), t.name.toUtf8(), t.username.toUtf8(),
                                t.password.toUtf8(), t.notes.toUtf8()});
+        cpu = cpuMs();
         raw.push_back(rawInsert(vault, encoded));
+        rawCpu.push_back(cpuMs() - cpu);
         awaitTask(DB::deleteAccounts());
     }
     DB::shutdown();
@@ -219,7 +232,10 @@ int main(int argc, char** argv) {
     std::printf("  parse + map + check (in memory, no vault):  %8.1f\n", median(parse));
     std::printf("  DB: read, parse, check, one transaction:    %8.1f\n", median(dbTotal));
     std::printf("  raw sqlite3: same rows, one transaction:    %8.1f\n", median(raw));
-    std::printf("  ratio DB / raw:                             %8.2f\n", median(dbTotal) / median(raw));
+    std::printf("  ratio DB / raw:                             %8.2f  (goal <= 2)\n",
+                median(dbTotal) / median(raw));
+    std::printf("  CPU: DB %.1f, raw %.1f, ratio %.2f (the disk's flushes left out)\n", median(dbCpu),
+                median(rawCpu), median(dbCpu) / median(rawCpu));
     std::printf("  longest UI-thread pause during the import:  %8.1f  (worst run %.1f)\n", median(uiPause),
                 *std::max_element(uiPause.begin(), uiPause.end()));
     std::printf("  DB total, all runs (ms):                   ");

@@ -104,14 +104,13 @@ TileBatch::~TileBatch() {
 }
 
 void TileBatch::wipe() {
-    // Only a block of its own: a shared copy's bytes are still in use.
+    // Only a block of its own: a shared copy's bytes are still in use. Bytes past the size never
+    // held a record (what resize() drops is zeroed there), so the room reserved is left untouched.
     if (!m_data.isDetached())
         return;
-    if (m_data.capacity() > 0) {
-        volatile char* bytes = m_data.data();
-        for (qsizetype i = 0; i < m_data.capacity(); ++i)
-            bytes[i] = 0;
-    }
+    volatile char* bytes = m_data.data();
+    for (qsizetype i = 0; i < m_data.size(); ++i)
+        bytes[i] = 0;
 }
 
 void TileBatch::append(const Tile& tile) {

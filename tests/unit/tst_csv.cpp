@@ -308,12 +308,25 @@ private slots:
         QTest::newRow("nothing obvious") << "Example"
                                          << ""
                                          << "person";
+        QTest::newRow("upper case, digits and hyphens") << "MY BANK 24-7"
+                                                        << ""
+                                                        << "account balance";
+        QTest::newRow("a word after punctuation") << "login.GitHub.com:443"
+                                                  << ""
+                                                  << "code";
+        QTest::newRow("hyphenated words are one word") << "e-mail"
+                                                       << ""
+                                                       << "email";
     }
     void icons() {
         QFETCH(QString, name);
         QFETCH(QString, category);
         QFETCH(QString, icon);
         QCOMPARE(IconTable::nameFor(IconKeywords::iconFor(name, category)), icon);
+        // Plain ASCII is read on a path of its own: with one more word of other letters the
+        // answer is the same.
+        QCOMPARE(IconTable::nameFor(IconKeywords::iconFor(name + QStringLiteral(" Ünï"), category)), icon);
+        QCOMPARE(IconTable::nameFor(IconKeywords::iconFor(name, category + QStringLiteral(" ÉÉ"))), icon);
     }
 
     // Every icon the keyword table can answer is one of the offered set.
