@@ -69,7 +69,18 @@ void TileFinder::appendFolded(QByteArray& out, QStringView text) {
     for (qsizetype i = 0; i < length; ++i) {
         const char16_t c = chars[i];
         if (c < 0x80) {
-            out.append(char(c >= u'A' && c <= u'Z' ? c + 32 : c));
+            // A run of ASCII (most of any text) written in one go, lower-cased.
+            qsizetype end = i + 1;
+            while (end < length && chars[end] < 0x80)
+                ++end;
+            const qsizetype at = out.size();
+            out.resize(at + (end - i));
+            char* to = out.data() + at;
+            for (qsizetype k = i; k < end; ++k) {
+                const char16_t a = chars[k];
+                *to++ = char(a >= u'A' && a <= u'Z' ? a + 32 : a);
+            }
+            i = end - 1;
         } else if (QChar::isHighSurrogate(c) && i + 1 < length && QChar::isLowSurrogate(chars[i + 1])) {
             // Beyond the first plane: case folded only.
             const char32_t point = QChar::toCaseFolded(QChar::surrogateToUcs4(c, chars[i + 1]));
