@@ -237,3 +237,11 @@ QByteArray TileBatch::identityOf(const Tile& tile) {
     put(identity, tile.password);
     return identity;
 }
+
+QList<Tile> TileBatch::toList() const {
+    QList<Tile> tiles;
+    tiles.reserve(size());
+    for (qsizetype i = 0; i < size(); ++i)
+        tiles << at(i);
+    return tiles;
+}

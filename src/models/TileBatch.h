@@ -75,6 +75,10 @@ public:
     QByteArrayView identity(qsizetype at) const;
     Tile at(qsizetype at) const;
     Tile operator[](qsizetype index) const { return at(index); }
+    // Every record read back, in order (a list of tiles is where one is needed, e.g. to write
+    // them out again); converts implicitly, as the plan's tiles were such a list before.
+    QList<Tile> toList() const;
+    operator QList<Tile>() const { return toList(); }
     const_iterator begin() const { return {this, 0}; }
     const_iterator end() const { return {this, size()}; }
 

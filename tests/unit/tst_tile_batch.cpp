@@ -64,6 +64,10 @@ private slots:
             iterated << tile;
         QCOMPARE(iterated.size(), tiles.size());
         QCOMPARE(iterated[1], tiles[1]);
+        const QList<Tile> list = batch;
+        QCOMPARE(list.size(), tiles.size());
+        QCOMPARE(list[1], tiles[1]);
+        QCOMPARE(batch.toList().first(), tiles.first());
     }
 
     void resizeAndClear() {
