@@ -1,9 +1,12 @@
-// The finder at 10,000 tiles with 200-character notes: from a key press in the "Find" field to the
-// frame that shows its results (the real Home.qml and FindDialog.qml, software scene graph), and
-// the memory of what the finder keeps (its own count of bytes, and the resident memory it added).
+// The finder at 10, 10,000 and 100,000 tiles with 200-character notes, typed as a person types:
+// key events into the real window (Home.qml and FindDialog.qml, software scene graph), each timed
+// from the key press to the frame that shows its results settled, and the memory of what the
+// finder keeps (its own count of bytes, and the resident memory it added).
 //
-// Run without arguments; prints a small table. QT_QPA_PLATFORM and QT_QUICK_BACKEND default to
-// offscreen and software.
+// Run without arguments: each size runs in a child process of its own and a table is printed.
+// `bench_find --size N` runs one size. BENCH_SIZES (e.g. "10,100000") chooses the sizes,
+// BENCH_ROUNDS the runs per size (the table shows the medians of each figure over the runs).
+// QT_QPA_PLATFORM and QT_QUICK_BACKEND default to offscreen and software.
 
 #include "BenchFrames.h"
 #include "app/Navigator.h"
@@ -18,6 +21,7 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QProcess>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQmlExtensionPlugin>
@@ -26,6 +30,7 @@
 #include <QQuickView>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTimer>
 
 #include <sqlite3.h>
@@ -34,12 +39,11 @@
 #include <cstdio>
 #include <ctime>
 #include <functional>
+#include <map>
 
 Q_IMPORT_QML_PLUGIN(TesselyPlugin)
 
 namespace {
-
-const int tileCount = 10000;
 
 double elapsedMs(const QElapsedTimer& timer) {
     return double(timer.nsecsElapsed()) / 1e6;
@@ -148,13 +152,12 @@ double keystroke(QQuickWindow* window, int key, const QString& text) {
     return wall;
 }
 
-} // namespace
+void result(const char* name, double value) {
+    std::fprintf(stderr, "RESULT %s %.3f\n", name, value);
+    std::fflush(stderr);
+}
 
-int main(int argc, char** argv) {
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (!qEnvironmentVariableIsSet("QT_QUICK_BACKEND"))
-        qputenv("QT_QUICK_BACKEND", "software");
+int runSize(int argc, char** argv, int tileCount) {
     QTemporaryDir dir;
     QDir::setCurrent(dir.path());
     qputenv("XDG_CONFIG_HOME", dir.filePath(QStringLiteral("config")).toLocal8Bit());
@@ -236,25 +239,120 @@ int main(int argc, char** argv) {
             searchOnly << elapsedMs(timer);
         }
     }
+    // The matching alone: the finder's answers, with no model or view around them.
+    QList<double> matchOnly;
+    for (const QString& query : queries) {
+        for (qsizetype i = 1; i <= query.size(); ++i) {
+            timer.restart();
+            const QList<int> found = home->finder()->finder().find(query.left(i));
+            matchOnly << elapsedMs(timer);
+            if (found.size() > tileCount)
+                return 2;
+        }
+    }
     frames.removeAll(-1);
 
-    std::printf("Finder at %d tiles (200-character notes); QT_QPA_PLATFORM=%s, QT_QUICK_BACKEND=%s\n\n",
-                tileCount, qgetenv("QT_QPA_PLATFORM").constData(), qgetenv("QT_QUICK_BACKEND").constData());
-    std::printf("%-44s %10.2f\n", "first key on Home -> dialog opened, ms", openMs);
-    std::printf("%-44s %10d\n", "keystrokes timed", int(frames.size()));
-    std::printf("%-44s %10.2f\n", "keystroke -> results drawn, median ms", percentile(frames, 0.5));
-    std::printf("%-44s %10.2f   (goal <= 16)\n", "keystroke -> results drawn, p95 ms",
-                percentile(frames, 0.95));
-    std::printf("%-44s %10.2f\n", "keystroke -> results drawn, max ms",
-                frames.isEmpty() ? 0 : *std::max_element(frames.begin(), frames.end()));
-    std::printf("%-44s %10.2f\n", "keystroke -> results drawn, CPU median ms", percentile(keyCpu, 0.5));
-    std::printf("%-44s %10.2f\n", "keystroke -> results drawn, CPU p95 ms", percentile(keyCpu, 0.95));
-    std::printf("%-44s %10.2f\n", "search alone (no drawing), p95 ms", percentile(searchOnly, 0.95));
-    std::printf("%-44s %10.2f\n", "taking 10,000 tiles in (first opening), ms", percentile(loads, 0.5));
-    std::printf("%-44s %10.0f\n", "finder data, KiB (own count)", double(finderBytes) / 1024.0);
-    std::printf("%-44s %10lld\n", "resident memory added by opening, KiB",
-                static_cast<long long>(rssOpen - rssBefore));
-    std::printf("%-44s %10lld\n", "resident memory, KiB", static_cast<long long>(statusKb("VmRSS:")));
+    result("open_ms", openMs);
+    result("keys", double(frames.size()));
+    result("key_frame_p50_ms", percentile(frames, 0.5));
+    result("key_frame_p95_ms", percentile(frames, 0.95));
+    result("key_frame_max_ms", frames.isEmpty() ? 0 : *std::max_element(frames.begin(), frames.end()));
+    result("key_cpu_p50_ms", percentile(keyCpu, 0.5));
+    result("key_cpu_p95_ms", percentile(keyCpu, 0.95));
+    result("search_p50_ms", percentile(searchOnly, 0.5));
+    result("search_p95_ms", percentile(searchOnly, 0.95));
+    result("match_p50_ms", percentile(matchOnly, 0.5));
+    result("match_p95_ms", percentile(matchOnly, 0.95));
+    result("take_in_ms", percentile(loads, 0.5));
+    result("finder_kb", double(finderBytes) / 1024.0);
+    result("rss_added_kb", double(rssOpen - rssBefore));
+    result("rss_kb", double(statusKb("VmRSS:")));
     DB::shutdown();
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (!qEnvironmentVariableIsSet("QT_QUICK_BACKEND"))
+        qputenv("QT_QUICK_BACKEND", "software");
+    if (argc == 3 && qstrcmp(argv[1], "--size") == 0)
+        return runSize(argc, argv, QByteArray(argv[2]).toInt());
+
+    QCoreApplication app(argc, argv);
+    QList<int> sizes{10, 10000, 100000};
+    if (qEnvironmentVariableIsSet("BENCH_SIZES")) {
+        sizes.clear();
+        for (const QString& size : qEnvironmentVariable("BENCH_SIZES").split(QLatin1Char(',')))
+            sizes << size.toInt();
+    }
+    const int rounds =
+        qEnvironmentVariableIntValue("BENCH_ROUNDS") > 0 ? qEnvironmentVariableIntValue("BENCH_ROUNDS") : 3;
+    // Each size runs several times, interleaved, in fresh processes.
+    std::map<int, std::map<QString, QList<double>>> samples;
+    for (int round = 0; round < rounds; ++round) {
+        for (int n : sizes) {
+            QProcess child;
+            child.setProcessChannelMode(QProcess::SeparateChannels);
+            child.start(QCoreApplication::applicationFilePath(),
+                        {QStringLiteral("--size"), QString::number(n)});
+            child.waitForFinished(1800000);
+            const QString err = QString::fromLocal8Bit(child.readAllStandardError());
+            for (const QString& line : err.split(QLatin1Char('\n'))) {
+                const QStringList parts = line.split(QLatin1Char(' '));
+                if (parts.size() == 3 && parts[0] == QLatin1String("RESULT"))
+                    samples[n][parts[1]] << parts[2].toDouble();
+                else if (!line.trimmed().isEmpty() && !line.startsWith(QLatin1String("QStandardPaths")))
+                    std::fprintf(stderr, "[%d] %s\n", n, qPrintable(line));
+            }
+            if (child.exitCode() != 0)
+                std::fprintf(stderr, "size %d failed (exit %d)\n", n, child.exitCode());
+        }
+    }
+
+    struct Row {
+        const char* name;
+        const char* label;
+        const char* goal;
+    };
+    const Row rows[] = {
+        {"open_ms", "first key on Home -> dialog opened, ms", ""},
+        {"keys", "keystrokes timed per run", ""},
+        {"key_frame_p50_ms", "key -> results drawn, median ms", ""},
+        {"key_frame_p95_ms", "key -> results drawn, p95 ms", "  (goal <= 16)"},
+        {"key_frame_max_ms", "key -> results drawn, max ms", ""},
+        {"key_cpu_p50_ms", "key -> results drawn, CPU median ms", ""},
+        {"key_cpu_p95_ms", "key -> results drawn, CPU p95 ms", ""},
+        {"search_p50_ms", "query -> model and view, no drawing, p50", ""},
+        {"search_p95_ms", "query -> model and view, no drawing, p95", ""},
+        {"match_p50_ms", "matching alone (no model), median ms", ""},
+        {"match_p95_ms", "matching alone (no model), p95 ms", ""},
+        {"take_in_ms", "taking the tiles in (first opening), ms", ""},
+        {"finder_kb", "finder data, KiB (own count)", ""},
+        {"rss_added_kb", "resident memory added by opening, KiB", ""},
+        {"rss_kb", "resident memory, KiB", ""},
+    };
+    double load[3] = {};
+    if (QFile file(QStringLiteral("/proc/loadavg")); file.open(QIODevice::ReadOnly))
+        std::sscanf(file.readAll().constData(), "%lf %lf %lf", &load[0], &load[1], &load[2]);
+    std::printf("Finder, 200-character notes; medians of %d runs per size; QT_QPA_PLATFORM=%s, "
+                "QT_QUICK_BACKEND=%s; load average %.2f (%d cores)\n\n",
+                rounds, qgetenv("QT_QPA_PLATFORM").constData(), qgetenv("QT_QUICK_BACKEND").constData(),
+                load[0], QThread::idealThreadCount());
+    std::printf("%-42s", "figure");
+    for (int n : sizes)
+        std::printf("%14s", qPrintable(QStringLiteral("%1 tiles").arg(n)));
+    std::printf("\n");
+    for (const Row& row : rows) {
+        std::printf("%-42s", row.label);
+        for (int n : sizes) {
+            QList<double> values = samples[n][QString::fromLatin1(row.name)];
+            std::sort(values.begin(), values.end());
+            std::printf("%14.2f", values.isEmpty() ? 0.0 : values[values.size() / 2]);
+        }
+        std::printf("%s\n", row.goal);
+    }
     return 0;
 }

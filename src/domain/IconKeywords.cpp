@@ -4,6 +4,8 @@
 
 #include <QHash>
 
+#include <algorithm>
+
 namespace {
 
 const QHash<QString, qint64>& table() {
@@ -51,7 +53,30 @@ const QHash<QString, qint64>& table() {
     return words;
 }
 
+// The same for text that is all ASCII, without a lower-case copy of it: one buffer for the word.
+qint64 firstKnownAsciiWord(QStringView text) {
+    QString word;
+    word.reserve(16);
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i <= n; ++i) {
+        const char16_t c = i < n ? text[i].unicode() : u' ';
+        const bool letter = (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
+        if (letter || (c >= u'0' && c <= u'9') || c == u'-') {
+            word.append(QChar(c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c));
+            continue;
+        }
+        if (!word.isEmpty()) {
+            if (const qint64 icon = table().value(word, 0))
+                return icon;
+            word.resize(0);
+        }
+    }
+    return 0;
+}
+
 qint64 firstKnownWord(const QString& text) {
+    if (std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 0x80; }))
+        return firstKnownAsciiWord(text);
     // Words are runs of letters, digits and hyphens ("mail.example.org" has three).
     const QString lower = text.toLower();
     qsizetype start = 0;

@@ -5,15 +5,11 @@
 #include "models/CsvParser.h"
 #include "models/CsvText.h"
 #include "models/CsvTileMapper.h"
+#include "models/TileIdentitySet.h"
 
 #include <QSet>
 
 namespace {
-
-// What makes two accounts the same: name, user name and password.
-QString identity(const Tile& tile) {
-    return tile.name + QChar(0) + tile.username + QChar(0) + tile.password;
-}
 
 QString unknownHeader() {
     return QStringLiteral("Tessely does not know the columns of this CSV file: its first row must name at "
@@ -24,46 +20,66 @@ QString unknownHeader() {
 } // namespace
 
 CsvImportPlan CsvImport::plan(const QByteArray& bytes, const QList<Tile>& existing) {
-    const QString text = CsvText::decode(bytes);
-    const QList<QStringList> records = CsvParser::parse(text);
-    if (records.isEmpty())
-        throw CsvError(CsvError::notCsv());
-    const std::optional<CsvFormat> format = CsvFormat::recognise(records.first());
-    if (!format)
-        throw CsvError(unknownHeader());
+    // UTF-8 is read straight from the file's bytes; only UTF-16 is decoded first.
+    const std::optional<QByteArrayView> utf8 = CsvText::utf8(bytes);
+    const QString text = utf8 ? QString() : CsvText::decode(bytes);
 
     CsvImportPlan plan;
-    plan.formatName = format->name();
-    QSet<QString> inVault;
+    // What the file's size tells of the records: each takes about its line and a few bytes more.
+    const qsizetype lines = utf8 ? utf8->count('\n') + 1 : text.count(QLatin1Char('\n')) + 1;
+    plan.tiles.reserve(lines, (utf8 ? utf8->size() : text.size()) + lines * 16 + 4096);
+
+    QSet<QByteArray> inVault;
     inVault.reserve(existing.size());
     for (const Tile& tile : existing)
-        inVault.insert(identity(tile));
-    QSet<QString> seen;
-    seen.reserve(records.size());
-    plan.tiles.reserve(records.size() - 1);
-    for (qsizetype i = 1; i < records.size(); ++i) {
+        inVault.insert(TileBatch::identityOf(tile));
+    TileIdentitySet seen(plan.tiles, lines);
+
+    qsizetype records = 0;
+    std::optional<CsvFormat> format;
+    auto take = [&](QStringList& record) {
+        if (records++ == 0) {
+            format = CsvFormat::recognise(record);
+            return;
+        }
+        // An unknown header refuses the file, once the whole text is known to be readable.
+        if (!format)
+            return;
         Tile tile;
-        switch (CsvTileMapper::map(*format, records[i], tile)) {
+        const CsvTileMapper::Outcome outcome = CsvTileMapper::map(*format, record, tile);
+        // The fields the tile does not share go now, before it is encoded.
+        record.clear();
+        switch (outcome) {
         case CsvTileMapper::Empty:
             ++plan.empty;
-            continue;
+            return;
         case CsvTileMapper::NotLogin:
             ++plan.notLogins;
-            continue;
+            return;
         case CsvTileMapper::Mapped:
             break;
         }
-        const QString id = identity(tile);
-        if (inVault.contains(id)) {
+        const qsizetype added = plan.tiles.size();
+        plan.tiles.append(tile);
+        const QByteArrayView identity = plan.tiles.identity(added);
+        if (inVault.contains(identity.toByteArray())) {
             ++plan.inVault;
-            continue;
-        }
-        if (seen.contains(id)) {
+            plan.tiles.resize(added);
+        } else if (seen.contains(identity)) {
             ++plan.repeated;
-            continue;
+            plan.tiles.resize(added);
+        } else {
+            seen.add(added);
         }
-        seen.insert(id);
-        plan.tiles << tile;
-    }
+    };
+    if (utf8)
+        CsvParser::parse(*utf8, CsvParser::detectSeparator(*utf8), take);
+    else
+        CsvParser::parse(text, CsvParser::detectSeparator(text), take);
+    if (records == 0)
+        throw CsvError(CsvError::notCsv());
+    if (!format)
+        throw CsvError(unknownHeader());
+    plan.formatName = format->name();
     return plan;
 }

@@ -1,16 +1,17 @@
 #pragma once
 
-#include "models/Tile.h"
+#include "models/TileBatch.h"
 
 #include <QList>
 #include <QString>
 
 // What an import of a CSV file would do, worked out before anything changes: the tiles to add in
-// file order (no id, indexNumber not yet set) and the records that are skipped, by reason.
+// file order (no id, indexNumber not yet set; kept encoded until they are written) and the records
+// that are skipped, by reason.
 struct CsvImportPlan {
     // The format's name as the dialog says it ("KeePassXC" …).
     QString formatName;
-    QList<Tile> tiles;
+    TileBatch tiles;
     // Records with neither name, user name nor password.
     int empty = 0;
     // Records equal (name, user name and password) to a tile of the vault …

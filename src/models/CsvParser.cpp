@@ -8,25 +8,24 @@ QString brokenQuoting(qsizetype line) {
     return QStringLiteral("This CSV file has a broken quoted field on line %1. Nothing was added.").arg(line);
 }
 
-bool isLineEnd(QChar c) {
-    return c == QLatin1Char('\n') || c == QLatin1Char('\r');
+template <typename Char> bool isLineEnd(Char c) {
+    return c == Char('\n') || c == Char('\r');
 }
 
-} // namespace
-
-QChar CsvParser::detectSeparator(QStringView text) {
+template <typename Char> QChar detect(const Char* text, qsizetype n) {
     qsizetype commas = 0, semicolons = 0, tabs = 0;
     bool quoted = false;
-    for (QChar c : text) {
-        if (c == QLatin1Char('"'))
+    for (qsizetype i = 0; i < n; ++i) {
+        const Char c = text[i];
+        if (c == Char('"'))
             quoted = !quoted;
         else if (!quoted && isLineEnd(c))
             break;
-        else if (!quoted && c == QLatin1Char(','))
+        else if (!quoted && c == Char(','))
             ++commas;
-        else if (!quoted && c == QLatin1Char(';'))
+        else if (!quoted && c == Char(';'))
             ++semicolons;
-        else if (!quoted && c == QLatin1Char('\t'))
+        else if (!quoted && c == Char('\t'))
             ++tabs;
     }
     if (semicolons > commas && semicolons >= tabs)
@@ -36,33 +35,73 @@ QChar CsvParser::detectSeparator(QStringView text) {
     return QLatin1Char(',');
 }
 
-QList<QStringList> CsvParser::parse(QStringView text) {
-    return parse(text, detectSeparator(text));
+// A field's text from a piece of the input.
+QString textOf(const char16_t* from, qsizetype length) {
+    return QString(reinterpret_cast<const QChar*>(from), length);
+}
+QString textOf(const char* from, qsizetype length) {
+    return QString::fromUtf8(from, length);
 }
 
-QList<QStringList> CsvParser::parse(QStringView text, QChar separator) {
-    QList<QStringList> records;
+// The field being read: pieces of the input, joined only when there is more than one (a doubled
+// quote or a line end inside quotes splits a field into pieces).
+template <typename Char> class Field {
+public:
+    void add(const Char* from, qsizetype length) {
+        if (length == 0)
+            return;
+        if (m_pieces == 0) {
+            m_from = from;
+            m_length = length;
+        } else {
+            if (m_pieces == 1)
+                m_joined.assign(m_from, m_from + m_length);
+            m_joined.insert(m_joined.end(), from, from + length);
+        }
+        ++m_pieces;
+    }
+    bool isEmpty() const { return m_pieces == 0; }
+    QString take() {
+        QString text;
+        if (m_pieces == 1)
+            text = textOf(m_from, m_length);
+        else if (m_pieces > 1)
+            text = textOf(m_joined.data(), qsizetype(m_joined.size()));
+        m_pieces = 0;
+        m_joined.clear();
+        return text;
+    }
+
+private:
+    const Char* m_from = nullptr;
+    qsizetype m_length = 0;
+    int m_pieces = 0;
+    std::vector<Char> m_joined;
+};
+
+template <typename Char>
+void split(const Char* text, qsizetype n, Char separator, const CsvParser::Records& take) {
     QStringList record;
-    QString field;
+    Field<Char> field;
     qsizetype line = 1;
     qsizetype i = 0;
-    const qsizetype n = text.size();
     // Whether the current record has anything yet (a separator, a quoted field or a character).
     bool started = false;
+    const Char quote = Char('"');
 
     auto endRecord = [&] {
         if (started) {
-            record << field;
-            records << record;
+            record << field.take();
+            take(record);
         }
-        record = QStringList();
-        field.clear();
+        record.clear();
+        field.take();
         started = false;
     };
 
     while (i < n) {
-        const QChar c = text[i];
-        if (c == QLatin1Char('"') && field.isEmpty()) {
+        const Char c = text[i];
+        if (c == quote && field.isEmpty()) {
             // A quoted field, up to its closing quote; the field may have been empty so far only.
             const qsizetype openedOn = line;
             ++i;
@@ -71,17 +110,17 @@ QList<QStringList> CsvParser::parse(QStringView text, QChar separator) {
             while (i < n) {
                 // The run up to the next quote or line end in one piece.
                 qsizetype run = i;
-                while (run < n && text[run] != QLatin1Char('"') && !isLineEnd(text[run]))
+                while (run < n && text[run] != quote && !isLineEnd(text[run]))
                     ++run;
                 if (run > i) {
-                    field += text.sliced(i, run - i);
+                    field.add(text + i, run - i);
                     i = run;
                     continue;
                 }
-                const QChar q = text[i];
-                if (q == QLatin1Char('"')) {
-                    if (i + 1 < n && text[i + 1] == QLatin1Char('"')) {
-                        field += QLatin1Char('"');
+                const Char q = text[i];
+                if (q == quote) {
+                    if (i + 1 < n && text[i + 1] == quote) {
+                        field.add(text + i, 1);
                         i += 2;
                         continue;
                     }
@@ -89,10 +128,9 @@ QList<QStringList> CsvParser::parse(QStringView text, QChar separator) {
                     closed = true;
                     break;
                 }
-                if (q == QLatin1Char('\n') ||
-                    (q == QLatin1Char('\r') && !(i + 1 < n && text[i + 1] == QLatin1Char('\n'))))
+                if (q == Char('\n') || (q == Char('\r') && !(i + 1 < n && text[i + 1] == Char('\n'))))
                     ++line;
-                field += q;
+                field.add(text + i, 1);
                 ++i;
             }
             if (!closed)
@@ -102,15 +140,14 @@ QList<QStringList> CsvParser::parse(QStringView text, QChar separator) {
             continue;
         }
         if (c == separator) {
-            record << field;
-            field.clear();
+            record << field.take();
             started = true;
             ++i;
             continue;
         }
         if (isLineEnd(c)) {
             ++i;
-            if (c == QLatin1Char('\r') && i < n && text[i] == QLatin1Char('\n'))
+            if (c == Char('\r') && i < n && text[i] == Char('\n'))
                 ++i;
             ++line;
             endRecord();
@@ -120,9 +157,37 @@ QList<QStringList> CsvParser::parse(QStringView text, QChar separator) {
         const qsizetype from = i;
         while (i < n && text[i] != separator && !isLineEnd(text[i]))
             ++i;
-        field += text.sliced(from, i - from);
+        field.add(text + from, i - from);
         started = true;
     }
     endRecord();
+}
+
+} // namespace
+
+QChar CsvParser::detectSeparator(QStringView text) {
+    return detect(text.utf16(), text.size());
+}
+
+QChar CsvParser::detectSeparator(QByteArrayView utf8) {
+    return detect(utf8.data(), utf8.size());
+}
+
+QList<QStringList> CsvParser::parse(QStringView text) {
+    return parse(text, detectSeparator(text));
+}
+
+QList<QStringList> CsvParser::parse(QStringView text, QChar separator) {
+    QList<QStringList> records;
+    parse(text, separator, [&](QStringList& record) { records << record; });
     return records;
+}
+
+void CsvParser::parse(QStringView text, QChar separator, const Records& take) {
+    split(text.utf16(), text.size(), char16_t(separator.unicode()), take);
+}
+
+void CsvParser::parse(QByteArrayView utf8, QChar separator, const Records& take) {
+    // The separators are ASCII, and in UTF-8 no byte of another character equals an ASCII one.
+    split(utf8.data(), utf8.size(), char(separator.unicode()), take);
 }

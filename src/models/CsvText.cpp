@@ -47,3 +47,18 @@ QString CsvText::decode(const QByteArray& bytes) {
         throw CsvError(CsvError::notCsv());
     return text;
 }
+
+std::optional<QByteArrayView> CsvText::utf8(const QByteArray& bytes) {
+    if (bytes.size() > maximumBytes)
+        throw CsvError(tooLarge());
+    const QByteArrayView view(bytes);
+    if (view.startsWith("\xFF\xFE") || view.startsWith("\xFE\xFF"))
+        return std::nullopt;
+    // A NUL byte never appears in text; valid UTF-8 holds no other way to write one.
+    if (bytes.contains('\0'))
+        throw CsvError(CsvError::notCsv());
+    const QByteArrayView text = view.startsWith("\xEF\xBB\xBF") ? view.sliced(3) : view;
+    if (!text.isValidUtf8())
+        throw CsvError(notUtf8());
+    return text;
+}

@@ -1,7 +1,10 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
+
+#include <optional>
 
 // The text of a CSV file from its bytes: UTF-8 (a byte-order mark is dropped) or UTF-16 with its
 // byte-order mark. Throws CsvError for anything else: a file holding NUL bytes (pictures, vault
@@ -14,4 +17,7 @@ public:
     static constexpr qint64 maximumBytes = 50LL * 1024 * 1024;
 
     static QString decode(const QByteArray& bytes);
+    // The UTF-8 text of `bytes` (a byte-order mark dropped) without decoding it, checked as
+    // decode() checks it; nothing for UTF-16, which decode() reads.
+    static std::optional<QByteArrayView> utf8(const QByteArray& bytes);
 };

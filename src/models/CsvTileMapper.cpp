@@ -77,7 +77,8 @@ CsvTileMapper::Outcome CsvTileMapper::map(const CsvFormat& format, const QString
     tile.name = name.isEmpty() ? hostOf(url) : name;
     tile.username = username;
     tile.password = password;
-    tile.notes = notes.join(QLatin1Char('\n'));
+    // One part is shared as it is, not copied (a large field is held once).
+    tile.notes = notes.size() == 1 ? notes.first() : notes.join(QLatin1Char('\n'));
     tile.favorite = isFavorite(at(record, format.favorite));
     tile.iconCode = IconKeywords::iconFor(tile.name, *tile.category);
     return Mapped;

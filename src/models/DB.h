@@ -81,6 +81,7 @@ public:
     // highest in use (and the count) in the order given; each tile's category, icon, texts and
     // favorite mark are stored as they are. All or nothing.
     static QCoro::Task<void> appendTiles(QList<Tile> tiles);
+    static QCoro::Task<void> appendTiles(TileBatch tiles);
     // Writes every tile in list order as a Bitwarden-style CSV file at `destination`, the way the
     // vault export writes (temporary file beside it, mode 0600, flushed, renamed into place).
     static QCoro::Task<void> exportCsv(QString destination);

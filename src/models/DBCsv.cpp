@@ -72,6 +72,14 @@ QCoro::Task<CsvImportPlan> DB::planCsvImport(QString path) {
 }
 
 QCoro::Task<void> DB::appendTiles(QList<Tile> tiles) {
+    TileBatch batch;
+    for (const Tile& tile : std::as_const(tiles))
+        batch.append(tile);
+    auto append = appendTiles(std::move(batch));
+    co_await append;
+}
+
+QCoro::Task<void> DB::appendTiles(TileBatch tiles) {
     auto future = DbWorker::post<void>([tiles = std::move(tiles)](DbConnection& c) {
         c.exec(DbSql::beginImmediate);
         try {
@@ -83,9 +91,10 @@ QCoro::Task<void> DB::appendTiles(QList<Tile> tiles) {
             }
             const TileWrite& append = TileWrite::append();
             DbStatement insert = c.statement(append.sql());
-            for (Tile tile : tiles) {
-                tile.indexNumber = next++;
-                append.bind(insert, tile);
+            for (qsizetype i = 0; i < tiles.size(); ++i) {
+                TileBatch::Record record = tiles.record(i);
+                record.indexNumber = next++;
+                append.bind(insert, record);
                 insert.run();
                 insert.reset();
             }

@@ -36,6 +36,13 @@ DbStatement& DbStatement::bind(int index, const std::optional<QString>& value) {
     return value ? bind(index, *value) : bindNull(index);
 }
 
+DbStatement& DbStatement::bindUtf8(int index, QByteArrayView utf8) {
+    // A view of nothing binds the empty text, never NULL.
+    check(sqlite3_bind_text64(m_stmt, index, utf8.isNull() ? "" : utf8.constData(),
+                              sqlite3_uint64(utf8.size()), SQLITE_STATIC, SQLITE_UTF8));
+    return *this;
+}
+
 DbStatement& DbStatement::bindNull(int index) {
     check(sqlite3_bind_null(m_stmt, index));
     return *this;

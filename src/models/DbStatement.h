@@ -2,6 +2,7 @@
 
 #include "models/RowMap.h"
 #include "models/Tile.h"
+#include <QByteArrayView>
 
 #include <QList>
 #include <QString>
@@ -26,6 +27,8 @@ public:
     DbStatement& bind(int index, const std::optional<qint64>& value);
     DbStatement& bind(int index, const std::optional<QString>& value);
     DbStatement& bindNull(int index);
+    // Text that is UTF-8 already, bound without a copy: it must stay until the statement has run.
+    DbStatement& bindUtf8(int index, QByteArrayView utf8);
 
     // Advances to the next row: true while a row is available, false when done. Throws DbError.
     bool step();

@@ -51,6 +51,49 @@ void bindColumn(DbStatement& statement, int at, const Tile& tile, Column column)
     }
 }
 
+void bindColumn(DbStatement& statement, int at, const TileBatch::Record& record, Column column) {
+    switch (column) {
+    case Id:
+        statement.bind(at, record.id);
+        break;
+    case Category:
+        if (record.hasCategory)
+            statement.bindUtf8(at, record.category);
+        else
+            statement.bindNull(at);
+        break;
+    case IndexNumber:
+        statement.bind(at, record.indexNumber);
+        break;
+    case IconCode:
+        statement.bind(at, record.iconCode);
+        break;
+    case Name:
+        statement.bindUtf8(at, record.name);
+        break;
+    case Username:
+        statement.bindUtf8(at, record.username);
+        break;
+    case Password:
+        statement.bindUtf8(at, record.password);
+        break;
+    case Notes:
+        statement.bindUtf8(at, record.notes);
+        break;
+    case Favorite:
+        statement.bind(at, qint64(record.favorite ? 1 : 0));
+        break;
+    case Selected:
+        statement.bind(at, qint64(record.selected ? 1 : 0));
+        break;
+    case Editing:
+        statement.bind(at, qint64(record.editing ? 1 : 0));
+        break;
+    case Count:
+        break;
+    }
+}
+
 } // namespace
 
 TileWrite::TileWrite(Rows rows, std::initializer_list<Column> taken, std::initializer_list<Column> cleared)
@@ -113,4 +156,12 @@ void TileWrite::bind(DbStatement& statement, const Tile& tile) const {
         bindColumn(statement, at++, tile, column);
     if (m_rows == Rows::ById)
         bindColumn(statement, at, tile, Id);
+}
+
+void TileWrite::bind(DbStatement& statement, const TileBatch::Record& record) const {
+    int at = 1;
+    for (Column column : m_taken)
+        bindColumn(statement, at++, record, column);
+    if (m_rows == Rows::ById)
+        bindColumn(statement, at, record, Id);
 }

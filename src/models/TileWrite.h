@@ -1,5 +1,6 @@
 #pragma once
 
+#include "models/TileBatch.h"
 #include "models/TileColumns.h"
 
 #include <QByteArray>
@@ -30,6 +31,8 @@ public:
     const char* sql() const { return m_sql.constData(); }
     // Binds the taken columns of `tile` from parameter 1 on, then its id when rows are found by id.
     void bind(DbStatement& statement, const Tile& tile) const;
+    // The same for a record of a batch (its texts bound as they are, without a copy).
+    void bind(DbStatement& statement, const TileBatch::Record& record) const;
 
 private:
     enum class Rows { New, ById, MarkedEditing };

@@ -118,7 +118,9 @@ AppDialog {
             y: field.height + column.spacing
             width: column.width
             height: column.height - y
-            implicitHeight: dialog.finder.count > 0 ? Math.min(dialog.finder.count, 6) * 56 : empty.implicitHeight + 16
+            // Room for six rows whatever the query finds: the dialog keeps its size while the
+            // results change, so a key redraws only the rows that changed, never the whole dialog.
+            implicitHeight: 6 * 56
 
             Label {
                 id: empty

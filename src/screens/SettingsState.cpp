@@ -40,7 +40,7 @@ Row space(int height) {
 
 // Adds the tiles of a CSV import (TransferFlow says how many). Nothing of the screen is used: the
 // message follows also when Settings has closed meanwhile (Home's reload runs after the append).
-QCoro::Task<void> appendCsvTiles(QList<Tile> tiles) {
+QCoro::Task<void> appendCsvTiles(TileBatch tiles) {
     auto append = TransferFlow::appendCsv(std::move(tiles));
     co_await append;
 }
@@ -291,7 +291,7 @@ QCoro::Task<void> SettingsState::importCsv() {
 
 void SettingsState::confirmCsvImport() {
     Haptic::instance()->fire(m_useHaptic);
-    QList<Tile> tiles = std::exchange(m_csvTiles, {});
+    TileBatch tiles = std::exchange(m_csvTiles, {});
     emit dialogDone(CsvImportDialog);
     if (tiles.isEmpty())
         return;

@@ -141,7 +141,7 @@ private:
     bool m_nameValid = true;
     SettingsRowModel* m_rows;
     // The tiles the open CSV question would add; whether a CSV import is being read.
-    QList<Tile> m_csvTiles;
+    TileBatch m_csvTiles;
     QString m_csvQuestion;
     bool m_csvReading = false;
 };

@@ -2,9 +2,14 @@
 
 #include "models/Tile.h"
 
+#include <QByteArray>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
+
+#include <array>
+#include <vector>
 
 // What the finder searches: for each tile of Home's list, in list order, its folded name, user
 // name, category and notes, beside what a result row shows. Passwords are never taken in.
@@ -13,6 +18,10 @@
 // user name, category or notes, compared folded: accents dropped, compatibility forms decomposed and
 // case folded, so "cafe" finds "Café" and "CAFÉ". Results come in three groups, each in list
 // order: names that start with the whole query, other names that hold every word, then the rest.
+//
+// The folded texts of all tiles are one UTF-8 block, each tile's fields ending with a line break.
+// A word holds no white space, so it can never match across two fields or two tiles, and a word
+// is found in the whole block in one pass (UTF-8 bytes match exactly where the characters do).
 class TileFinder {
 public:
     struct Entry {
@@ -22,11 +31,6 @@ public:
         QString name;
         QString username;
         QString category;
-        // Folded.
-        QString foldedName;
-        QString foldedUsername;
-        QString foldedCategory;
-        QString foldedNotes;
     };
 
     // The text as compared, character by character: compatibility decomposition (NFKD), combining
@@ -42,19 +46,47 @@ public:
 
     const Entry& entry(int position) const { return m_entries.at(position); }
     int size() const { return int(m_entries.size()); }
+    // The folded text searched for the entry at `position` (its fields, each ending with '\n').
+    QByteArray searchedText(int position) const;
     // Bytes this data holds beyond the loaded tiles it shares text with.
     qint64 dataBytes() const;
 
 private:
-    // The folded form of one character of the first plane.
-    static QString foldedChar(char16_t c);
+    // A set of entries, one bit each.
+    using Bits = std::vector<quint64>;
+
+    static QList<int> positions(const Bits& bits);
+    static qsizetype count(const Bits& bits);
+    static bool has(const Bits& bits, int position) {
+        return (bits[size_t(position) / 64] >> (position % 64)) & 1;
+    }
+
+    // Appends the folded form of `text` as UTF-8.
+    static void appendFolded(QByteArray& out, QStringView text);
+    // The folded form of one character of the first plane, as UTF-8.
+    static const QByteArray& foldedChar(char16_t c);
+
+    // The entries whose text holds `word`, in list order: one pass over the whole block.
+    QList<int> scan(const QByteArray& word) const;
+    // Whether the entry's text (or only its name) holds `word`.
+    bool holds(int position, const QByteArray& word) const;
+    bool nameHolds(int position, const QByteArray& word) const;
+    // The position of the rarest byte of `word`.
+    qsizetype pivotOf(const QByteArray& word) const;
+    // The matches in list order of a folded query: narrowed from the closest earlier answer.
+    QList<int> matching(const QString& folded, const QList<QByteArray>& words) const;
+    void remember(const QString& folded, const QList<int>& matches) const;
 
     QList<Entry> m_entries;
-    // Bytes of the folded texts that are not shared with the tiles' own.
-    qint64 m_bytes = 0;
-    // The last query and its matches in list order: a query that extends it can only match a
-    // subset of them, so typing on searches only those.
-    mutable QString m_lastQuery;
-    mutable QList<int> m_lastMatches;
-    mutable bool m_hasLast = false;
+    QByteArray m_text;
+    // Where each entry's text starts in m_text (one more at the end: the block's size), and the
+    // length of its name there.
+    std::vector<qsizetype> m_starts;
+    std::vector<int> m_nameLengths;
+    // Answers to recent queries (folded), as sets of entries: a query that extends one of them can
+    // only match a subset of it, so typing on, and deleting back, search only those.
+    mutable QHash<QString, Bits> m_recent;
+    // How often each byte occurs in m_text (a sample): words are looked for by their rarest byte.
+    std::array<quint32, 256> m_byteCounts{};
+    mutable QStringList m_recentOrder;
 };

@@ -78,7 +78,7 @@ QCoro::Task<std::optional<TransferFlow::CsvChoice>> TransferFlow::chooseCsv() {
     co_return choice;
 }
 
-QCoro::Task<TransferOutcome> TransferFlow::appendCsv(QList<Tile> tiles) {
+QCoro::Task<TransferOutcome> TransferFlow::appendCsv(TileBatch tiles) {
     const qsizetype count = tiles.size();
     auto append = DB::appendTiles(std::move(tiles));
     co_await append;

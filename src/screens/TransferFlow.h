@@ -39,7 +39,7 @@ public:
         QString fileName;
     };
     static QCoro::Task<std::optional<CsvChoice>> chooseCsv();
-    static QCoro::Task<TransferOutcome> appendCsv(QList<Tile> tiles);
+    static QCoro::Task<TransferOutcome> appendCsv(TileBatch tiles);
     static QCoro::Task<TransferOutcome> exportCsv();
 
 private:

@@ -169,6 +169,28 @@ Item {
             compare(home().cardList.count, 4);
         }
 
+        // The dialog keeps its place and size while the number of results changes (one row, none,
+        // all), so a key redraws the rows, not the dialog.
+        function test_theDialogKeepsItsSizeWhileResultsChange() {
+            homeWith(vault());
+            keyClick(Qt.Key_F, Qt.ControlModifier);
+            const dialog = findDialog();
+            tryCompare(dialog, "opened", true);
+            const list = findChild(dialog, "findResults");
+            tryCompare(list, "count", 4);
+            const box = [dialog.x, dialog.y, dialog.width, dialog.height, list.height];
+            verify(list.height >= 4 * 56);
+            for (const [text, count] of [["ocean", 1], ["zzz", 0], ["", 4], ["a", 4], ["ann", 3]]) {
+                const field = findChild(dialog, "findField");
+                field.text = text;
+                tryCompare(list, "count", count);
+                compare(findChild(dialog, "findNothing").visible, count === 0);
+                compare([dialog.x, dialog.y, dialog.width, dialog.height, list.height], box, text);
+            }
+            keyClick(Qt.Key_Escape);
+            tryCompare(dialog, "visible", false);
+        }
+
         function test_clickOnARowOpensIt() {
             homeWith(vault());
             keyClick(Qt.Key_O);

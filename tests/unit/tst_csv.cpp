@@ -84,6 +84,13 @@ private slots:
         QFETCH(QString, text);
         QFETCH(Records, records);
         QCOMPARE(CsvParser::parse(text), records);
+        // Straight from the UTF-8 bytes: the same records, handed on one by one.
+        const QByteArray utf8 = text.toUtf8();
+        QCOMPARE(CsvParser::detectSeparator(QByteArrayView(utf8)), CsvParser::detectSeparator(text));
+        Records fromBytes;
+        CsvParser::parse(QByteArrayView(utf8), CsvParser::detectSeparator(QByteArrayView(utf8)),
+                         [&](QStringList& record) { fromBytes << record; });
+        QCOMPARE(fromBytes, records);
     }
 
     void brokenQuoting_data() {
@@ -95,9 +102,14 @@ private slots:
     void brokenQuoting() {
         QFETCH(QString, text);
         QFETCH(int, line);
-        QCOMPARE(refusal([&] { CsvParser::parse(text); }),
-                 QStringLiteral("This CSV file has a broken quoted field on line %1. Nothing was added.")
-                     .arg(line));
+        const QString expected =
+            QStringLiteral("This CSV file has a broken quoted field on line %1. Nothing was added.")
+                .arg(line);
+        QCOMPARE(refusal([&] { CsvParser::parse(text); }), expected);
+        const QByteArray utf8 = text.toUtf8();
+        QCOMPARE(
+            refusal([&] { CsvParser::parse(QByteArrayView(utf8), QLatin1Char(','), [](QStringList&) {}); }),
+            expected);
     }
 
     void decode_data() {
@@ -296,12 +308,25 @@ private slots:
         QTest::newRow("nothing obvious") << "Example"
                                          << ""
                                          << "person";
+        QTest::newRow("upper case, digits and hyphens") << "MY BANK 24-7"
+                                                        << ""
+                                                        << "account balance";
+        QTest::newRow("a word after punctuation") << "login.GitHub.com:443"
+                                                  << ""
+                                                  << "code";
+        QTest::newRow("hyphenated words are one word") << "e-mail"
+                                                       << ""
+                                                       << "email";
     }
     void icons() {
         QFETCH(QString, name);
         QFETCH(QString, category);
         QFETCH(QString, icon);
         QCOMPARE(IconTable::nameFor(IconKeywords::iconFor(name, category)), icon);
+        // Plain ASCII is read on a path of its own: with one more word of other letters the
+        // answer is the same.
+        QCOMPARE(IconTable::nameFor(IconKeywords::iconFor(name + QStringLiteral(" Ünï"), category)), icon);
+        QCOMPARE(IconTable::nameFor(IconKeywords::iconFor(name, category + QStringLiteral(" ÉÉ"))), icon);
     }
 
     // Every icon the keyword table can answer is one of the offered set.
@@ -353,6 +378,71 @@ private slots:
         QFETCH(QByteArray, bytes);
         QFETCH(QString, error);
         QCOMPARE(refusal([&] { CsvImport::plan(bytes, {}); }), error);
+        // Read from the UTF-8 bytes or decoded from UTF-16 first: the same refusal.
+        if (!bytes.isEmpty())
+            QCOMPARE(refusal([&] {
+                         CsvImport::plan(
+                             utf16(QString::fromUtf8(bytes), QStringConverter::Utf16LE, "\xFF\xFE"), {});
+                     }),
+                     error);
+    }
+
+    // What makes UTF-8 unreadable refuses the file as decoding it refuses it, before any
+    // record is looked at (here the header is unknown and a quote is broken, too).
+    void planRefusesBrokenUtf8_data() {
+        QTest::addColumn<QByteArray>("sequence");
+        QTest::newRow("overlong") << QByteArray("\xC0\x80");
+        QTest::newRow("surrogate") << QByteArray("\xED\xA0\x80");
+        QTest::newRow("beyond U+10FFFF") << QByteArray("\xF4\x90\x80\x80");
+        QTest::newRow("cut short") << QByteArray("\xE2\x82");
+        QTest::newRow("lone continuation") << QByteArray("\x80");
+    }
+    void planRefusesBrokenUtf8() {
+        QFETCH(QByteArray, sequence);
+        const QByteArray bytes = "colour,size\nred," + sequence + "\n\"open\n";
+        const QString decoding = refusal([&] { CsvText::decode(bytes); });
+        QVERIFY(!decoding.isEmpty());
+        QCOMPARE(refusal([&] { CsvImport::plan(bytes, {}); }), decoding);
+        QCOMPARE(refusal([&] { CsvImport::plan(bytes + "\nmore", {}); }), decoding);
+    }
+
+    // The unknown header is told only once the whole text is readable: a broken quote later
+    // on is told instead.
+    void planTellsBrokenQuotingBeforeAnUnknownHeader() {
+        QCOMPARE(refusal([&] { CsvImport::plan("colour,size\nred,2\n\"open,3\n", {}); }),
+                 QStringLiteral("This CSV file has a broken quoted field on line 3. Nothing was added."));
+    }
+
+    // The same file as UTF-8 (with and without its mark) and as UTF-16 gives the same plan.
+    void planIsTheSameForEveryEncoding() {
+        const QString text = QStringLiteral("name,username,password,url,notes\n"
+                                            "Mail,ann,pw,https://mail.example.org,\"line one\nline two\"\n"
+                                            "Mail,ann,pw,,again\n"
+                                            "Vault,v,pv,,\n"
+                                            ",,,,\n"
+                                            "\"𝄞 Ünïcødé 📬\",\"b\"\"ob\",\"p,q\",site.example.com,\n"
+                                            ",only-user,secret,https://shop.example.com/login,\n");
+        QList<Tile> vault{tile("Vault", "v", "pv")};
+        const CsvImportPlan plain = CsvImport::plan(text.toUtf8(), vault);
+        QCOMPARE(plain.tiles.size(), 3);
+        QCOMPARE(plain.repeated, 1);
+        QCOMPARE(plain.inVault, 1);
+        QCOMPARE(plain.empty, 1);
+        QCOMPARE(plain.tiles[0].notes, QStringLiteral("line one\nline two\nURL: https://mail.example.org"));
+        QCOMPARE(plain.tiles[1].name, QStringLiteral("𝄞 Ünïcødé 📬"));
+        QCOMPARE(plain.tiles[1].username, QStringLiteral("b\"ob"));
+        QCOMPARE(plain.tiles[2].name, QStringLiteral("shop.example.com"));
+        for (const QByteArray& bytes :
+             {"\xEF\xBB\xBF" + text.toUtf8(), utf16(text, QStringConverter::Utf16LE, "\xFF\xFE"),
+              utf16(text, QStringConverter::Utf16BE, "\xFE\xFF")}) {
+            const CsvImportPlan other = CsvImport::plan(bytes, vault);
+            QCOMPARE(other.formatName, plain.formatName);
+            QCOMPARE(other.tiles.size(), plain.tiles.size());
+            for (qsizetype i = 0; i < plain.tiles.size(); ++i)
+                QCOMPARE(other.tiles[i], plain.tiles[i]);
+            QCOMPARE(other.skipped(), plain.skipped());
+            QCOMPARE(other.repeated, plain.repeated);
+        }
     }
 
     void messages() {

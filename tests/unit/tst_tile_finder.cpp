@@ -3,8 +3,12 @@
 #include "screens/TileFinder.h"
 
 #include <QGuiApplication>
+#include <QRandomGenerator>
 #include <QSignalSpy>
 #include <QtTest>
+
+#include <algorithm>
+#include <random>
 
 // The finder's matching and ordering, and the dialog state's rows and highlight.
 class TileFinderTest : public QObject {
@@ -102,22 +106,85 @@ private slots:
     void passwordsAreNotTakenIn() {
         TileFinder finder;
         finder.load(vault());
+        QCOMPARE(finder.size(), vault().size());
         for (int i = 0; i < finder.size(); ++i) {
-            const TileFinder::Entry& e = finder.entry(i);
-            for (const QString& text : {e.foldedName, e.foldedUsername, e.foldedCategory, e.foldedNotes})
-                QVERIFY(!text.contains(QStringLiteral("hunter2")) &&
-                        !text.contains(QStringLiteral("gitpass")));
+            const QByteArray text = finder.searchedText(i);
+            QVERIFY(!text.isEmpty());
+            QVERIFY(!text.contains("hunter2") && !text.contains("gitpass") && !text.contains("pw"));
         }
     }
 
-    // Folded text that folding left alone shares the tile's own text.
-    void foldedPlainTextIsShared() {
+    // Each tile's folded fields are kept once, as UTF-8, each ending with a line break: plain text
+    // costs about its own length, not a copy per field in UTF-16.
+    void searchedTextIsKeptOnceAsUtf8() {
         TileFinder plain;
-        plain.load({tile(1, "abc", "def", "", "lowercase notes")});
-        QCOMPARE(plain.dataBytes(), qint64(sizeof(TileFinder::Entry)));
-        TileFinder mixed;
-        mixed.load({tile(1, "abc", "def", "", "Capital notes")});
-        QVERIFY(mixed.dataBytes() > qint64(sizeof(TileFinder::Entry)));
+        const QString notes(1000, QLatin1Char('n'));
+        plain.load({tile(1, "Abc", "def", "", notes)});
+        QCOMPARE(plain.searchedText(0), QByteArray("abc\ndef\n\n") + notes.toUtf8() + '\n');
+        QVERIFY(plain.dataBytes() >= qint64(sizeof(TileFinder::Entry)) + 1000);
+        QVERIFY(plain.dataBytes() < qint64(sizeof(TileFinder::Entry)) + 1000 + 200);
+        TileFinder accents;
+        accents.load({tile(1, "Café", "", "", "")});
+        QCOMPARE(accents.searchedText(0), QByteArray("cafe\n\n\n\n"));
+    }
+
+    // The answers equal a plain search (each word in one folded field), for many tiles and queries
+    // typed, extended and deleted back in any order, so no earlier answer is reused wrongly.
+    void answersEqualAPlainSearch() {
+        const QStringList words{"Mail",    "mailbox", "Café",   "CAFE", "bank",  "bänk",  "Straße",
+                                "strasse", "git",     "GitHub", "hub",  "ocean", "océan", "ﬁle",
+                                "file",    "x",       "xy",     "xyz",  "a"};
+        QRandomGenerator random(7);
+        auto text = [&](int count) {
+            QStringList parts;
+            for (int i = 0; i < count; ++i)
+                parts << words[random.bounded(int(words.size()))];
+            return parts.join(random.bounded(2) ? QStringLiteral(" ") : QStringLiteral("\n"));
+        };
+        QList<Tile> tiles;
+        for (int i = 0; i < 400; ++i)
+            tiles << tile(i + 1, text(1 + random.bounded(3)), text(random.bounded(2)),
+                          text(random.bounded(2)), text(random.bounded(6)), QStringLiteral("secret"));
+        TileFinder finder;
+        finder.load(tiles);
+        auto plain = [&](const QString& query) {
+            const QString folded = TileFinder::foldQuery(query);
+            const QStringList queryWords = folded.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+            QList<int> first, second, third;
+            for (int i = 0; i < tiles.size(); ++i) {
+                const QStringList fields{TileFinder::fold(tiles[i].name), TileFinder::fold(tiles[i].username),
+                                         TileFinder::fold(*tiles[i].category),
+                                         TileFinder::fold(tiles[i].notes)};
+                bool all = true, inName = true;
+                for (const QString& word : queryWords) {
+                    all = all && std::any_of(fields.cbegin(), fields.cend(),
+                                             [&](const QString& f) { return f.contains(word); });
+                    inName = inName && fields[0].contains(word);
+                }
+                if (!all)
+                    continue;
+                if (!queryWords.isEmpty() && fields[0].startsWith(folded))
+                    first << i;
+                else if (!queryWords.isEmpty() && inName)
+                    second << i;
+                else
+                    third << i;
+            }
+            return first + second + third;
+        };
+        const QStringList queries{
+            "m",   "ma",  "mai", "mail", "mail ", "mail c", "mail ca", "mail caf", "mail",   "mai",
+            "",    "x",   "xy",  "xyz",  "xy",    "x",      "x a",     "a x",      "straße", "strasse b",
+            "ban", "bän", "fi",  "ﬁl",   "oce",   "océ",    "hub git", "github",   "zzz",    "g"};
+        for (int round = 0; round < 3; ++round) {
+            for (const QString& query : queries)
+                QCOMPARE(finder.find(query), plain(query));
+            // And in a shuffled order: each answer must not depend on the ones before.
+            QStringList shuffled = queries;
+            std::shuffle(shuffled.begin(), shuffled.end(), std::mt19937(round));
+            for (const QString& query : std::as_const(shuffled))
+                QCOMPARE(finder.find(query), plain(query));
+        }
     }
 
     void stateRowsAndHighlight() {
