@@ -8,6 +8,7 @@
 // a 1,000,000-row file of short rows and a file of one 45 MB field, read through DB::planCsvImport;
 // the peak resident memory it added beside the file's size.
 #include "../tests/support/Await.h"
+#include "BenchStats.h"
 #include "models/CsvImport.h"
 #include "models/DB.h"
 
@@ -63,17 +64,6 @@ QByteArray oneLargeField(qsizetype bytes) {
     return csv;
 }
 
-qint64 statusKb(const char* key) {
-    QFile file(QStringLiteral("/proc/self/status"));
-    if (!file.open(QIODevice::ReadOnly))
-        return -1;
-    const QList<QByteArray> lines = file.readAll().split('\n');
-    for (const QByteArray& line : lines)
-        if (line.startsWith(key))
-            return line.mid(qstrlen(key)).trimmed().split(' ').value(0).toLongLong();
-    return -1;
-}
-
 // In a child process: reads the file through DB and prints the figures.
 int measureMemory(const QByteArray& kind) {
     QTemporaryDir dir;
@@ -105,17 +95,6 @@ int measureMemory(const QByteArray& kind) {
 
 // CPU time of this process (every thread) in ms: unlike the wall clock, it leaves out the waits for
 // the disk's flushes, which other programs on a busy machine make long and uneven.
-double cpuMs() {
-    timespec now{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
-}
-
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
 struct Encoded {
     QByteArray category, name, username, password, notes;
 };

@@ -1,6 +1,7 @@
 // Data-layer benchmark: each DB operation beside the same statement(s) run through raw sqlite3 on
 // the same file, in the same process and run (the floor). Prints medians and the ratio.
 #include "../tests/support/Await.h"
+#include "BenchStats.h"
 #include "models/DB.h"
 
 #include <QCoreApplication>
@@ -113,23 +114,12 @@ struct Sample {
 
 // Wall time, and the CPU time of the whole process (both threads), which the load of other
 // programs on the machine does not inflate.
-double cpuMillis() {
-    timespec ts{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
-    return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
-}
-
 Sample measure(const std::function<void()>& run) {
     QElapsedTimer timer;
-    const double cpu0 = cpuMillis();
+    const double cpu0 = cpuMs();
     timer.start();
     run();
-    return {double(timer.nsecsElapsed()) / 1e6, cpuMillis() - cpu0};
-}
-
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+    return {double(timer.nsecsElapsed()) / 1e6, cpuMs() - cpu0};
 }
 
 void report(int tiles, const char* op, const std::vector<Sample>& db, const std::vector<Sample>& raw) {
@@ -157,11 +147,11 @@ template <typename T> QCoro::Task<void> discard(QCoro::Task<T> task) {
 // with the event loop running.
 QCoro::Task<void> timed(Start start, Sample* out) {
     QElapsedTimer timer;
-    const double cpu0 = cpuMillis();
+    const double cpu0 = cpuMs();
     timer.start();
     auto task = start();
     co_await task;
-    *out = {double(timer.nsecsElapsed()) / 1e6, cpuMillis() - cpu0};
+    *out = {double(timer.nsecsElapsed()) / 1e6, cpuMs() - cpu0};
 }
 
 Sample measureDb(const Start& start) {

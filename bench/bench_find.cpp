@@ -9,6 +9,7 @@
 // QT_QPA_PLATFORM and QT_QUICK_BACKEND default to offscreen and software.
 
 #include "BenchFrames.h"
+#include "BenchStats.h"
 #include "app/Navigator.h"
 #include "models/DB.h"
 #include "models/Preferences.h"
@@ -44,34 +45,6 @@
 Q_IMPORT_QML_PLUGIN(TesselyPlugin)
 
 namespace {
-
-double elapsedMs(const QElapsedTimer& timer) {
-    return double(timer.nsecsElapsed()) / 1e6;
-}
-
-qint64 statusKb(const char* key) {
-    QFile file(QStringLiteral("/proc/self/status"));
-    if (!file.open(QIODevice::ReadOnly))
-        return -1;
-    const QList<QByteArray> lines = file.readAll().split('\n');
-    for (const QByteArray& line : lines)
-        if (line.startsWith(key))
-            return line.mid(qstrlen(key)).trimmed().split(' ').value(0).toLongLong();
-    return -1;
-}
-
-double percentile(QList<double> values, double p) {
-    std::sort(values.begin(), values.end());
-    return values.isEmpty() ? 0
-                            : values[std::min<qsizetype>(values.size() - 1, qsizetype(values.size() * p))];
-}
-
-void check(int rc, sqlite3* db) {
-    if (rc != SQLITE_OK && rc != SQLITE_DONE && rc != SQLITE_ROW) {
-        std::fprintf(stderr, "sqlite: %s\n", sqlite3_errmsg(db));
-        std::exit(2);
-    }
-}
 
 // Words for names and notes: mixed case and a few accents, as real vaults have.
 const char* const words[] = {"Mail",  "Bank",   "Git",     "Café",   "Server", "Cloud",  "Shop",
@@ -126,12 +99,6 @@ void seed(int n) {
 // CPU time of this process in milliseconds: the software scene graph renders on this thread, so
 // it counts the whole work of a key, and unlike the wall clock it does not grow with the load other
 // programs put on the machine.
-double cpuMs() {
-    timespec now{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
-}
-
 QList<double> g_cpu;
 
 // A key press and release as the window gets them from the system, timed to the next frame (wall
@@ -150,11 +117,6 @@ double keystroke(QQuickWindow* window, int key, const QString& text) {
     const double wall = elapsedMs(timer);
     g_cpu << cpuMs() - cpuStart;
     return wall;
-}
-
-void result(const char* name, double value) {
-    std::fprintf(stderr, "RESULT %s %.3f\n", name, value);
-    std::fflush(stderr);
 }
 
 int runSize(int argc, char** argv, int tileCount) {

@@ -8,6 +8,7 @@
 // Run without arguments; prints a small table. BENCH_ROUNDS chooses the openings timed (5).
 
 #include "BenchFrames.h"
+#include "BenchStats.h"
 #include "app/Navigator.h"
 #include "models/DB.h"
 #include "models/Preferences.h"
@@ -39,26 +40,6 @@ namespace {
 
 const int tileCount = 10000;
 const char* const master = "Xq8!Lm3@Rv7#Tz2$";
-
-double elapsedMs(const QElapsedTimer& timer) {
-    return double(timer.nsecsElapsed()) / 1e6;
-}
-
-double median(QList<double> values) {
-    std::sort(values.begin(), values.end());
-    return values.isEmpty() ? 0 : values[values.size() / 2];
-}
-
-double maximum(const QList<double>& values) {
-    return values.isEmpty() ? 0 : *std::max_element(values.begin(), values.end());
-}
-
-void check(int rc, sqlite3* db) {
-    if (rc != SQLITE_OK && rc != SQLITE_DONE && rc != SQLITE_ROW) {
-        std::fprintf(stderr, "sqlite: %s\n", sqlite3_errmsg(db));
-        std::exit(2);
-    }
-}
 
 QByteArray password(QRandomGenerator& random, int i) {
     static const char* const words[] = {"summer", "dragon", "monkey", "shadow", "welcome", "letmein"};

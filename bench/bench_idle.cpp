@@ -8,6 +8,7 @@
 // turns so a change of the machine's load weighs on all alike. BENCH_BASELINE_APP, when set, names
 // another build of the app whose Register and Login are measured too (its own executable, started
 // on an empty and on a registered vault). Prints medians.
+#include "BenchStats.h"
 #include "app/AppShell.h"
 #include "app/Async.h"
 #include "app/DesktopRules.h"
@@ -135,11 +136,6 @@ int runScreen(int argc, char** argv, const QString& screen) {
     const int code = app.exec();
     DB::shutdown();
     return code;
-}
-
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
 }
 
 struct Subject {

@@ -7,6 +7,7 @@
 // `--lengths 10000,1000000` measures only those lengths; `bench_notes --chars N` runs one length and
 // prints "RESULT name value" lines on stderr.
 
+#include "BenchStats.h"
 #include "app/AppShell.h"
 #include "app/Fonts.h"
 #include "models/DB.h"
@@ -34,21 +35,6 @@ Q_IMPORT_QML_PLUGIN(TesselyPlugin)
 namespace {
 
 constexpr int childLimitSeconds = 180;
-
-qint64 statusKb(const char* key) {
-    QFile file(QStringLiteral("/proc/self/status"));
-    if (!file.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : file.readAll().split('\n'))
-        if (line.startsWith(key))
-            return line.mid(qstrlen(key)).trimmed().split(' ').value(0).toLongLong();
-    return -1;
-}
-
-void result(const char* name, double value) {
-    std::fprintf(stderr, "RESULT %s %.3f\n", name, value);
-    std::fflush(stderr);
-}
 
 QQuickItem* currentScreen(QQuickWindow* window) {
     auto* stack = window->findChild<QQuickItem*>(QStringLiteral("screenStack"));

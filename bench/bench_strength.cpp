@@ -7,6 +7,7 @@
 // offscreen and software; BENCH_ROUNDS chooses how many 64-character passwords are typed (8).
 
 #include "BenchFrames.h"
+#include "BenchStats.h"
 #include "app/Navigator.h"
 #include "domain/PasswordStrength.h"
 #include "domain/StrengthEstimate.h"
@@ -32,20 +33,6 @@
 Q_IMPORT_QML_PLUGIN(TesselyPlugin)
 
 namespace {
-
-double elapsedMs(const QElapsedTimer& timer) {
-    return double(timer.nsecsElapsed()) / 1e6;
-}
-
-double percentile(QList<double> values, double p) {
-    std::sort(values.begin(), values.end());
-    return values.isEmpty() ? 0
-                            : values[std::min<qsizetype>(values.size() - 1, qsizetype(values.size() * p))];
-}
-
-double maximum(const QList<double>& values) {
-    return values.isEmpty() ? 0 : *std::max_element(values.begin(), values.end());
-}
 
 // 64-character passwords of the kinds owners type: random printable characters, and passphrases
 // of dictionary words (the library's slowest case: many overlapping matches).
