@@ -2,6 +2,7 @@
 
 #include "domain/HealthReport.h"
 #include "models/CsvImportPlan.h"
+#include "models/RemovedTiles.h"
 #include "models/Tile.h"
 #include "models/TransferOutcome.h"
 #include "models/User.h"
@@ -58,6 +59,15 @@ public:
     // Puts the editing mark on the tile with this id alone (the marks of all others cleared), as
     // opening it in the editor needs.
     static QCoro::Task<void> markEditingTile(qint64 id);
+    // Deleting that can be taken back: the deletions above, each in one transaction with the read
+    // of the rows it removes, answered with those rows as they were stored.
+    static QCoro::Task<RemovedTiles::Ptr> takeSelectedTiles();
+    static QCoro::Task<RemovedTiles::Ptr> takeTileWithID(qint64 id);
+    static QCoro::Task<RemovedTiles::Ptr> takeAllTiles();
+    // Writes removed rows back in one transaction: every column as it was, except the marks
+    // `selected` and `editing`, which come back 0. A row whose id was taken meanwhile comes back
+    // under a new id; no other row is touched or overwritten. All or nothing.
+    static QCoro::Task<RestoreResult> restoreTiles(RemovedTiles::Ptr tiles);
 
     // The file.
     static QCoro::Task<void> deleteDatabase();

@@ -1,6 +1,7 @@
 #include "screens/HomeState.h"
 
 #include "app/Async.h"
+#include "app/DeletionUndo.h"
 #include "app/Navigator.h"
 #include "app/ProgressLog.h"
 #include "async/Lifetime.h"
@@ -29,6 +30,9 @@ HomeState::HomeState(QObject* parent)
     connect(cards, &QAbstractItemModel::rowsRemoved, this, stale);
     connect(cards, &QAbstractItemModel::rowsMoved, this, stale);
     connect(cards, &QAbstractItemModel::dataChanged, this, stale);
+    // Deleted tiles that came back are shown where they were.
+    connect(DeletionUndo::instance(), &DeletionUndo::restored, this,
+            [this] { Async::fireAndForget(refresh()); });
 }
 
 void HomeState::initState() {
@@ -198,8 +202,9 @@ QCoro::Task<void> HomeState::selectTile(Tile tile) {
 }
 
 QCoro::Task<void> HomeState::deleteTiles() {
-    auto deleting = Lifetime::guarded(this, DB::deleteSelectedTiles());
-    co_await deleting;
+    auto deleting = Lifetime::guarded(this, DB::takeSelectedTiles());
+    RemovedTiles::Ptr removed = co_await deleting;
+    DeletionUndo::instance()->offer(std::move(removed));
     Async::fireAndForget(cancelDelete());
     reloadAfterWrite();
 }

@@ -1,6 +1,7 @@
 #include "screens/TilerState.h"
 
 #include "app/Async.h"
+#include "app/DeletionUndo.h"
 #include "app/Messenger.h"
 #include "app/Navigator.h"
 #include "app/ProgressLog.h"
@@ -60,11 +61,12 @@ QString previewOf(const QString& text, int length) {
     return Characters::left(start, count > length ? length : qMax(0, count - 1));
 }
 
-// Runs `work`, then shows `message`.
-QCoro::Task<void> announced(QCoro::Task<void> work, QString message) {
-    co_await work;
-    Messenger::instance()->show(message);
+// Runs the deletion `work`, then offers to take it back.
+QCoro::Task<void> removedWithUndo(QCoro::Task<RemovedTiles::Ptr> work) {
+    RemovedTiles::Ptr removed = co_await work;
+    DeletionUndo::instance()->offer(std::move(removed));
 }
+
 } // namespace
 
 TilerState::TilerState(QObject* parent)
@@ -219,9 +221,9 @@ QCoro::Task<void> TilerState::deleteTile() {
     if (m_busy || !m_tileId)
         co_return;
     BusyScope busy(this, &TilerState::setBusy);
-    // The message belongs to the deletion: it shows whether or not the editor is still open.
-    auto remove = Lifetime::guarded(this, announced(DB::deleteTilesWithID(*m_tileId),
-                                                    QStringLiteral("Successfully deleted the account.")));
+    // The message and its way back belong to the deletion: they show whether or not the editor is
+    // still open.
+    auto remove = Lifetime::guarded(this, removedWithUndo(DB::takeTileWithID(*m_tileId)));
     co_await remove;
     setDeleteDialogOpen(false);
     closeEditor();

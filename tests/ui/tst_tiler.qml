@@ -27,6 +27,10 @@ Item {
         id: vault
     }
 
+    SnackBar {
+        id: snackBar
+    }
+
     SignalSpy {
         id: impulses
         target: Haptic
@@ -395,11 +399,50 @@ Item {
             tryCompare(dialog, "opened", true);
             mouseClick(yes);
             tryCompare(Navigator, "stack", ["Home"]);
-            tryCompare(Messenger, "current", "Successfully deleted the account.");
+            tryCompare(Messenger, "current", "Tile deleted.");
             tryCompare(home, "tilesLength", count - 1);
             compare(cardName(count - 2), "Keep");
             compare(impulses.count, 4);
             Messenger.dismiss();
+        }
+
+        // The deleted tile comes back where it was through the message's UNDO, or Ctrl+Z.
+        function test_undoDelete_data() {
+            return [{ tag: "UNDO button", key: false }, { tag: "Ctrl+Z", key: true }];
+        }
+        function test_undoDelete(data) {
+            addTile("First " + data.tag, "one");
+            addTile("Middle " + data.tag, "two");
+            addTile("Last " + data.tag, "three");
+            const count = home.tilesLength;
+            const row = vault.tileRow(home.cardList.data(home.cardList.index(count - 2, 0), TileListModel.IdRole));
+            openEdit(count - 2);
+            const name = field("nameField").text;
+            compare(name, "Middle " + data.tag);
+            press("deleteButton");
+            tryCompare(child("deleteDialog"), "opened", true);
+            mouseClick(findChild(child("deleteDialog").footer, "yesButton"));
+            tryCompare(Navigator, "stack", ["Home"]);
+            tryCompare(home, "tilesLength", count - 1);
+            // The closing dialog's dim takes input until it has gone.
+            tryCompare(child("deleteDialog"), "visible", false);
+            tryCompare(snackBar, "visible", true);
+            compare(snackBar.message, "Tile deleted.");
+            const undo = findChild(snackBar, "snackBarAction");
+            verify(undo.visible);
+            compare(undo.text, "UNDO");
+            // The bar does not take the keyboard focus by itself.
+            verify(!undo.activeFocus);
+            if (data.key)
+                keyClick(Qt.Key_Z, Qt.ControlModifier);
+            else {
+                mouseClick(undo);
+            }
+            tryCompare(home, "tilesLength", count);
+            tryCompare(snackBar, "visible", false);
+            compare(cardName(count - 2), name);
+            const id = home.cardList.data(home.cardList.index(count - 2, 0), TileListModel.IdRole);
+            compare(vault.tileRow(id), row);
         }
     }
 }

@@ -418,7 +418,7 @@ private slots:
         state.confirmDeleteAccounts();
         QTRY_COMPARE(nav()->stack(), (QStringList{"Home", "Settings", "Home"}));
         QCOMPARE(dismissed.value(0).value(0).toInt(), dialog);
-        QCOMPARE(messages(), QStringList{QStringLiteral("Successfully deleted all the accounts.")});
+        QCOMPARE(messages(), QStringList{QStringLiteral("All tiles deleted.")});
         QCOMPARE(m_fakes.haptics.impulses, 2);
         QVERIFY(awaitTask(DB::loadTiles()).isEmpty());
         QCOMPARE(owners().value(0).username, QStringLiteral("Ann"));
