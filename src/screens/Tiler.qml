@@ -117,4 +117,10 @@ Page {
         parent: Overlay.overlay
         editor: tiler
     }
+
+    TilerDiscardDialog {
+        objectName: "discardDialog"
+        parent: Overlay.overlay
+        editor: tiler
+    }
 }

@@ -112,6 +112,7 @@ QString TilerState::generatorIconName() const {
 }
 
 void TilerState::initState() {
+    Navigator::instance()->setLeaveGuard(Screens::Tiler, this, [this] { return mayLeave(); });
     Async::fireAndForget(loadEditingTile(), QStringLiteral("Could not read the tile"));
 }
 
@@ -276,6 +277,54 @@ void TilerState::deleteDialogDismissed() {
     setDeleteDialogOpen(false);
 }
 
+bool TilerState::formChanged() const {
+    if (m_loaded) {
+        return m_name.text() != m_loaded->name || m_username.text() != m_loaded->username ||
+               m_password.text() != m_loaded->password ||
+               m_category.text() != m_loaded->category.value_or(QString()) ||
+               (!m_notesKept && m_notes.text() != m_loaded->notes) || m_iconCode != m_loaded->iconCode;
+    }
+    return !m_name.text().isEmpty() || !m_username.text().isEmpty() || !m_password.text().isEmpty() ||
+           !m_category.text().isEmpty() || !m_notes.text().isEmpty() || m_iconCode != IconTable::personCode;
+}
+
+QString TilerState::discardQuestion() const {
+    const QString name = m_loaded ? m_loaded->name : m_name.text().trimmed();
+    if (name.isEmpty())
+        return QStringLiteral("Discard this new tile?");
+    return QStringLiteral("Discard your changes to \u2018%1\u2019?").arg(name);
+}
+
+bool TilerState::mayLeave() {
+    // A save or delete under way closes the editor itself.
+    if (m_busy || !formChanged())
+        return true;
+    setDiscardDialogOpen(true);
+    return false;
+}
+
+void TilerState::discardChanges() {
+    Haptic::instance()->fire(editorHaptics);
+    setDiscardDialogOpen(false);
+    closeEditor();
+}
+
+void TilerState::keepEditing() {
+    Haptic::instance()->fire(editorHaptics);
+    setDiscardDialogOpen(false);
+}
+
+void TilerState::discardDialogDismissed() {
+    setDiscardDialogOpen(false);
+}
+
+void TilerState::setDiscardDialogOpen(bool open) {
+    if (open == m_discardDialogOpen)
+        return;
+    m_discardDialogOpen = open;
+    emit discardDialogOpenChanged();
+}
+
 void TilerState::generatePassword() {
     ProgressLog::printLine(QStringLiteral("Generating Password"));
     emit clearFocusRequested();
@@ -308,5 +357,5 @@ void TilerState::closeEditor() {
     // Only the editor itself is closed; when something else stands on top now, it stays.
     Navigator* navigator = Navigator::instance();
     if (navigator->topScreen() == Screens::Tiler)
-        navigator->back();
+        navigator->leave();
 }

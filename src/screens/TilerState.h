@@ -48,6 +48,9 @@ class TilerState : public QObject {
     Q_PROPERTY(bool generatorVisible READ generatorVisible NOTIFY generatorVisibleChanged)
     Q_PROPERTY(PasswordGenerator* generator READ generator CONSTANT)
     Q_PROPERTY(bool deleteDialogOpen READ deleteDialogOpen NOTIFY deleteDialogOpenChanged)
+    // The question asked when the owner leaves with unsaved edits ("Discard your changes to ‘Gmail’?").
+    Q_PROPERTY(bool discardDialogOpen READ discardDialogOpen NOTIFY discardDialogOpenChanged)
+    Q_PROPERTY(QString discardQuestion READ discardQuestion NOTIFY discardDialogOpenChanged)
     // A save or delete is under way; further presses of Add/Save and Yes are ignored.
     Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
 
@@ -111,6 +114,10 @@ public:
     PasswordGenerator* generator() const { return m_generator; }
     bool deleteDialogOpen() const { return m_deleteDialogOpen; }
     bool busy() const { return m_busy; }
+    bool discardDialogOpen() const { return m_discardDialogOpen; }
+    QString discardQuestion() const;
+    // The form differs from what is stored (in create mode: anything was entered at all).
+    bool formChanged() const;
 
     QString title() const;
     QString confirmTooltip() const;
@@ -145,6 +152,13 @@ public:
     Q_INVOKABLE void acceptDelete();
     // The delete dialog closed by a tap outside it: like "No" without the impulse.
     Q_INVOKABLE void deleteDialogDismissed();
+    // Leaving the editor backwards (back arrow, Esc, the system's back): an unchanged form closes,
+    // a changed one asks first and stays. Answers whether the editor may close now.
+    bool mayLeave();
+    // The discard question's answers; closing it any other way keeps editing without the impulse.
+    Q_INVOKABLE void discardChanges();
+    Q_INVOKABLE void keepEditing();
+    Q_INVOKABLE void discardDialogDismissed();
     // The generator panel's Generate (the panel fires its own impulse): a new password, shown.
     Q_INVOKABLE void generatePassword();
 
@@ -160,6 +174,7 @@ signals:
     void passwordHiddenChanged();
     void generatorVisibleChanged();
     void deleteDialogOpenChanged();
+    void discardDialogOpenChanged();
     void busyChanged();
     // The view should take keyboard focus away from whatever control holds it.
     void clearFocusRequested();
@@ -167,6 +182,7 @@ signals:
 private:
     void setPasswordHidden(bool hidden);
     void setDeleteDialogOpen(bool open);
+    void setDiscardDialogOpen(bool open);
     void setBusy(bool busy);
     // Pops the editor when it is still the top screen.
     void closeEditor();
@@ -192,6 +208,7 @@ private:
     bool m_passwordHidden = true;
     bool m_generatorVisible = false;
     bool m_deleteDialogOpen = false;
+    bool m_discardDialogOpen = false;
     bool m_busy = false;
     int m_notesLines;
     PasswordGenerator* m_generator;

@@ -50,9 +50,10 @@ Item {
         }
 
         function cleanup() {
-            // A test that left the editor open leaves it by the back arrow's way.
-            if (Navigator.top === "Tiler")
-                Navigator.back();
+            // A test that left the editor open leaves it by the back arrow's way, throwing away
+            // what it typed.
+            if (Navigator.top === "Tiler" && !Navigator.back() && page && page.editor.discardDialogOpen)
+                page.editor.discardChanges();
             if (page)
                 page.destroy();
             page = null;
@@ -311,8 +312,54 @@ Item {
             openEdit(before);
             compare(field("nameField").text, "Key \u{1F511}");
             page.editor.nameText = "Not stored";
-            mouseClick(findChild(page.header, "backButton")); // the back arrow stores nothing
+            // The back arrow stores nothing, and asks before the change is thrown away.
+            mouseClick(findChild(page.header, "backButton"));
+            const question = child("discardDialog");
+            tryCompare(question, "opened", true);
+            compare(Navigator.top, "dialog:discardChanges");
+            compare(findChild(question, "discardQuestion").text, "Discard your changes to \u2018Key \u{1F511}\u2019?");
+            compare(findChild(question.footer, "discardButton").text, "DISCARD");
+            compare(findChild(question.footer, "keepEditingButton").text, "KEEP EDITING");
+            mouseClick(findChild(question.footer, "keepEditingButton"));
+            tryCompare(question, "visible", false);
+            compare(Navigator.top, "Tiler");
+            compare(field("nameField").text, "Not stored");
+            mouseClick(findChild(page.header, "backButton"));
+            tryCompare(question, "opened", true);
+            mouseClick(findChild(question.footer, "discardButton"));
             tryCompare(Navigator, "top", "Home");
+            verify(Drain.finish());
+            compare(cardName(before), "Key \u{1F511}");
+        }
+
+        // An unchanged form closes at once by the back arrow and by Escape; a changed one asks.
+        function test_leaveUnchangedOrChanged_data() {
+            return [
+                { tag: "back arrow, unchanged", key: false, change: false },
+                { tag: "Escape, unchanged", key: true, change: false },
+                { tag: "back arrow, notes changed", key: false, change: true },
+                { tag: "Escape, notes changed", key: true, change: true }
+            ];
+        }
+        function test_leaveUnchangedOrChanged(data) {
+            addTile("Leave " + data.tag, "leaver");
+            openEdit(home.tilesLength - 1);
+            if (data.change)
+                page.editor.notesText = "edited";
+            if (data.key) {
+                field("nameField").forceActiveFocus();
+                keyClick(Qt.Key_Escape);
+            } else {
+                mouseClick(findChild(page.header, "backButton"));
+            }
+            if (data.change) {
+                tryCompare(child("discardDialog"), "opened", true);
+                compare(Navigator.top, "dialog:discardChanges");
+                compare(page.editor.discardQuestion, "Discard your changes to \u2018Leave " + data.tag + "\u2019?");
+                mouseClick(findChild(child("discardDialog").footer, "discardButton"));
+            }
+            tryCompare(Navigator, "top", "Home");
+            compare(Navigator.stack, ["Home"]);
         }
 
         function test_generatorToggle() {
