@@ -11,6 +11,8 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
+
 // The only gateway to the vault database `database.db` (see databasePath()). Every operation is a static
 // coroutine: its statement runs on the database worker thread, one at a time in the order issued,
 // and the result (or the engine's error, as an exception) arrives back on the calling thread.
@@ -81,6 +83,25 @@ public:
     // (chooser), NotPermitted or NotOffered when nothing was. Throws ImportError, with the vault
     // unchanged, when the file is not a vault this program can open.
     static QCoro::Task<TransferOutcome> importDatabase();
+    // The same, asking first when the vault holds tiles: `ask` gets both counts and the name the
+    // current vault will be kept under, and answers whether to go on (false: Cancelled, nothing
+    // changed). Before a vault with tiles is replaced, it is copied through the engine to that name
+    // in the databases folder (mode 0600), and only the five newest such copies stay. Without `ask`
+    // the copy is still made. Answers the outcome and the kept copy's name (empty when none).
+    struct ReplaceQuestion {
+        qint64 currentTiles = 0;
+        qint64 incomingTiles = 0;
+        // As shown: "databases/replaced-2027-01-04-1012.db".
+        QString keptAs;
+    };
+    struct VaultImport {
+        TransferOutcome outcome = TransferOutcome::Cancelled;
+        QString keptAs;
+    };
+    using AskReplace = std::function<QCoro::Task<bool>(ReplaceQuestion)>;
+    static QCoro::Task<VaultImport> importDatabase(AskReplace ask);
+    // How many replaced vaults are kept beside the vault.
+    static constexpr int keptReplacedVaults = 5;
 
     // CSV files of other password managers and browsers.
     // Reads the whole file at `path` and works out what importing it would add (the vault's tiles
