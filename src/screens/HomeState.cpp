@@ -13,6 +13,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <utility>
 
 HomeState::HomeState(QObject* parent)
     : QObject(parent), m_view(new HomeView(this)), m_order(new CardOrder(this)),
@@ -157,10 +158,13 @@ QCoro::Task<void> HomeState::editTile(Tile tile) {
     auto marking = Lifetime::guarded(this, DB::updateTiles(tile));
     co_await marking;
     Async::fireAndForget(loadFilteredTiles(filterCategory()));
+    m_openedId = tile.id;
     Async::fireAndForget(loadTilerPage());
 }
 
 QCoro::Task<void> HomeState::loadTilerPage() {
+    // A new tile opens from no card; a tapped one has set its id just before.
+    const std::optional<qint64> opened = std::exchange(m_openedId, std::nullopt);
     Async::fireAndForget(cancelDelete());
     auto editing = Lifetime::guarded(this, Navigator::instance()->push(Screens::Tiler));
     co_await editing;
@@ -169,7 +173,11 @@ QCoro::Task<void> HomeState::loadTilerPage() {
     Async::fireAndForget(loadFilteredTiles(filterCategory()));
     auto clearing = Lifetime::guarded(this, DB::doneEditingTile());
     co_await clearing;
-    Async::fireAndForget(refresh());
+    // The database answers in the order asked: once the full list is read, so is the filtered one.
+    auto reloading = Lifetime::guarded(this, refresh());
+    co_await reloading;
+    if (opened)
+        emit cardFocusRequested(*opened);
 }
 
 QCoro::Task<void> HomeState::loadSettingsPage() {

@@ -137,6 +137,9 @@ signals:
     void fadeRequested();
     // A drawer entry was chosen: the drawer closes before the entry acts.
     void drawerCloseRequested();
+    // The editor opened from a card (by mouse, keyboard or the finder) has closed and the lists
+    // are reloaded: the keyboard focus goes to that tile's card, so Ctrl+C and Ctrl+B act on it.
+    void cardFocusRequested(qint64 id);
 
 private:
     void drawerEntryChosen();
@@ -146,6 +149,8 @@ private:
     std::optional<Tile> cardWithId(qint64 id) const;
 
     HomeView* m_view;
+    // The tile whose card opened the editor now open.
+    std::optional<qint64> m_openedId;
     CardOrder* m_order;
     FindState* m_finder;
     TileListModel m_filteredTiles;
