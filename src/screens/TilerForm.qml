@@ -83,6 +83,7 @@ ColumnLayout {
             label: "Name"
             iconName: "title"
             maximumLength: form.editor.nameMaxLength
+            limitHelp: form.editor.nameLimitText
             errorText: form.editor.nameError
             text: form.editor.nameText
             onTextChanged: form.editor.nameText = text
@@ -93,6 +94,7 @@ ColumnLayout {
             label: "Username"
             iconName: "login"
             maximumLength: form.editor.usernameMaxLength
+            limitHelp: form.editor.usernameLimitText
             errorText: form.editor.usernameError
             text: form.editor.usernameText
             onTextChanged: form.editor.usernameText = text
@@ -103,6 +105,7 @@ ColumnLayout {
             label: "Password"
             iconName: "lock"
             maximumLength: form.editor.passwordMaxLength
+            limitHelp: form.editor.passwordLimitText
             hidden: form.editor.passwordHidden
             text: form.editor.passwordText
             onTextChanged: form.editor.passwordText = text
@@ -137,6 +140,7 @@ ColumnLayout {
             label: "Category"
             iconName: "category"
             maximumLength: form.editor.categoryMaxLength
+            limitHelp: form.editor.categoryLimitText
             text: form.editor.categoryText
             onTextChanged: form.editor.categoryText = text
         }

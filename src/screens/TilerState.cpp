@@ -91,6 +91,22 @@ QString TilerState::notesKeptText() {
         "This note is too long to edit here: only its start is shown. It is kept as it is.");
 }
 
+QString TilerState::nameLimitText() {
+    return QStringLiteral("Names are at most %1 characters.").arg(nameMaxLength());
+}
+
+QString TilerState::usernameLimitText() {
+    return QStringLiteral("User names are at most %1 characters.").arg(usernameMaxLength());
+}
+
+QString TilerState::passwordLimitText() {
+    return QStringLiteral("Passwords are at most %1 characters.").arg(passwordMaxLength());
+}
+
+QString TilerState::categoryLimitText() {
+    return QStringLiteral("Categories are at most %1 characters.").arg(categoryMaxLength());
+}
+
 QString TilerState::title() const {
     return m_editMode ? QStringLiteral("EDIT") : QStringLiteral("CREATE");
 }

@@ -68,6 +68,11 @@ class TilerState : public QObject {
     Q_PROPERTY(int categoryMaxLength READ categoryMaxLength CONSTANT)
     Q_PROPERTY(int notesMaxLength READ notesMaxLength CONSTANT)
     Q_PROPERTY(int notesLines READ notesLines CONSTANT)
+    // What a field says when its text is at the limit ("User names are at most 32 characters.").
+    Q_PROPERTY(QString nameLimitText READ nameLimitText CONSTANT)
+    Q_PROPERTY(QString usernameLimitText READ usernameLimitText CONSTANT)
+    Q_PROPERTY(QString passwordLimitText READ passwordLimitText CONSTANT)
+    Q_PROPERTY(QString categoryLimitText READ categoryLimitText CONSTANT)
 
 public:
     explicit TilerState(QObject* parent = nullptr);
@@ -83,6 +88,10 @@ public:
     // How much of a longer note is shown, in characters.
     static constexpr int notesPreviewLength() { return 2000; }
     int notesLines() const { return m_notesLines; }
+    static QString nameLimitText();
+    static QString usernameLimitText();
+    static QString passwordLimitText();
+    static QString categoryLimitText();
 
     bool editMode() const { return m_editMode; }
     QVariant tileId() const { return m_tileId ? QVariant(*m_tileId) : QVariant(); }

@@ -228,6 +228,47 @@ Item {
                 { tag: "category", field: "categoryField", max: 12 }
             ];
         }
+        // At the limit a field shows its counter and says its limit; a paste that was cut says so.
+        function test_limitTold_data() {
+            return [
+                { tag: "user name pasted", field: "usernameField", max: 32, paste: "firstname.lastname@company-domain.com",
+                  help: "User names are at most 32 characters." },
+                { tag: "name typed", field: "nameField", max: 32, type: "n".repeat(33), help: "Names are at most 32 characters." },
+                { tag: "category pasted", field: "categoryField", max: 12, paste: "GROCERIES-AND-MORE", help: "Categories are at most 12 characters." }
+            ];
+        }
+        function test_limitTold(data) {
+            openCreate();
+            const box = child(data.field);
+            const input = box.field;
+            const counter = findChild(box, "limitCounter");
+            const helper = findChild(box, "helperText");
+            verify(!counter.visible);
+            verify(!helper.visible);
+            if (data.paste) {
+                ClipboardProbe.setText(data.paste);
+                input.forceActiveFocus();
+                keyClick(Qt.Key_V, Qt.ControlModifier);
+                compare(input.text, data.paste.substring(0, data.max));
+                compare(helper.text, "Pasted text was cut to " + data.max + " characters.");
+            } else {
+                typeInto(input, data.type);
+                compare(input.text, data.type.substring(0, data.max));
+                compare(helper.text, data.help);
+            }
+            verify(helper.visible);
+            verify(counter.visible);
+            compare(counter.text, data.max + "/" + data.max);
+            // The next edit under the limit says nothing more.
+            keyClick(Qt.Key_Backspace);
+            verify(!counter.visible);
+            verify(!helper.visible);
+            // Typing up to the limit again shows the limit, not the paste.
+            keyClick(Qt.Key_A);
+            compare(helper.text, data.help);
+            compare(counter.text, data.max + "/" + data.max);
+        }
+
         function test_maximumLength(data) {
             openCreate();
             const input = field(data.field);
