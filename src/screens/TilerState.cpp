@@ -166,15 +166,17 @@ void TilerState::validate() {
     m_nameValid = !m_name.text().trimmed().isEmpty();
     m_nameError = m_nameValid ? QString() : QStringLiteral("Enter a name.");
 
-    // The user name counts as typed, spaces included, in characters as the owner sees them.
+    // The user name counts as typed, spaces included, in characters as the owner sees them. One left
+    // as it was stored (empty or short, as imports bring them) is the owner's and stays valid.
     const int length = Characters::count(m_username.text());
-    m_usernameValid = length >= 3;
-    if (length == 0)
-        m_usernameError = QStringLiteral("This field is required.");
-    else if (length < 3)
-        m_usernameError = QStringLiteral("Use 3 characters or more for your username.");
-    else
+    const bool asStored = m_loaded && m_username.text() == m_loaded->username;
+    m_usernameValid = asStored || length >= 3;
+    if (m_usernameValid)
         m_usernameError.clear();
+    else if (length == 0)
+        m_usernameError = QStringLiteral("This field is required.");
+    else
+        m_usernameError = QStringLiteral("Use 3 characters or more for your username.");
     emit validationChanged();
 }
 
