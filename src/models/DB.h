@@ -37,6 +37,8 @@ public:
     // Reading tiles.
     static QCoro::Task<QList<Tile>> loadTiles();
     static QCoro::Task<QList<Tile>> loadFilteredTiles(QString category);
+    // The tiles without a category (none stored, or an empty one).
+    static QCoro::Task<QList<Tile>> loadUncategorizedTiles();
     static QCoro::Task<qint64> getTilesLength();
     // Throws std::out_of_range when no tile carries the editing mark.
     static QCoro::Task<Tile> returnEditingTile();

@@ -40,6 +40,8 @@ inline constexpr const char* changeName = "UPDATE users SET username = ?";
 
 inline constexpr const char* loadTiles = "SELECT * FROM tiles ORDER BY indexNumber";
 inline constexpr const char* loadFilteredTiles = "SELECT * FROM tiles WHERE category = ?";
+inline constexpr const char* loadUncategorizedTiles =
+    "SELECT * FROM tiles WHERE category IS NULL OR category = ''";
 inline constexpr const char* getTilesLength = "SELECT COUNT(*) FROM tiles";
 inline constexpr const char* returnEditingTile = "SELECT * FROM tiles WHERE editing == 1";
 

@@ -80,7 +80,8 @@ QCoro::Task<void> HomeState::loadSettings() {
 }
 
 QCoro::Task<void> HomeState::loadFilteredTiles(QString category) {
-    auto loading = Lifetime::guarded(this, DB::loadFilteredTiles(category));
+    auto loading = Lifetime::guarded(this, m_uncategorized ? DB::loadUncategorizedTiles()
+                                                           : DB::loadFilteredTiles(category));
     QList<Tile> tiles = co_await loading;
     m_filteredTiles.setTiles(std::move(tiles));
 }
@@ -94,13 +95,16 @@ void HomeState::loadCategories() {
     // Each distinct stored text is upper-cased once: most tiles share a few categories.
     QSet<QString> seen;
     QStringList categories;
+    bool uncategorized = false;
     for (const Tile& tile : tiles) {
         text += QLatin1Char('\n');
         if (!tile.category) {
             text += QLatin1String("null");
+            uncategorized = true;
             continue;
         }
         text += *tile.category;
+        uncategorized = uncategorized || tile.category->isEmpty();
         if (!tile.category->isEmpty() && !seen.contains(*tile.category)) {
             seen.insert(*tile.category);
             categories << tile.category->toUpper();
@@ -111,7 +115,20 @@ void HomeState::loadCategories() {
     std::sort(categories.begin(), categories.end());
     text += QLatin1String("\n[") + categories.join(QStringLiteral(", ")) + QLatin1Char(']');
     ProgressLog::printLine(text);
+    // Tiles without a category are reached through a last cell of their own.
+    const bool cellChanged = uncategorized != m_listsUncategorized;
+    m_listsUncategorized = uncategorized;
+    const bool listChanged = categories != m_view->categoryList();
     m_view->setCategoryList(categories);
+    if (cellChanged && !listChanged)
+        emit categoryListChanged();
+}
+
+QStringList HomeState::categoryCells() const {
+    QStringList cells = m_view->categoryList();
+    if (m_listsUncategorized && !cells.isEmpty())
+        cells << noCategoryText();
+    return cells;
 }
 
 void HomeState::fadeAnimation() {
@@ -304,7 +321,23 @@ void HomeState::tapCheckBox(TileListModel* list, int row) {
     Async::fireAndForget(selectTile(list->tileAt(row)));
 }
 
+void HomeState::chooseCategoryAt(int index) {
+    const QStringList categories = categoryCells();
+    if (index < 0 || index >= categories.size())
+        return;
+    if (m_listsUncategorized && index == categories.size() - 1) {
+        Haptic::instance()->fire(m_useHaptic);
+        m_uncategorized = true;
+        Async::fireAndForget(loadFilteredTiles(noCategoryText()));
+        m_view->setView(false, true, noCategoryText());
+        fadeAnimation();
+        return;
+    }
+    chooseCategory(categories.at(index));
+}
+
 void HomeState::chooseCategory(const QString& category) {
+    m_uncategorized = false;
     Haptic::instance()->fire(m_useHaptic);
     Async::fireAndForget(loadFilteredTiles(category));
     m_view->setView(false, true, category);
