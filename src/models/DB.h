@@ -63,6 +63,7 @@ public:
     // Puts the editing mark on the tile with this id alone (the marks of all others cleared), as
     // opening it in the editor needs.
     static QCoro::Task<void> markEditingTile(qint64 id);
+
     // Deleting that can be taken back: the deletions above, each in one transaction with the read
     // of the rows it removes, answered with those rows as they were stored.
     static QCoro::Task<RemovedTiles::Ptr> takeSelectedTiles();
