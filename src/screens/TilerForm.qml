@@ -11,6 +11,11 @@ ColumnLayout {
 
     required property TilerState editor
 
+    // The field a Save with errors points at, by its objectName.
+    function errorField(name) {
+        return name === "nameField" ? nameBox : usernameBox;
+    }
+
     spacing: 16
 
     ListRow {
@@ -78,6 +83,7 @@ ColumnLayout {
         spacing: 16
 
         AppTextField {
+            id: nameBox
             objectName: "nameField"
             Layout.fillWidth: true
             label: "Name"
@@ -89,6 +95,7 @@ ColumnLayout {
             onTextChanged: form.editor.nameText = text
         }
         AppTextField {
+            id: usernameBox
             objectName: "usernameField"
             Layout.fillWidth: true
             label: "Username"

@@ -190,8 +190,12 @@ QCoro::Task<void> TilerState::submit() {
     if (m_busy)
         co_return;
     validate();
-    if (!m_nameValid || !m_usernameValid)
+    if (!m_nameValid || !m_usernameValid) {
+        // The first field in error is brought into view and focused, so its message is seen.
+        emit errorFocusRequested(!m_nameValid ? QStringLiteral("nameField")
+                                              : QStringLiteral("usernameField"));
         co_return;
+    }
 
     BusyScope busy(this, &TilerState::setBusy);
     Tile tile;

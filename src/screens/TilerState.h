@@ -187,6 +187,8 @@ signals:
     void busyChanged();
     // The view should take keyboard focus away from whatever control holds it.
     void clearFocusRequested();
+    // Save found errors: the field named (its objectName) is to be scrolled into view and focused.
+    void errorFocusRequested(const QString& field);
 
 private:
     void setPasswordHidden(bool hidden);

@@ -214,8 +214,7 @@ Item {
             compare(Navigator.top, "Tiler");
             compare(home().tilesLength, 0);
 
-            for (let i = 0; i < 5; ++i)
-                tab(true);
+            // The field in error has the focus now.
             compare(nameOf(focused()), "usernameField");
             keyClick(Qt.Key_End);
             typeText("c");

@@ -269,6 +269,34 @@ Item {
             compare(counter.text, data.max + "/" + data.max);
         }
 
+        // At 400×500 with the generator open, Save with an empty form scrolls back to the name
+        // field, which takes the focus and shows its error.
+        function test_saveScrollsToFirstError() {
+            root.width = 400;
+            root.height = 500;
+            try {
+                openCreate();
+                press("generatorToggle");
+                tryCompare(page.editor, "generatorVisible", true);
+                const flick = child("tilerFlickable");
+                tryVerify(() => flick.contentHeight > flick.height);
+                flick.contentY = flick.contentHeight - flick.height;
+                const name = child("nameField");
+                verify(name.mapToItem(flick, 0, 0).y + name.height < 0, "the name field is scrolled away");
+                keyClick(Qt.Key_S, Qt.ControlModifier);
+                tryVerify(() => name.field.activeFocus);
+                compare(name.errorText, "Enter a name.");
+                tryVerify(() => {
+                    const y = name.mapToItem(flick, 0, 0).y;
+                    return y >= -0.5 && y + name.field.height <= flick.height + 0.5;
+                });
+                compare(Navigator.top, "Tiler");
+            } finally {
+                root.width = 600;
+                root.height = 800;
+            }
+        }
+
         function test_maximumLength(data) {
             openCreate();
             const input = field(data.field);
