@@ -42,6 +42,11 @@ ApplicationWindow {
         onActivated: Navigator.back()
     }
 
+    QuestionDialog {
+        objectName: "questionDialog"
+        parent: Overlay.overlay
+    }
+
     SnackBar {
         id: snackBar
         objectName: "snackBar"

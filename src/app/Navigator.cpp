@@ -76,6 +76,19 @@ void Navigator::replace(Screens::Screen screen) {
 bool Navigator::back() {
     if (!canGoBack())
         return false;
+    if (m_leaveGuard.owner && m_leaveGuard.screen == m_entries.last().screen && m_leaveGuard.mayLeave &&
+        !m_leaveGuard.mayLeave())
+        return false;
+    return leave();
+}
+
+void Navigator::setLeaveGuard(Screens::Screen screen, QObject* owner, std::function<bool()> mayLeave) {
+    m_leaveGuard = {screen, owner, std::move(mayLeave)};
+}
+
+bool Navigator::leave() {
+    if (!canGoBack())
+        return false;
     const Entry old = m_entries.takeLast();
     emit screenPopped(old.id);
     emit stackChanged();

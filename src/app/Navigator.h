@@ -7,9 +7,12 @@
 #include <QHash>
 #include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QQmlEngine>
 #include <QString>
 #include <QStringList>
+
+#include <functional>
 
 class QJSEngine;
 
@@ -40,6 +43,12 @@ public:
     // Back arrow or the platform's back action: closes the top screen when it may be left backwards
     // (not Login, not Register, not the last screen). Answers whether it closed one.
     Q_INVOKABLE bool back();
+    // The same without asking the screen's leave guard: the screen closes itself (after a save, a
+    // delete, or the owner's answer to its own question).
+    bool leave();
+    // While `owner` lives, back() on the top screen `screen` first asks `mayLeave`; when it answers
+    // false the screen stays (it asks the owner itself, e.g. whether to drop unsaved edits).
+    void setLeaveGuard(Screens::Screen screen, QObject* owner, std::function<bool()> mayLeave);
 
     // Dialogs: a screen registers the dialog it opens and reports when it closed by itself.
     Q_INVOKABLE int openDialog(const QString& name);
@@ -79,4 +88,10 @@ private:
     // Pushed screens whose pusher waits for them to close.
     QHash<int, Completion<void>> m_waiting;
     int m_nextId = 1;
+    struct LeaveGuard {
+        Screens::Screen screen = Screens::NoScreen;
+        QPointer<QObject> owner;
+        std::function<bool()> mayLeave;
+    };
+    LeaveGuard m_leaveGuard;
 };

@@ -92,6 +92,14 @@ QCoro::Task<QList<Tile>> DB::loadFilteredTiles(QString category) {
     co_return co_await future;
 }
 
+QCoro::Task<QList<Tile>> DB::loadUncategorizedTiles() {
+    auto future = DbWorker::post<QList<Tile>>([](DbConnection& c) {
+        DbStatement statement = c.statement(DbSql::loadUncategorizedTiles);
+        return statement.tiles();
+    });
+    co_return co_await future;
+}
+
 QCoro::Task<qint64> DB::getTilesLength() {
     auto future = DbWorker::post<qint64>([](DbConnection& c) {
         DbStatement statement = c.statement(DbSql::getTilesLength);

@@ -2,6 +2,7 @@
 
 #include "domain/HealthReport.h"
 #include "models/CsvImportPlan.h"
+#include "models/RemovedTiles.h"
 #include "models/Tile.h"
 #include "models/TransferOutcome.h"
 #include "models/User.h"
@@ -9,6 +10,8 @@
 #include <QCoro/QCoroTask>
 #include <QList>
 #include <QString>
+
+#include <functional>
 
 // The only gateway to the vault database `database.db` (see databasePath()). Every operation is a static
 // coroutine: its statement runs on the database worker thread, one at a time in the order issued,
@@ -34,6 +37,8 @@ public:
     // Reading tiles.
     static QCoro::Task<QList<Tile>> loadTiles();
     static QCoro::Task<QList<Tile>> loadFilteredTiles(QString category);
+    // The tiles without a category (none stored, or an empty one).
+    static QCoro::Task<QList<Tile>> loadUncategorizedTiles();
     static QCoro::Task<qint64> getTilesLength();
     // Throws std::out_of_range when no tile carries the editing mark.
     static QCoro::Task<Tile> returnEditingTile();
@@ -59,6 +64,16 @@ public:
     // opening it in the editor needs.
     static QCoro::Task<void> markEditingTile(qint64 id);
 
+    // Deleting that can be taken back: the deletions above, each in one transaction with the read
+    // of the rows it removes, answered with those rows as they were stored.
+    static QCoro::Task<RemovedTiles::Ptr> takeSelectedTiles();
+    static QCoro::Task<RemovedTiles::Ptr> takeTileWithID(qint64 id);
+    static QCoro::Task<RemovedTiles::Ptr> takeAllTiles();
+    // Writes removed rows back in one transaction: every column as it was, except the marks
+    // `selected` and `editing`, which come back 0. A row whose id was taken meanwhile comes back
+    // under a new id; no other row is touched or overwritten. All or nothing.
+    static QCoro::Task<RestoreResult> restoreTiles(RemovedTiles::Ptr tiles);
+
     // The file.
     static QCoro::Task<void> deleteDatabase();
     // Writes a consistent copy of the vault: on desktop to the path chosen in the save dialog plus
@@ -71,6 +86,25 @@ public:
     // (chooser), NotPermitted or NotOffered when nothing was. Throws ImportError, with the vault
     // unchanged, when the file is not a vault this program can open.
     static QCoro::Task<TransferOutcome> importDatabase();
+    // The same, asking first when the vault holds tiles: `ask` gets both counts and the name the
+    // current vault will be kept under, and answers whether to go on (false: Cancelled, nothing
+    // changed). Before a vault with tiles is replaced, it is copied through the engine to that name
+    // in the databases folder (mode 0600), and only the five newest such copies stay. Without `ask`
+    // the copy is still made. Answers the outcome and the kept copy's name (empty when none).
+    struct ReplaceQuestion {
+        qint64 currentTiles = 0;
+        qint64 incomingTiles = 0;
+        // As shown: "databases/replaced-2027-01-04-1012.db".
+        QString keptAs;
+    };
+    struct VaultImport {
+        TransferOutcome outcome = TransferOutcome::Cancelled;
+        QString keptAs;
+    };
+    using AskReplace = std::function<QCoro::Task<bool>(ReplaceQuestion)>;
+    static QCoro::Task<VaultImport> importDatabase(AskReplace ask);
+    // How many replaced vaults are kept beside the vault.
+    static constexpr int keptReplacedVaults = 5;
 
     // CSV files of other password managers and browsers.
     // Reads the whole file at `path` and works out what importing it would add (the vault's tiles

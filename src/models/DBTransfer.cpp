@@ -12,8 +12,13 @@
 #include "platform/Platform.h"
 #include "platform/Services.h"
 
+#include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
+
+#include <algorithm>
 
 #include <sqlite3.h>
 
@@ -179,29 +184,112 @@ void snapshot(const QString& vault, const QString& destination) {
     }
 }
 
-// Reads the chosen file through the engine into a new file beside the vault, checks that copy and
-// renames it over the vault. The old vault is never deleted first: any failure leaves it as it
-// was. The connection is closed by then.
-void installVault(const QString& source, const QString& vault) {
+// The chosen file read through the engine into a new file beside the vault and checked: what an
+// import puts in place of the vault once the owner agrees.
+struct PreparedImport {
+    QString temporary;
+    qint64 incomingTiles = 0;
+    // -1: the current vault cannot be read (absent files count 0).
+    qint64 currentTiles = 0;
+};
+
+void discardTemporary(const QString& temporary) {
+    VaultFile::discard(temporary);
+    for (const char* suffix : {"-journal", "-wal", "-shm"})
+        VaultFile::discard(temporary + QLatin1String(suffix));
+}
+
+// The number of tiles in the vault file at `path`, read-only; 0 for no file, -1 for one that
+// cannot be read.
+qint64 countTiles(const QString& path) {
+    if (!QFileInfo::exists(path))
+        return 0;
+    sqlite3* db = nullptr;
+    qint64 count = -1;
+    const QByteArray file = path.toUtf8();
+    if (sqlite3_open_v2(file.constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* stmt = nullptr;
+        if (sqlite3_prepare_v2(db, "SELECT COUNT(*) FROM tiles", -1, &stmt, nullptr) == SQLITE_OK &&
+            sqlite3_step(stmt) == SQLITE_ROW)
+            count = sqlite3_column_int64(stmt, 0);
+        sqlite3_finalize(stmt);
+    }
+    sqlite3_close_v2(db);
+    return count;
+}
+
+PreparedImport prepareImport(const QString& source, const QString& vault) {
     // Only a file that starts like a database is read at all: a large file of anything else is
     // refused after reading 100 bytes.
     VaultCheck::checkHeader(source);
     VaultFile::makeDirectory(QFileInfo(vault).path());
-    const QString temporary = VaultFile::createTemporaryBeside(vault);
+    PreparedImport prepared;
+    prepared.temporary = VaultFile::createTemporaryBeside(vault);
     try {
-        backupInto(source, temporary, From::Elsewhere);
-        VaultCheck::verify(temporary);
-        VaultFile::sync(temporary);
-        VaultFile::replace(temporary, vault);
+        backupInto(source, prepared.temporary, From::Elsewhere);
+        VaultCheck::verify(prepared.temporary);
+        prepared.incomingTiles = countTiles(prepared.temporary);
     } catch (...) {
-        VaultFile::discard(temporary);
-        for (const char* suffix : {"-journal", "-wal", "-shm"})
-            VaultFile::discard(temporary + QLatin1String(suffix));
+        discardTemporary(prepared.temporary);
+        throw;
+    }
+    prepared.currentTiles = countTiles(vault);
+    return prepared;
+}
+
+// The copies of replaced vaults in `dir`, oldest first ("replaced-2027-01-04-1012.db", a second
+// one of the same minute "replaced-2027-01-04-1012-2.db").
+QStringList replacedCopies(const QString& dir) {
+    static const QRegularExpression name(
+        QStringLiteral("^replaced-\\d{4}-\\d\\d-\\d\\d-\\d{4}(-\\d+)?\\.db$"));
+    QStringList copies;
+    for (const QString& entry : QDir(dir).entryList(QDir::Files | QDir::Hidden)) {
+        if (name.match(entry).hasMatch())
+            copies << entry;
+    }
+    // By the name without ".db": the minute, then the number within it.
+    std::sort(copies.begin(), copies.end(), [](const QString& a, const QString& b) {
+        const QString x = a.chopped(3);
+        const QString y = b.chopped(3);
+        const QString minuteX = x.left(24);
+        const QString minuteY = y.left(24);
+        if (minuteX != minuteY)
+            return minuteX < minuteY;
+        return x.mid(25).toInt() < y.mid(25).toInt();
+    });
+    return copies;
+}
+
+// Puts the prepared file in place of the vault; a vault with tiles is first copied to `keptPath`.
+// The old vault is never deleted first: any failure leaves it as it was. The connection is closed
+// by then.
+void installVault(const PreparedImport& prepared, const QString& vault, const QString& keptPath) {
+    try {
+        if (!keptPath.isEmpty()) {
+            snapshot(vault, keptPath);
+            const QString dir = QFileInfo(vault).path();
+            const QStringList copies = replacedCopies(dir);
+            for (qsizetype i = 0; i + DB::keptReplacedVaults < copies.size(); ++i)
+                VaultFile::discard(QDir(dir).filePath(copies.at(i)));
+        }
+        VaultFile::sync(prepared.temporary);
+        VaultFile::replace(prepared.temporary, vault);
+    } catch (...) {
+        discardTemporary(prepared.temporary);
         throw;
     }
     // Leftovers of the old file beside the vault would be played into the new one.
     for (const char* suffix : {"-journal", "-wal", "-shm"})
         VaultFile::discard(vault + QLatin1String(suffix));
+}
+
+// A name for the copy of the vault about to be replaced that no file has yet.
+QString keptName(const QString& dir) {
+    const QString minute = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd-HHmm"));
+    QString name = QStringLiteral("replaced-%1.db").arg(minute);
+    for (int n = 2; QFileInfo::exists(QDir(dir).filePath(name)); ++n)
+        name = QStringLiteral("replaced-%1-%2.db").arg(minute).arg(n);
+    return name;
 }
 
 // The phone's storage-permission flow: up to three requests; the settings page is opened on a
@@ -253,6 +341,12 @@ QCoro::Task<TransferOutcome> DB::exportDatabase() {
 }
 
 QCoro::Task<TransferOutcome> DB::importDatabase() {
+    auto import = importDatabase(AskReplace());
+    const VaultImport done = co_await import;
+    co_return done.outcome;
+}
+
+QCoro::Task<DB::VaultImport> DB::importDatabase(AskReplace ask) {
     // No connection to the current file is needed: a vault that no longer opens (damaged, not a
     // database, locked) can still be replaced by a backup.
     auto closing = DbWorker::postWithoutOpening<QString>([](DbConnection& c) {
@@ -265,7 +359,7 @@ QCoro::Task<TransferOutcome> DB::importDatabase() {
     if (Platform::isPhone()) {
         auto permitted = storagePermitted();
         if (!co_await permitted)
-            co_return TransferOutcome::NotPermitted;
+            co_return VaultImport{TransferOutcome::NotPermitted, {}};
         auto dialog =
             Queue::answer(Services::fileChooser().pickFile(QStringLiteral("Import Database"), QStringList()));
         chosen = co_await dialog;
@@ -274,16 +368,47 @@ QCoro::Task<TransferOutcome> DB::importDatabase() {
             Services::fileChooser().pickFile(QStringLiteral("Import Database"), {QStringLiteral("db")}));
         chosen = co_await dialog;
     } else {
-        co_return TransferOutcome::NotOffered;
+        co_return VaultImport{TransferOutcome::NotOffered, {}};
     }
     if (!chosen)
-        co_return TransferOutcome::Cancelled;
+        co_return VaultImport{TransferOutcome::Cancelled, {}};
 
     // Something may have reopened the vault while the chooser was open: close it again first.
-    auto replace = DbWorker::postWithoutOpening<void>([vault, source = *chosen](DbConnection& c) {
+    auto preparing = DbWorker::postWithoutOpening<PreparedImport>([vault, source = *chosen](DbConnection& c) {
         c.close();
-        installVault(source, vault);
+        return prepareImport(source, vault);
+    });
+    const PreparedImport prepared = co_await preparing;
+
+    const QString dir = QFileInfo(vault).path();
+    QString keptPath;
+    VaultImport result{TransferOutcome::Done, {}};
+    // An empty vault is replaced without a question and without a copy.
+    if (prepared.currentTiles > 0) {
+        const QString name = keptName(dir);
+        keptPath = QDir(dir).filePath(name);
+        result.keptAs = QFileInfo(dir).fileName() + QLatin1Char('/') + name;
+        if (ask) {
+            bool agreed = false;
+            try {
+                auto asking =
+                    ask(ReplaceQuestion{prepared.currentTiles, prepared.incomingTiles, result.keptAs});
+                agreed = co_await asking;
+            } catch (...) {
+                discardTemporary(prepared.temporary);
+                throw;
+            }
+            if (!agreed) {
+                discardTemporary(prepared.temporary);
+                co_return VaultImport{TransferOutcome::Cancelled, {}};
+            }
+        }
+    }
+
+    auto replace = DbWorker::postWithoutOpening<void>([prepared, vault, keptPath](DbConnection& c) {
+        c.close();
+        installVault(prepared, vault, keptPath);
     });
     co_await replace;
-    co_return TransferOutcome::Done;
+    co_return result;
 }

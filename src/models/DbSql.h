@@ -40,6 +40,8 @@ inline constexpr const char* changeName = "UPDATE users SET username = ?";
 
 inline constexpr const char* loadTiles = "SELECT * FROM tiles ORDER BY indexNumber";
 inline constexpr const char* loadFilteredTiles = "SELECT * FROM tiles WHERE category = ?";
+inline constexpr const char* loadUncategorizedTiles =
+    "SELECT * FROM tiles WHERE category IS NULL OR category = ''";
 inline constexpr const char* getTilesLength = "SELECT COUNT(*) FROM tiles";
 inline constexpr const char* returnEditingTile = "SELECT * FROM tiles WHERE editing == 1";
 
@@ -50,6 +52,19 @@ inline constexpr const char* unselectTiles = "UPDATE tiles SET selected = 0 WHER
 inline constexpr const char* deleteSelectedTiles = "DELETE FROM tiles WHERE selected == 1";
 inline constexpr const char* deleteTilesWithID = "DELETE FROM tiles WHERE id = ?";
 inline constexpr const char* deleteAccounts = "DELETE FROM tiles";
+
+// Deleting that can be taken back reads the rows it removes, every column as stored, in the table's
+// order; writing them back names every column, so a row returns under its own id.
+#define TESSELY_TILE_COLUMNS                                                                                 \
+    "id, category, indexNumber, iconCode, name, username, password, notes, favorite, selected, editing"
+inline constexpr const char* readSelectedRows =
+    "SELECT " TESSELY_TILE_COLUMNS " FROM tiles WHERE selected == 1";
+inline constexpr const char* readRowWithID = "SELECT " TESSELY_TILE_COLUMNS " FROM tiles WHERE id = ?";
+inline constexpr const char* readAllRows = "SELECT " TESSELY_TILE_COLUMNS " FROM tiles";
+inline constexpr const char* tileIdTaken = "SELECT 1 FROM tiles WHERE id = ?";
+inline constexpr const char* restoreRow =
+    "INSERT INTO tiles (" TESSELY_TILE_COLUMNS ") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
+#undef TESSELY_TILE_COLUMNS
 
 inline constexpr const char* synchronousExtra = "PRAGMA synchronous = EXTRA";
 

@@ -48,6 +48,31 @@ DbStatement& DbStatement::bindNull(int index) {
     return *this;
 }
 
+DbStatement& DbStatement::bind(int index, const StoredValue& value) {
+    switch (value.kind) {
+    case StoredValue::Kind::Null:
+        return bindNull(index);
+    case StoredValue::Kind::Integer:
+        return bind(index, value.integer);
+    case StoredValue::Kind::Real:
+        check(sqlite3_bind_double(m_stmt, index, value.real));
+        return *this;
+    case StoredValue::Kind::Text:
+        // Static: the engine reads the caller's bytes and makes no copy of its own to free unwiped.
+        check(sqlite3_bind_text64(m_stmt, index, value.bytes.constData(), sqlite3_uint64(value.bytes.size()),
+                                  SQLITE_STATIC, SQLITE_UTF8));
+        return *this;
+    case StoredValue::Kind::Blob:
+        if (value.bytes.isEmpty())
+            check(sqlite3_bind_zeroblob(m_stmt, index, 0));
+        else
+            check(sqlite3_bind_blob64(m_stmt, index, value.bytes.constData(),
+                                      sqlite3_uint64(value.bytes.size()), SQLITE_STATIC));
+        return *this;
+    }
+    return bindNull(index);
+}
+
 bool DbStatement::step() {
     const int rc = sqlite3_step(m_stmt);
     if (rc == SQLITE_ROW)
@@ -73,6 +98,35 @@ int DbStatement::columnCount() const {
 
 qint64 DbStatement::integer(int column) const {
     return sqlite3_column_int64(m_stmt, column);
+}
+
+StoredValue DbStatement::stored(int column) const {
+    StoredValue value;
+    switch (sqlite3_column_type(m_stmt, column)) {
+    case SQLITE_INTEGER:
+        value.kind = StoredValue::Kind::Integer;
+        value.integer = sqlite3_column_int64(m_stmt, column);
+        break;
+    case SQLITE_FLOAT:
+        value.kind = StoredValue::Kind::Real;
+        value.real = sqlite3_column_double(m_stmt, column);
+        break;
+    case SQLITE_TEXT: {
+        value.kind = StoredValue::Kind::Text;
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, column));
+        value.bytes = QByteArray(text, sqlite3_column_bytes(m_stmt, column));
+        break;
+    }
+    case SQLITE_BLOB: {
+        value.kind = StoredValue::Kind::Blob;
+        const auto* blob = static_cast<const char*>(sqlite3_column_blob(m_stmt, column));
+        value.bytes = QByteArray(blob, sqlite3_column_bytes(m_stmt, column));
+        break;
+    }
+    default:
+        break;
+    }
+    return value;
 }
 
 RowMap DbStatement::row() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "models/RowMap.h"
+#include "models/StoredValue.h"
 #include "models/Tile.h"
 #include <QByteArrayView>
 
@@ -29,6 +30,8 @@ public:
     DbStatement& bindNull(int index);
     // Text that is UTF-8 already, bound without a copy: it must stay until the statement has run.
     DbStatement& bindUtf8(int index, QByteArrayView utf8);
+    // Binds a value as stored, of its own type; its bytes must outlive this use of the statement.
+    DbStatement& bind(int index, const StoredValue& value);
 
     // Advances to the next row: true while a row is available, false when done. Throws DbError.
     bool step();
@@ -39,6 +42,8 @@ public:
 
     int columnCount() const;
     qint64 integer(int column) const;
+    // The current row's value in `column` exactly as stored (its type and bytes).
+    StoredValue stored(int column) const;
     // A view of the current row under the statement's column names, valid until the next step.
     RowMap row();
     // Every remaining row in its map form.

@@ -18,7 +18,7 @@ GridView {
     required property HomeState home
 
     objectName: "categoriesGrid"
-    model: home.categoryList
+    model: home.categoryCells
     cellWidth: width / 2
     cellHeight: 150 + 10
     clip: true
@@ -103,15 +103,15 @@ GridView {
                 // Keyboard: Tab reaches the cell; Enter/Return or Space chooses it.
                 activeFocusOnTab: true
                 EnterKey.space: true
-                EnterKey.onPressed: grid.home.chooseCategory(cell.modelData)
+                EnterKey.onPressed: grid.home.chooseCategoryAt(cell.index)
                 onActiveFocusChanged: {
                     if (activeFocus)
                         grid.positionViewAtIndex(cell.index, GridView.Contain);
                 }
                 Accessible.role: Accessible.Button
                 Accessible.name: cell.modelData
-                Accessible.onPressAction: grid.home.chooseCategory(cell.modelData)
-                onClicked: grid.home.chooseCategory(cell.modelData)
+                Accessible.onPressAction: grid.home.chooseCategoryAt(cell.index)
+                onClicked: grid.home.chooseCategoryAt(cell.index)
             }
         }
     }

@@ -17,6 +17,21 @@ Page {
         id: homeState
         onFadeRequested: body.restart()
         onDrawerCloseRequested: drawer.close()
+        onCardFocusRequested: id => page.focusCard(id)
+    }
+
+    // The keyboard focus goes to the card of tile `id` in the list shown (when it is there).
+    function focusCard(id) {
+        const list = view.item;
+        if (!list || !(list instanceof ListView))
+            return;
+        const row = list.model.rowOfId(id);
+        if (row < 0)
+            return;
+        list.positionViewAtIndex(row, ListView.Contain);
+        const card = list.itemAtIndex(row);
+        if (card)
+            card.forceActiveFocus(Qt.OtherFocusReason);
     }
 
     // HomeState starts itself (initState) the moment it is created.

@@ -1,6 +1,7 @@
 #include "screens/HomeState.h"
 
 #include "app/Async.h"
+#include "app/DeletionUndo.h"
 #include "app/Navigator.h"
 #include "app/ProgressLog.h"
 #include "async/Lifetime.h"
@@ -12,6 +13,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <utility>
 
 HomeState::HomeState(QObject* parent)
     : QObject(parent), m_view(new HomeView(this)), m_order(new CardOrder(this)),
@@ -29,6 +31,9 @@ HomeState::HomeState(QObject* parent)
     connect(cards, &QAbstractItemModel::rowsRemoved, this, stale);
     connect(cards, &QAbstractItemModel::rowsMoved, this, stale);
     connect(cards, &QAbstractItemModel::dataChanged, this, stale);
+    // Deleted tiles that came back are shown where they were.
+    connect(DeletionUndo::instance(), &DeletionUndo::restored, this,
+            [this] { Async::fireAndForget(refresh()); });
 }
 
 void HomeState::initState() {
@@ -75,7 +80,8 @@ QCoro::Task<void> HomeState::loadSettings() {
 }
 
 QCoro::Task<void> HomeState::loadFilteredTiles(QString category) {
-    auto loading = Lifetime::guarded(this, DB::loadFilteredTiles(category));
+    auto loading = Lifetime::guarded(this, m_uncategorized ? DB::loadUncategorizedTiles()
+                                                           : DB::loadFilteredTiles(category));
     QList<Tile> tiles = co_await loading;
     m_filteredTiles.setTiles(std::move(tiles));
 }
@@ -89,13 +95,16 @@ void HomeState::loadCategories() {
     // Each distinct stored text is upper-cased once: most tiles share a few categories.
     QSet<QString> seen;
     QStringList categories;
+    bool uncategorized = false;
     for (const Tile& tile : tiles) {
         text += QLatin1Char('\n');
         if (!tile.category) {
             text += QLatin1String("null");
+            uncategorized = true;
             continue;
         }
         text += *tile.category;
+        uncategorized = uncategorized || tile.category->isEmpty();
         if (!tile.category->isEmpty() && !seen.contains(*tile.category)) {
             seen.insert(*tile.category);
             categories << tile.category->toUpper();
@@ -106,7 +115,20 @@ void HomeState::loadCategories() {
     std::sort(categories.begin(), categories.end());
     text += QLatin1String("\n[") + categories.join(QStringLiteral(", ")) + QLatin1Char(']');
     ProgressLog::printLine(text);
+    // Tiles without a category are reached through a last cell of their own.
+    const bool cellChanged = uncategorized != m_listsUncategorized;
+    m_listsUncategorized = uncategorized;
+    const bool listChanged = categories != m_view->categoryList();
     m_view->setCategoryList(categories);
+    if (cellChanged && !listChanged)
+        emit categoryListChanged();
+}
+
+QStringList HomeState::categoryCells() const {
+    QStringList cells = m_view->categoryList();
+    if (m_listsUncategorized && !cells.isEmpty())
+        cells << noCategoryText();
+    return cells;
 }
 
 void HomeState::fadeAnimation() {
@@ -153,10 +175,13 @@ QCoro::Task<void> HomeState::editTile(Tile tile) {
     auto marking = Lifetime::guarded(this, DB::updateTiles(tile));
     co_await marking;
     Async::fireAndForget(loadFilteredTiles(filterCategory()));
+    m_openedId = tile.id;
     Async::fireAndForget(loadTilerPage());
 }
 
 QCoro::Task<void> HomeState::loadTilerPage() {
+    // A new tile opens from no card; a tapped one has set its id just before.
+    const std::optional<qint64> opened = std::exchange(m_openedId, std::nullopt);
     Async::fireAndForget(cancelDelete());
     auto editing = Lifetime::guarded(this, Navigator::instance()->push(Screens::Tiler));
     co_await editing;
@@ -165,7 +190,11 @@ QCoro::Task<void> HomeState::loadTilerPage() {
     Async::fireAndForget(loadFilteredTiles(filterCategory()));
     auto clearing = Lifetime::guarded(this, DB::doneEditingTile());
     co_await clearing;
-    Async::fireAndForget(refresh());
+    // The database answers in the order asked: once the full list is read, so is the filtered one.
+    auto reloading = Lifetime::guarded(this, refresh());
+    co_await reloading;
+    if (opened)
+        emit cardFocusRequested(*opened);
 }
 
 QCoro::Task<void> HomeState::loadSettingsPage() {
@@ -198,8 +227,9 @@ QCoro::Task<void> HomeState::selectTile(Tile tile) {
 }
 
 QCoro::Task<void> HomeState::deleteTiles() {
-    auto deleting = Lifetime::guarded(this, DB::deleteSelectedTiles());
-    co_await deleting;
+    auto deleting = Lifetime::guarded(this, DB::takeSelectedTiles());
+    RemovedTiles::Ptr removed = co_await deleting;
+    DeletionUndo::instance()->offer(std::move(removed));
     Async::fireAndForget(cancelDelete());
     reloadAfterWrite();
 }
@@ -291,7 +321,23 @@ void HomeState::tapCheckBox(TileListModel* list, int row) {
     Async::fireAndForget(selectTile(list->tileAt(row)));
 }
 
+void HomeState::chooseCategoryAt(int index) {
+    const QStringList categories = categoryCells();
+    if (index < 0 || index >= categories.size())
+        return;
+    if (m_listsUncategorized && index == categories.size() - 1) {
+        Haptic::instance()->fire(m_useHaptic);
+        m_uncategorized = true;
+        Async::fireAndForget(loadFilteredTiles(noCategoryText()));
+        m_view->setView(false, true, noCategoryText());
+        fadeAnimation();
+        return;
+    }
+    chooseCategory(categories.at(index));
+}
+
 void HomeState::chooseCategory(const QString& category) {
+    m_uncategorized = false;
     Haptic::instance()->fire(m_useHaptic);
     Async::fireAndForget(loadFilteredTiles(category));
     m_view->setView(false, true, category);

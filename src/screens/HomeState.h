@@ -26,6 +26,8 @@ class HomeState : public QObject, public QQmlParserStatus {
     Q_OBJECT
     Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
+    // The categories view's cells: categoryList, then "NO CATEGORY" when some tiles have none.
+    Q_PROPERTY(QStringList categoryCells READ categoryCells NOTIFY categoryListChanged)
     Q_PROPERTY(QString ownerName READ ownerName NOTIFY ownerNameChanged)
     Q_PROPERTY(TileListModel* cardList READ cardList CONSTANT)
     Q_PROPERTY(TileListModel* filteredTiles READ filteredTiles CONSTANT)
@@ -102,6 +104,11 @@ public:
     Q_INVOKABLE void tapFavorite(TileListModel* list, int row);
     Q_INVOKABLE void tapCheckBox(TileListModel* list, int row);
     Q_INVOKABLE void chooseCategory(const QString& category);
+    // A cell of the categories view: a category, or the last one, "NO CATEGORY", shown when some
+    // tiles have none, which filters to those tiles.
+    Q_INVOKABLE void chooseCategoryAt(int index);
+    QStringList categoryCells() const;
+    static QString noCategoryText() { return QStringLiteral("NO CATEGORY"); }
     Q_INVOKABLE void turnOffFilter();
     Q_INVOKABLE void confirmDelete();
     Q_INVOKABLE void cancelDeleteMode();
@@ -137,6 +144,9 @@ signals:
     void fadeRequested();
     // A drawer entry was chosen: the drawer closes before the entry acts.
     void drawerCloseRequested();
+    // The editor opened from a card (by mouse, keyboard or the finder) has closed and the lists
+    // are reloaded: the keyboard focus goes to that tile's card, so Ctrl+C and Ctrl+B act on it.
+    void cardFocusRequested(qint64 id);
 
 private:
     void drawerEntryChosen();
@@ -146,6 +156,12 @@ private:
     std::optional<Tile> cardWithId(qint64 id) const;
 
     HomeView* m_view;
+    // The filter is "NO CATEGORY": the tiles without one.
+    bool m_uncategorized = false;
+    // The categories view ends with "NO CATEGORY".
+    bool m_listsUncategorized = false;
+    // The tile whose card opened the editor now open.
+    std::optional<qint64> m_openedId;
     CardOrder* m_order;
     FindState* m_finder;
     TileListModel m_filteredTiles;

@@ -37,7 +37,12 @@ Page {
         onResetRequested: resetPopup.open()
     }
 
-    Component.onCompleted: screenState.initState()
+    Component.onCompleted: {
+        screenState.initState();
+        // Typing goes to the password at once (the lock screen focuses it itself).
+        if (screenState.focusesPassword && !unlocking)
+            page.focusPassword();
+    }
 
     header: AppBar {
         title: "LOGIN"

@@ -127,3 +127,7 @@ void LoginState::chooseReset() {
     Haptic::instance()->fire(m_useHaptic);
     emit resetRequested();
 }
+
+bool LoginState::focusesPassword() {
+    return Platform::isDesktop();
+}

@@ -17,6 +17,9 @@ class LoginState : public QObject {
     Q_PROPERTY(bool useHaptic READ useHaptic NOTIFY useHapticChanged)
     // The fingerprint button exists only on phone builds.
     Q_PROPERTY(bool fingerprintAvailable READ fingerprintAvailable CONSTANT)
+    // The password field takes the keyboard focus when the screen appears (desktop: a keyboard is
+    // there; a phone would raise its on-screen keyboard over the screen).
+    Q_PROPERTY(bool focusesPassword READ focusesPassword CONSTANT)
     // Characters the password field takes: 32, or the whole master password when a vault made
     // elsewhere holds a longer one (so it can still be typed).
     Q_PROPERTY(int passwordMaximumLength READ passwordMaximumLength NOTIFY loadedChanged)
@@ -24,6 +27,7 @@ class LoginState : public QObject {
     Q_PROPERTY(bool unlocking READ unlocking WRITE setUnlocking NOTIFY unlockingChanged)
 
 public:
+    static bool focusesPassword();
     explicit LoginState(QObject* parent = nullptr);
 
     static constexpr int typedPasswordLimit() { return 32; }

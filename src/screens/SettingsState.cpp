@@ -1,6 +1,7 @@
 #include "screens/SettingsState.h"
 
 #include "app/Async.h"
+#include "app/DeletionUndo.h"
 #include "app/Messenger.h"
 #include "app/Navigator.h"
 #include "app/ProgressLog.h"
@@ -341,11 +342,11 @@ void SettingsState::confirmDeleteAccounts() {
 }
 
 QCoro::Task<void> SettingsState::deleteAccounts() {
-    auto remove = Lifetime::guarded(this, DB::deleteAccounts());
-    co_await remove;
+    auto remove = Lifetime::guarded(this, DB::takeAllTiles());
+    RemovedTiles::Ptr removed = co_await remove;
     // The still-open dialog is the top entry: Home takes its place over Settings.
     loadHomePage();
-    Messenger::instance()->show(QStringLiteral("Successfully deleted all the accounts."));
+    DeletionUndo::instance()->offer(std::move(removed));
 }
 
 void SettingsState::openReset() {

@@ -235,3 +235,11 @@ void TileListModel::numberByTable(const QHash<qint64, qint64>& positions) {
             tile.indexNumber = it.value();
     }
 }
+
+int TileListModel::rowOfId(qint64 id) const {
+    for (qsizetype row = 0; row < m_tiles.size(); ++row) {
+        if (m_tiles.at(row).id == id)
+            return static_cast<int>(row);
+    }
+    return -1;
+}

@@ -38,6 +38,8 @@ public:
     int count() const { return static_cast<int>(m_tiles.size()); }
     const QList<Tile>& tiles() const { return m_tiles; }
     Tile tileAt(int row) const;
+    // The row of the tile with this id, -1 when it is not in the list.
+    Q_INVOKABLE int rowOfId(qint64 id) const;
     QList<qint64> ids() const;
 
     // Replaces the list by `tiles`, as few row changes as it can.

@@ -20,6 +20,8 @@ Page {
     TilerState {
         id: tiler
         onClearFocusRequested: page.clearFocus()
+        // Focused as Tab would focus it, so that the form scrolls it (and its message) into view.
+        onErrorFocusRequested: name => column.errorField(name).field.forceActiveFocus(Qt.TabFocusReason)
     }
 
     Component.onCompleted: tiler.initState()
@@ -114,6 +116,12 @@ Page {
 
     TilerDeleteDialog {
         objectName: "deleteDialog"
+        parent: Overlay.overlay
+        editor: tiler
+    }
+
+    TilerDiscardDialog {
+        objectName: "discardDialog"
         parent: Overlay.overlay
         editor: tiler
     }

@@ -11,6 +11,11 @@ ColumnLayout {
 
     required property TilerState editor
 
+    // The field a Save with errors points at, by its objectName.
+    function errorField(name) {
+        return name === "nameField" ? nameBox : usernameBox;
+    }
+
     spacing: 16
 
     ListRow {
@@ -78,21 +83,25 @@ ColumnLayout {
         spacing: 16
 
         AppTextField {
+            id: nameBox
             objectName: "nameField"
             Layout.fillWidth: true
             label: "Name"
             iconName: "title"
             maximumLength: form.editor.nameMaxLength
+            limitHelp: form.editor.nameLimitText
             errorText: form.editor.nameError
             text: form.editor.nameText
             onTextChanged: form.editor.nameText = text
         }
         AppTextField {
+            id: usernameBox
             objectName: "usernameField"
             Layout.fillWidth: true
             label: "Username"
             iconName: "login"
             maximumLength: form.editor.usernameMaxLength
+            limitHelp: form.editor.usernameLimitText
             errorText: form.editor.usernameError
             text: form.editor.usernameText
             onTextChanged: form.editor.usernameText = text
@@ -103,6 +112,7 @@ ColumnLayout {
             label: "Password"
             iconName: "lock"
             maximumLength: form.editor.passwordMaxLength
+            limitHelp: form.editor.passwordLimitText
             hidden: form.editor.passwordHidden
             text: form.editor.passwordText
             onTextChanged: form.editor.passwordText = text
@@ -137,6 +147,7 @@ ColumnLayout {
             label: "Category"
             iconName: "category"
             maximumLength: form.editor.categoryMaxLength
+            limitHelp: form.editor.categoryLimitText
             text: form.editor.categoryText
             onTextChanged: form.editor.categoryText = text
         }

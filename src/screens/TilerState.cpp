@@ -1,6 +1,7 @@
 #include "screens/TilerState.h"
 
 #include "app/Async.h"
+#include "app/DeletionUndo.h"
 #include "app/Messenger.h"
 #include "app/Navigator.h"
 #include "app/ProgressLog.h"
@@ -60,11 +61,12 @@ QString previewOf(const QString& text, int length) {
     return Characters::left(start, count > length ? length : qMax(0, count - 1));
 }
 
-// Runs `work`, then shows `message`.
-QCoro::Task<void> announced(QCoro::Task<void> work, QString message) {
-    co_await work;
-    Messenger::instance()->show(message);
+// Runs the deletion `work`, then offers to take it back.
+QCoro::Task<void> removedWithUndo(QCoro::Task<RemovedTiles::Ptr> work) {
+    RemovedTiles::Ptr removed = co_await work;
+    DeletionUndo::instance()->offer(std::move(removed));
 }
+
 } // namespace
 
 TilerState::TilerState(QObject* parent)
@@ -89,6 +91,22 @@ QString TilerState::notesKeptText() {
         "This note is too long to edit here: only its start is shown. It is kept as it is.");
 }
 
+QString TilerState::nameLimitText() {
+    return QStringLiteral("Names are at most %1 characters.").arg(nameMaxLength());
+}
+
+QString TilerState::usernameLimitText() {
+    return QStringLiteral("User names are at most %1 characters.").arg(usernameMaxLength());
+}
+
+QString TilerState::passwordLimitText() {
+    return QStringLiteral("Passwords are at most %1 characters.").arg(passwordMaxLength());
+}
+
+QString TilerState::categoryLimitText() {
+    return QStringLiteral("Categories are at most %1 characters.").arg(categoryMaxLength());
+}
+
 QString TilerState::title() const {
     return m_editMode ? QStringLiteral("EDIT") : QStringLiteral("CREATE");
 }
@@ -110,6 +128,7 @@ QString TilerState::generatorIconName() const {
 }
 
 void TilerState::initState() {
+    Navigator::instance()->setLeaveGuard(Screens::Tiler, this, [this] { return mayLeave(); });
     Async::fireAndForget(loadEditingTile(), QStringLiteral("Could not read the tile"));
 }
 
@@ -147,15 +166,17 @@ void TilerState::validate() {
     m_nameValid = !m_name.text().trimmed().isEmpty();
     m_nameError = m_nameValid ? QString() : QStringLiteral("Enter a name.");
 
-    // The user name counts as typed, spaces included, in characters as the owner sees them.
+    // The user name counts as typed, spaces included, in characters as the owner sees them. One left
+    // as it was stored (empty or short, as imports bring them) is the owner's and stays valid.
     const int length = Characters::count(m_username.text());
-    m_usernameValid = length >= 3;
-    if (length == 0)
-        m_usernameError = QStringLiteral("This field is required.");
-    else if (length < 3)
-        m_usernameError = QStringLiteral("Use 3 characters or more for your username.");
-    else
+    const bool asStored = m_loaded && m_username.text() == m_loaded->username;
+    m_usernameValid = asStored || length >= 3;
+    if (m_usernameValid)
         m_usernameError.clear();
+    else if (length == 0)
+        m_usernameError = QStringLiteral("This field is required.");
+    else
+        m_usernameError = QStringLiteral("Use 3 characters or more for your username.");
     emit validationChanged();
 }
 
@@ -169,8 +190,12 @@ QCoro::Task<void> TilerState::submit() {
     if (m_busy)
         co_return;
     validate();
-    if (!m_nameValid || !m_usernameValid)
+    if (!m_nameValid || !m_usernameValid) {
+        // The first field in error is brought into view and focused, so its message is seen.
+        emit errorFocusRequested(!m_nameValid ? QStringLiteral("nameField")
+                                              : QStringLiteral("usernameField"));
         co_return;
+    }
 
     BusyScope busy(this, &TilerState::setBusy);
     Tile tile;
@@ -219,9 +244,9 @@ QCoro::Task<void> TilerState::deleteTile() {
     if (m_busy || !m_tileId)
         co_return;
     BusyScope busy(this, &TilerState::setBusy);
-    // The message belongs to the deletion: it shows whether or not the editor is still open.
-    auto remove = Lifetime::guarded(this, announced(DB::deleteTilesWithID(*m_tileId),
-                                                    QStringLiteral("Successfully deleted the account.")));
+    // The message and its way back belong to the deletion: they show whether or not the editor is
+    // still open.
+    auto remove = Lifetime::guarded(this, removedWithUndo(DB::takeTileWithID(*m_tileId)));
     co_await remove;
     setDeleteDialogOpen(false);
     closeEditor();
@@ -274,6 +299,54 @@ void TilerState::deleteDialogDismissed() {
     setDeleteDialogOpen(false);
 }
 
+bool TilerState::formChanged() const {
+    if (m_loaded) {
+        return m_name.text() != m_loaded->name || m_username.text() != m_loaded->username ||
+               m_password.text() != m_loaded->password ||
+               m_category.text() != m_loaded->category.value_or(QString()) ||
+               (!m_notesKept && m_notes.text() != m_loaded->notes) || m_iconCode != m_loaded->iconCode;
+    }
+    return !m_name.text().isEmpty() || !m_username.text().isEmpty() || !m_password.text().isEmpty() ||
+           !m_category.text().isEmpty() || !m_notes.text().isEmpty() || m_iconCode != IconTable::personCode;
+}
+
+QString TilerState::discardQuestion() const {
+    const QString name = m_loaded ? m_loaded->name : m_name.text().trimmed();
+    if (name.isEmpty())
+        return QStringLiteral("Discard this new tile?");
+    return QStringLiteral("Discard your changes to \u2018%1\u2019?").arg(name);
+}
+
+bool TilerState::mayLeave() {
+    // A save or delete under way closes the editor itself.
+    if (m_busy || !formChanged())
+        return true;
+    setDiscardDialogOpen(true);
+    return false;
+}
+
+void TilerState::discardChanges() {
+    Haptic::instance()->fire(editorHaptics);
+    setDiscardDialogOpen(false);
+    closeEditor();
+}
+
+void TilerState::keepEditing() {
+    Haptic::instance()->fire(editorHaptics);
+    setDiscardDialogOpen(false);
+}
+
+void TilerState::discardDialogDismissed() {
+    setDiscardDialogOpen(false);
+}
+
+void TilerState::setDiscardDialogOpen(bool open) {
+    if (open == m_discardDialogOpen)
+        return;
+    m_discardDialogOpen = open;
+    emit discardDialogOpenChanged();
+}
+
 void TilerState::generatePassword() {
     ProgressLog::printLine(QStringLiteral("Generating Password"));
     emit clearFocusRequested();
@@ -306,5 +379,5 @@ void TilerState::closeEditor() {
     // Only the editor itself is closed; when something else stands on top now, it stays.
     Navigator* navigator = Navigator::instance();
     if (navigator->topScreen() == Screens::Tiler)
-        navigator->back();
+        navigator->leave();
 }

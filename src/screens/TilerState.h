@@ -48,6 +48,9 @@ class TilerState : public QObject {
     Q_PROPERTY(bool generatorVisible READ generatorVisible NOTIFY generatorVisibleChanged)
     Q_PROPERTY(PasswordGenerator* generator READ generator CONSTANT)
     Q_PROPERTY(bool deleteDialogOpen READ deleteDialogOpen NOTIFY deleteDialogOpenChanged)
+    // The question asked when the owner leaves with unsaved edits ("Discard your changes to ‘Gmail’?").
+    Q_PROPERTY(bool discardDialogOpen READ discardDialogOpen NOTIFY discardDialogOpenChanged)
+    Q_PROPERTY(QString discardQuestion READ discardQuestion NOTIFY discardDialogOpenChanged)
     // A save or delete is under way; further presses of Add/Save and Yes are ignored.
     Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
 
@@ -65,6 +68,11 @@ class TilerState : public QObject {
     Q_PROPERTY(int categoryMaxLength READ categoryMaxLength CONSTANT)
     Q_PROPERTY(int notesMaxLength READ notesMaxLength CONSTANT)
     Q_PROPERTY(int notesLines READ notesLines CONSTANT)
+    // What a field says when its text is at the limit ("User names are at most 32 characters.").
+    Q_PROPERTY(QString nameLimitText READ nameLimitText CONSTANT)
+    Q_PROPERTY(QString usernameLimitText READ usernameLimitText CONSTANT)
+    Q_PROPERTY(QString passwordLimitText READ passwordLimitText CONSTANT)
+    Q_PROPERTY(QString categoryLimitText READ categoryLimitText CONSTANT)
 
 public:
     explicit TilerState(QObject* parent = nullptr);
@@ -80,6 +88,10 @@ public:
     // How much of a longer note is shown, in characters.
     static constexpr int notesPreviewLength() { return 2000; }
     int notesLines() const { return m_notesLines; }
+    static QString nameLimitText();
+    static QString usernameLimitText();
+    static QString passwordLimitText();
+    static QString categoryLimitText();
 
     bool editMode() const { return m_editMode; }
     QVariant tileId() const { return m_tileId ? QVariant(*m_tileId) : QVariant(); }
@@ -111,6 +123,10 @@ public:
     PasswordGenerator* generator() const { return m_generator; }
     bool deleteDialogOpen() const { return m_deleteDialogOpen; }
     bool busy() const { return m_busy; }
+    bool discardDialogOpen() const { return m_discardDialogOpen; }
+    QString discardQuestion() const;
+    // The form differs from what is stored (in create mode: anything was entered at all).
+    bool formChanged() const;
 
     QString title() const;
     QString confirmTooltip() const;
@@ -145,6 +161,13 @@ public:
     Q_INVOKABLE void acceptDelete();
     // The delete dialog closed by a tap outside it: like "No" without the impulse.
     Q_INVOKABLE void deleteDialogDismissed();
+    // Leaving the editor backwards (back arrow, Esc, the system's back): an unchanged form closes,
+    // a changed one asks first and stays. Answers whether the editor may close now.
+    bool mayLeave();
+    // The discard question's answers; closing it any other way keeps editing without the impulse.
+    Q_INVOKABLE void discardChanges();
+    Q_INVOKABLE void keepEditing();
+    Q_INVOKABLE void discardDialogDismissed();
     // The generator panel's Generate (the panel fires its own impulse): a new password, shown.
     Q_INVOKABLE void generatePassword();
 
@@ -160,13 +183,17 @@ signals:
     void passwordHiddenChanged();
     void generatorVisibleChanged();
     void deleteDialogOpenChanged();
+    void discardDialogOpenChanged();
     void busyChanged();
     // The view should take keyboard focus away from whatever control holds it.
     void clearFocusRequested();
+    // Save found errors: the field named (its objectName) is to be scrolled into view and focused.
+    void errorFocusRequested(const QString& field);
 
 private:
     void setPasswordHidden(bool hidden);
     void setDeleteDialogOpen(bool open);
+    void setDiscardDialogOpen(bool open);
     void setBusy(bool busy);
     // Pops the editor when it is still the top screen.
     void closeEditor();
@@ -192,6 +219,7 @@ private:
     bool m_passwordHidden = true;
     bool m_generatorVisible = false;
     bool m_deleteDialogOpen = false;
+    bool m_discardDialogOpen = false;
     bool m_busy = false;
     int m_notesLines;
     PasswordGenerator* m_generator;

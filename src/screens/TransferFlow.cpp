@@ -1,6 +1,8 @@
 #include "screens/TransferFlow.h"
 
+#include "app/DeletionUndo.h"
 #include "app/Messenger.h"
+#include "app/Question.h"
 #include "async/Queued.h"
 #include "models/CsvError.h"
 #include "models/CsvExportName.h"
@@ -42,18 +44,46 @@ QCoro::Task<TransferOutcome> TransferFlow::exportVault() {
     co_return outcome;
 }
 
+QString TransferFlow::replaceQuestion(qint64 current, qint64 incoming, const QString& keptAs) {
+    const QString vault = current == 1 ? QStringLiteral("1 tile") : QStringLiteral("%1 tiles").arg(current);
+    const QString file = incoming == 1 ? QStringLiteral("1 tile") : QStringLiteral("%1 tiles").arg(incoming);
+    return QStringLiteral("Replace this vault (%1) with the file's %2? The current vault is kept as %3.")
+        .arg(vault, file, keptAs);
+}
+
+QString TransferFlow::keptMessage(const QString& keptAs) {
+    return QStringLiteral("The replaced vault is kept as %1.").arg(keptAs);
+}
+
+namespace {
+
+QCoro::Task<bool> askReplace(DB::ReplaceQuestion question) {
+    auto asking = Question::instance()->ask(
+        TransferFlow::replaceQuestion(question.currentTiles, question.incomingTiles, question.keptAs),
+        QStringLiteral("REPLACE"), QStringLiteral("CANCEL"));
+    co_return co_await asking;
+}
+
+} // namespace
+
 QCoro::Task<TransferOutcome> TransferFlow::importVault(bool confirm) {
-    TransferOutcome outcome = TransferOutcome::Refused;
+    DB::VaultImport done;
     try {
-        auto transfer = DB::importDatabase();
-        outcome = co_await transfer;
+        auto transfer = DB::importDatabase(&askReplace);
+        done = co_await transfer;
     } catch (const ImportError& refusal) {
         show(refusal.message());
         co_return TransferOutcome::Refused;
     }
-    if (confirm)
-        show(message(Kind::VaultImport, outcome));
-    co_return outcome;
+    if (done.outcome == TransferOutcome::Done) {
+        // The rows a deletion could still bring back belong to the vault that was replaced.
+        DeletionUndo::instance()->forget();
+    }
+    QString text = confirm ? message(Kind::VaultImport, done.outcome) : QString();
+    if (!done.keptAs.isEmpty())
+        text = (text.isEmpty() ? QString() : text + QLatin1Char(' ')) + keptMessage(done.keptAs);
+    show(text);
+    co_return done.outcome;
 }
 
 QCoro::Task<std::optional<TransferFlow::CsvChoice>> TransferFlow::chooseCsv() {

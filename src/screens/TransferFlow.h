@@ -29,7 +29,12 @@ public:
     // Register says nothing and routes); a file that is not a vault shows its refusal and answers
     // Refused with the vault unchanged.
     static QCoro::Task<TransferOutcome> exportVault();
+    // Before a vault with tiles is replaced, the owner is asked (replaceQuestion, "REPLACE" /
+    // "CANCEL"), and the message after says where the replaced vault is kept (keptMessage, after
+    // "Database imported." on Settings, alone on Register).
     static QCoro::Task<TransferOutcome> importVault(bool confirm);
+    static QString replaceQuestion(qint64 current, qint64 incoming, const QString& keptAs);
+    static QString keptMessage(const QString& keptAs);
 
     // CSV. choose(): the file chooser and the whole file read; a file that cannot be read as a CSV
     // export, or that adds nothing, is told in a message and answers nothing. append(): adds the

@@ -36,6 +36,15 @@ FocusScope {
     signal textEdited
 
     readonly property bool hasError: errorText.length > 0
+    // At the limit the field says so: a counter ("32/32") and this helper text ("User names are at
+    // most 32 characters."); a paste that was cut says that instead until the next edit.
+    property string limitHelp
+    property string cutText: ""
+    readonly property int characterCount: maximumLength >= 0 ? TextLimit.count(field.text) : 0
+    readonly property bool atLimit: maximumLength >= 0 && characterCount >= maximumLength
+    readonly property string helperText: hasError ? errorText : cutText.length > 0 ? cutText
+                                         : atLimit ? limitHelp : ""
+    readonly property bool hasHelper: helperText.length > 0 || atLimit
     // Opens the right-click menu at a point of the text field.
     function openMenu(x, y) {
         contextMenu.get().openAt(x, y);
@@ -43,7 +52,7 @@ FocusScope {
     readonly property bool raised: field.activeFocus || field.length > 0 || field.preeditText.length > 0
 
     implicitWidth: 280
-    implicitHeight: field.height + (hasError ? error.implicitHeight + 4 : 0)
+    implicitHeight: field.height + (hasHelper ? Math.max(error.implicitHeight, counter.implicitHeight) + 4 : 0)
 
     TextField {
         id: field
@@ -80,8 +89,13 @@ FocusScope {
         }
         onTextEdited: {
             // Whichever of the two signals came first, the text before the edit is known.
-            if (root.maximumLength >= 0)
-                TextLimit.refuseExcess(field, currentText === text ? priorText : currentText, root.maximumLength);
+            if (root.maximumLength >= 0) {
+                const before = currentText === text ? priorText : currentText;
+                // More than one character arriving at once is a paste (or a drop).
+                const inserted = TextLimit.count(text) - TextLimit.count(before);
+                const refused = TextLimit.refuseExcess(field, before, root.maximumLength);
+                root.cutText = refused && inserted > 1 ? TextLimit.pasteCut(root.maximumLength) : "";
+            }
             root.textEdited();
         }
 
@@ -91,7 +105,7 @@ FocusScope {
         }
 
         Accessible.name: root.label
-        Accessible.description: root.errorText
+        Accessible.description: root.helperText
         // Qt 6.4 reads an empty name from a field whose attached passwordEdit flag is set, which
         // TextField sets while masked. The item still reports itself as a password field (from its
         // echo mode), so the flag is kept off and the label stays the name.
@@ -157,17 +171,33 @@ FocusScope {
 
     Label {
         id: error
+        objectName: "helperText"
 
-        visible: root.hasError
-        text: root.errorText
+        visible: root.helperText.length > 0
+        text: root.helperText
         anchors.top: field.bottom
         anchors.topMargin: 4
         anchors.left: parent.left
         anchors.leftMargin: 16
-        anchors.right: parent.right
+        anchors.right: counter.visible ? counter.left : parent.right
+        anchors.rightMargin: counter.visible ? 8 : 0
         wrapMode: Text.Wrap
         font.pixelSize: 12
-        color: Theme.error
+        color: root.hasError ? Theme.error : Theme.onSurfaceVariant
+    }
+
+    Label {
+        id: counter
+        objectName: "limitCounter"
+
+        visible: root.atLimit
+        text: root.maximumLength >= 0 ? TextLimit.counter(root.characterCount, root.maximumLength) : ""
+        anchors.top: field.bottom
+        anchors.topMargin: 4
+        anchors.right: parent.right
+        anchors.rightMargin: 16
+        font.pixelSize: 12
+        color: root.hasError ? Theme.error : Theme.onSurfaceVariant
     }
 
     LazyPopup {

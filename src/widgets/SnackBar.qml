@@ -4,12 +4,16 @@ import QtQuick.Controls.Material
 import Tessely
 
 // The application's message area: shows Messenger's current message floating above the bottom of
-// the content (a margin all round, rounded corners), for Messenger.durationMs, then hands it back
-// with Messenger.dismiss() so the next queued message follows.
+// the content (a margin all round, rounded corners), for Messenger.currentDurationMs (and longer
+// while the pointer rests on it), then hands it back with Messenger.dismiss() so the next queued
+// message follows. A message with an action shows its button ("UNDO") at the end; Ctrl+Z presses
+// it while it shows. The keyboard focus never moves to the bar by itself.
 Rectangle {
     id: bar
 
     readonly property string message: Messenger.current
+    readonly property string action: Messenger.actionText
+    readonly property bool pointerResting: hover.hovered
 
     visible: Messenger.showing
     opacity: visible ? 1 : 0
@@ -31,11 +35,18 @@ Rectangle {
         }
     }
 
+    HoverHandler {
+        id: hover
+    }
+
     Label {
         id: textLabel
-        anchors.fill: parent
+        anchors.left: parent.left
+        anchors.right: actionButton.visible ? actionButton.left : parent.right
+        anchors.top: parent.top
+        anchors.bottom: parent.bottom
         anchors.leftMargin: 16
-        anchors.rightMargin: 16
+        anchors.rightMargin: actionButton.visible ? 8 : 16
         verticalAlignment: Text.AlignVCenter
         wrapMode: Text.Wrap
         text: bar.message
@@ -43,10 +54,33 @@ Rectangle {
         font.pixelSize: 14
     }
 
+    AppButton {
+        id: actionButton
+        objectName: "snackBarAction"
+        visible: bar.action !== ""
+        anchors.right: parent.right
+        anchors.rightMargin: 8
+        anchors.verticalCenter: parent.verticalCenter
+        flat: true
+        text: bar.action
+        Material.foreground: Theme.inversePrimary
+        focusPolicy: Qt.TabFocus
+        Accessible.name: bar.action
+        onClicked: Messenger.triggerAction()
+    }
+
+    Shortcut {
+        objectName: "snackBarUndo"
+        // The linter of Qt 6.4 cannot look up QtQuick's StandardKey by name; the engine can.
+        sequence: StandardKey.Undo // qmllint disable unqualified
+        enabled: bar.visible && bar.action !== "" && !LockState.locked
+        onActivated: Messenger.triggerAction()
+    }
+
     Timer {
         id: timer
-        interval: Messenger.durationMs
-        running: Messenger.showing
+        interval: Messenger.currentDurationMs
+        running: Messenger.showing && !bar.pointerResting
         onTriggered: Messenger.dismiss()
     }
 
@@ -54,7 +88,7 @@ Rectangle {
         target: Messenger
         // Each message, even one equal to the last, gets its full time.
         function onCurrentChanged() {
-            if (Messenger.showing)
+            if (Messenger.showing && !bar.pointerResting)
                 timer.restart();
         }
     }

@@ -19,3 +19,11 @@ bool TextLimit::refuseExcess(QObject* editor, const QString& before, int limit) 
     editor->setProperty("cursorPosition", edit.cursor);
     return true;
 }
+
+QString TextLimit::counter(int count, int limit) const {
+    return QStringLiteral("%1/%2").arg(count).arg(limit);
+}
+
+QString TextLimit::pasteCut(int limit) const {
+    return QStringLiteral("Pasted text was cut to %1 characters.").arg(limit);
+}

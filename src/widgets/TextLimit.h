@@ -19,4 +19,8 @@ public:
     // removed from it (whole characters, the cursor right after what was kept); a text that did not
     // grow stays as it is, however long. Answers whether anything was refused.
     Q_INVOKABLE bool refuseExcess(QObject* editor, const QString& before, int limit) const;
+    // The counter a field shows at its limit ("32/32").
+    Q_INVOKABLE QString counter(int count, int limit) const;
+    // The helper text after a paste was cut to fit ("Pasted text was cut to 32 characters.").
+    Q_INVOKABLE QString pasteCut(int limit) const;
 };

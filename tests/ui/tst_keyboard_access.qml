@@ -133,9 +133,8 @@ Item {
             compare(Navigator.stack, ["Login"]);
             tryCompare(page().loginState, "loaded", true);
             settle();
-            // The new password opens the vault.
-            compare(tab(false), "resetButton");
-            compare(tab(false), "passwordField");
+            // The new password opens the vault: Login's field has the focus already.
+            tryVerify(() => nameOf(focused()) === "passwordField");
             typeText("abc1");
             tryVerify(() => stack.showing("homePage"));
             compare(Navigator.stack, ["Home"]);
@@ -144,10 +143,13 @@ Item {
 
         function test_loginByKeyboard() {
             loginShown();
+            // The password field has the focus from the start; Tab goes round from it.
+            tryVerify(() => nameOf(focused()) === "passwordField");
             const seen = [];
             for (let i = 0; i < 4; ++i)
                 seen.push(tab(false));
-            compare(seen, ["resetButton", "passwordField", "showHideButton", "resetButton"]);
+            compare(seen, ["showHideButton", "resetButton", "passwordField", "showHideButton"]);
+            compare(tab(false), "resetButton");
             compare(tab(false), "passwordField");
             verify(focused().activeFocus);
             // All but the last character: nothing happens.
@@ -160,8 +162,7 @@ Item {
 
         function test_loginShowHideByKeyboard() {
             loginShown();
-            compare(tab(false), "resetButton");
-            compare(tab(false), "passwordField");
+            tryVerify(() => nameOf(focused()) === "passwordField");
             const field = focused();
             typeText("xy");
             compare(field.echoMode, TextInput.Password);
@@ -191,8 +192,7 @@ Item {
                 typeText("Al");
             } else if (data.screen === "Login") {
                 loginShown();
-                compare(tab(false), "resetButton");
-                compare(tab(false), "passwordField");
+                tryVerify(() => nameOf(focused()) === "passwordField");
                 typed = focused();
                 typeText("Al");
             } else {

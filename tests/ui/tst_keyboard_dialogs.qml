@@ -268,6 +268,21 @@ Item {
                 compare(Navigator.stack, ["Home", "Tiler"]);
             }
             keyClick(Qt.Key_Escape);
+            if (data.typing) {
+                // Typed text is not dropped without a question; Escape on it keeps editing.
+                const question = child("discardDialog");
+                tryCompare(question, "opened", true);
+                compare(Navigator.stack, ["Home", "Tiler", "dialog:discardChanges"]);
+                keyClick(Qt.Key_Escape);
+                tryCompare(question, "visible", false);
+                compare(Navigator.stack, ["Home", "Tiler"]);
+                compare(child("nameField").field.text, "Draft");
+                // Asked again, DISCARD by the keyboard leaves.
+                keyClick(Qt.Key_Escape);
+                tryCompare(question, "opened", true);
+                tabTo(item => item.objectName === "discardButton");
+                keyClick(Qt.Key_Return);
+            }
             tryVerify(() => stack.showing("homePage"));
             compare(Navigator.stack, ["Home"]);
             if (home !== null) {

@@ -125,6 +125,57 @@ Item {
             return drawer;
         }
 
+        // Back from the editor (opened by the mouse or from the finder), the keyboard acts on the
+        // card that was opened: Ctrl+C copies its password. Without a focused card it copies nothing.
+        function test_copyActsOnTheOpenedCard_data() {
+            return [{ tag: "opened by the mouse", find: false }, { tag: "opened from the finder", find: true }];
+        }
+        function test_copyActsOnTheOpenedCard(data) {
+            emptyHome();
+            for (const name of ["Alpha", "Beta", "Gamma"]) {
+                const before = home().tilesLength;
+                home().drawerAdd();
+                tryVerify(() => stack.showing("tilerPage"));
+                const editor = page().editor;
+                editor.nameText = name;
+                editor.usernameText = name.toLowerCase() + "-user";
+                editor.passwordText = "pw-" + name;
+                editor.confirm();
+                tryVerify(() => stack.showing("homePage"));
+                tryCompare(home(), "tilesLength", before + 1);
+            }
+            tryCompare(home().cardList, "count", 3);
+            settle();
+            // The keyboard is on the first card.
+            while (nameOf(focused()) !== "titleID_0")
+                tab(false);
+            if (data.find) {
+                keyClick(Qt.Key_F, Qt.ControlModifier);
+                typeText("gamma");
+                tryCompare(home().finder, "count", 1);
+                keyClick(Qt.Key_Return);
+            } else {
+                mouseClick(findChild(cardView(), "titleID_2"));
+            }
+            tryVerify(() => stack.showing("tilerPage"));
+            settle();
+            compare(page().editor.nameText, "Gamma");
+            Navigator.back();
+            tryVerify(() => stack.showing("homePage"));
+            tryVerify(() => nameOf(focused()) === "titleID_2");
+            ClipboardProbe.setText("");
+            keyClick(Qt.Key_C, Qt.ControlModifier);
+            compare(ClipboardProbe.text(), "pw-Gamma");
+            while (Messenger.showing)
+                Messenger.dismiss();
+            // Away from the cards, Ctrl+C copies nothing.
+            while (nameOf(focused()) !== "menuButton")
+                tab(false);
+            ClipboardProbe.setText("");
+            keyClick(Qt.Key_C, Qt.ControlModifier);
+            compare(ClipboardProbe.text(), "");
+        }
+
         function test_addTileByKeyboard() {
             emptyHome();
             keyClick(Qt.Key_N, Qt.ControlModifier);
@@ -163,8 +214,7 @@ Item {
             compare(Navigator.top, "Tiler");
             compare(home().tilesLength, 0);
 
-            for (let i = 0; i < 5; ++i)
-                tab(true);
+            // The field in error has the focus now.
             compare(nameOf(focused()), "usernameField");
             keyClick(Qt.Key_End);
             typeText("c");

@@ -75,6 +75,14 @@ Item {
             impulses.clear();
         }
 
+        // On the desktop the password field has the keyboard focus when Login appears: typing goes
+        // there at once, and the first Tab leaves it for the next control.
+        function test_passwordFocusedOnShow() {
+            tryVerify(() => input().activeFocus);
+            keyClick(Qt.Key_X);
+            compare(input().text, "x");
+        }
+
         function child(name) {
             const item = findChild(page, name);
             verify(item !== null, name + " exists");

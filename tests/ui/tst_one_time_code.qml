@@ -197,7 +197,11 @@ Item {
             editor.notesText = "my notes";
             tryCompare(row, "visible", false);
             compare(editor.oneTimeCode.shown, false);
+            // The notes were changed: leaving asks first, and DISCARD leaves them as stored.
             keyClick(Qt.Key_Escape);
+            const question = findChild(page(), "discardDialog");
+            tryCompare(question, "opened", true);
+            mouseClick(findChild(question.footer, "discardButton"));
             tryVerify(() => stack.showing("homePage"));
         }
     }

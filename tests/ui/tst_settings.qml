@@ -267,7 +267,7 @@ Item {
             // Home takes the dialog's place; Settings and the Home beneath stay.
             tryCompare(Navigator, "stack", ["Home", "Settings", "Home"]);
             tryCompare(dialog, "visible", false);
-            tryCompare(Messenger, "current", "Successfully deleted all the accounts.");
+            tryCompare(Messenger, "current", "All tiles deleted.");
             compare(impulses.count, 4); // row, Cancel, row, DELETE
             compare(stack.depth, 3);
         }

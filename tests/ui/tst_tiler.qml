@@ -27,6 +27,10 @@ Item {
         id: vault
     }
 
+    SnackBar {
+        id: snackBar
+    }
+
     SignalSpy {
         id: impulses
         target: Haptic
@@ -46,9 +50,10 @@ Item {
         }
 
         function cleanup() {
-            // A test that left the editor open leaves it by the back arrow's way.
-            if (Navigator.top === "Tiler")
-                Navigator.back();
+            // A test that left the editor open leaves it by the back arrow's way, throwing away
+            // what it typed.
+            if (Navigator.top === "Tiler" && !Navigator.back() && page && page.editor.discardDialogOpen)
+                page.editor.discardChanges();
             if (page)
                 page.destroy();
             page = null;
@@ -223,6 +228,75 @@ Item {
                 { tag: "category", field: "categoryField", max: 12 }
             ];
         }
+        // At the limit a field shows its counter and says its limit; a paste that was cut says so.
+        function test_limitTold_data() {
+            return [
+                { tag: "user name pasted", field: "usernameField", max: 32, paste: "firstname.lastname@company-domain.com",
+                  help: "User names are at most 32 characters." },
+                { tag: "name typed", field: "nameField", max: 32, type: "n".repeat(33), help: "Names are at most 32 characters." },
+                { tag: "category pasted", field: "categoryField", max: 12, paste: "GROCERIES-AND-MORE", help: "Categories are at most 12 characters." }
+            ];
+        }
+        function test_limitTold(data) {
+            openCreate();
+            const box = child(data.field);
+            const input = box.field;
+            const counter = findChild(box, "limitCounter");
+            const helper = findChild(box, "helperText");
+            verify(!counter.visible);
+            verify(!helper.visible);
+            if (data.paste) {
+                ClipboardProbe.setText(data.paste);
+                input.forceActiveFocus();
+                keyClick(Qt.Key_V, Qt.ControlModifier);
+                compare(input.text, data.paste.substring(0, data.max));
+                compare(helper.text, "Pasted text was cut to " + data.max + " characters.");
+            } else {
+                typeInto(input, data.type);
+                compare(input.text, data.type.substring(0, data.max));
+                compare(helper.text, data.help);
+            }
+            verify(helper.visible);
+            verify(counter.visible);
+            compare(counter.text, data.max + "/" + data.max);
+            // The next edit under the limit says nothing more.
+            keyClick(Qt.Key_Backspace);
+            verify(!counter.visible);
+            verify(!helper.visible);
+            // Typing up to the limit again shows the limit, not the paste.
+            keyClick(Qt.Key_A);
+            compare(helper.text, data.help);
+            compare(counter.text, data.max + "/" + data.max);
+        }
+
+        // At 400×500 with the generator open, Save with an empty form scrolls back to the name
+        // field, which takes the focus and shows its error.
+        function test_saveScrollsToFirstError() {
+            root.width = 400;
+            root.height = 500;
+            try {
+                openCreate();
+                press("generatorToggle");
+                tryCompare(page.editor, "generatorVisible", true);
+                const flick = child("tilerFlickable");
+                tryVerify(() => flick.contentHeight > flick.height);
+                flick.contentY = flick.contentHeight - flick.height;
+                const name = child("nameField");
+                verify(name.mapToItem(flick, 0, 0).y + name.height < 0, "the name field is scrolled away");
+                keyClick(Qt.Key_S, Qt.ControlModifier);
+                tryVerify(() => name.field.activeFocus);
+                compare(name.errorText, "Enter a name.");
+                tryVerify(() => {
+                    const y = name.mapToItem(flick, 0, 0).y;
+                    return y >= -0.5 && y + name.field.height <= flick.height + 0.5;
+                });
+                compare(Navigator.top, "Tiler");
+            } finally {
+                root.width = 600;
+                root.height = 800;
+            }
+        }
+
         function test_maximumLength(data) {
             openCreate();
             const input = field(data.field);
@@ -307,8 +381,54 @@ Item {
             openEdit(before);
             compare(field("nameField").text, "Key \u{1F511}");
             page.editor.nameText = "Not stored";
-            mouseClick(findChild(page.header, "backButton")); // the back arrow stores nothing
+            // The back arrow stores nothing, and asks before the change is thrown away.
+            mouseClick(findChild(page.header, "backButton"));
+            const question = child("discardDialog");
+            tryCompare(question, "opened", true);
+            compare(Navigator.top, "dialog:discardChanges");
+            compare(findChild(question, "discardQuestion").text, "Discard your changes to \u2018Key \u{1F511}\u2019?");
+            compare(findChild(question.footer, "discardButton").text, "DISCARD");
+            compare(findChild(question.footer, "keepEditingButton").text, "KEEP EDITING");
+            mouseClick(findChild(question.footer, "keepEditingButton"));
+            tryCompare(question, "visible", false);
+            compare(Navigator.top, "Tiler");
+            compare(field("nameField").text, "Not stored");
+            mouseClick(findChild(page.header, "backButton"));
+            tryCompare(question, "opened", true);
+            mouseClick(findChild(question.footer, "discardButton"));
             tryCompare(Navigator, "top", "Home");
+            verify(Drain.finish());
+            compare(cardName(before), "Key \u{1F511}");
+        }
+
+        // An unchanged form closes at once by the back arrow and by Escape; a changed one asks.
+        function test_leaveUnchangedOrChanged_data() {
+            return [
+                { tag: "back arrow, unchanged", key: false, change: false },
+                { tag: "Escape, unchanged", key: true, change: false },
+                { tag: "back arrow, notes changed", key: false, change: true },
+                { tag: "Escape, notes changed", key: true, change: true }
+            ];
+        }
+        function test_leaveUnchangedOrChanged(data) {
+            addTile("Leave " + data.tag, "leaver");
+            openEdit(home.tilesLength - 1);
+            if (data.change)
+                page.editor.notesText = "edited";
+            if (data.key) {
+                field("nameField").forceActiveFocus();
+                keyClick(Qt.Key_Escape);
+            } else {
+                mouseClick(findChild(page.header, "backButton"));
+            }
+            if (data.change) {
+                tryCompare(child("discardDialog"), "opened", true);
+                compare(Navigator.top, "dialog:discardChanges");
+                compare(page.editor.discardQuestion, "Discard your changes to \u2018Leave " + data.tag + "\u2019?");
+                mouseClick(findChild(child("discardDialog").footer, "discardButton"));
+            }
+            tryCompare(Navigator, "top", "Home");
+            compare(Navigator.stack, ["Home"]);
         }
 
         function test_generatorToggle() {
@@ -395,11 +515,50 @@ Item {
             tryCompare(dialog, "opened", true);
             mouseClick(yes);
             tryCompare(Navigator, "stack", ["Home"]);
-            tryCompare(Messenger, "current", "Successfully deleted the account.");
+            tryCompare(Messenger, "current", "Tile deleted.");
             tryCompare(home, "tilesLength", count - 1);
             compare(cardName(count - 2), "Keep");
             compare(impulses.count, 4);
             Messenger.dismiss();
+        }
+
+        // The deleted tile comes back where it was through the message's UNDO, or Ctrl+Z.
+        function test_undoDelete_data() {
+            return [{ tag: "UNDO button", key: false }, { tag: "Ctrl+Z", key: true }];
+        }
+        function test_undoDelete(data) {
+            addTile("First " + data.tag, "one");
+            addTile("Middle " + data.tag, "two");
+            addTile("Last " + data.tag, "three");
+            const count = home.tilesLength;
+            const row = vault.tileRow(home.cardList.data(home.cardList.index(count - 2, 0), TileListModel.IdRole));
+            openEdit(count - 2);
+            const name = field("nameField").text;
+            compare(name, "Middle " + data.tag);
+            press("deleteButton");
+            tryCompare(child("deleteDialog"), "opened", true);
+            mouseClick(findChild(child("deleteDialog").footer, "yesButton"));
+            tryCompare(Navigator, "stack", ["Home"]);
+            tryCompare(home, "tilesLength", count - 1);
+            // The closing dialog's dim takes input until it has gone.
+            tryCompare(child("deleteDialog"), "visible", false);
+            tryCompare(snackBar, "visible", true);
+            compare(snackBar.message, "Tile deleted.");
+            const undo = findChild(snackBar, "snackBarAction");
+            verify(undo.visible);
+            compare(undo.text, "UNDO");
+            // The bar does not take the keyboard focus by itself.
+            verify(!undo.activeFocus);
+            if (data.key)
+                keyClick(Qt.Key_Z, Qt.ControlModifier);
+            else {
+                mouseClick(undo);
+            }
+            tryCompare(home, "tilesLength", count);
+            tryCompare(snackBar, "visible", false);
+            compare(cardName(count - 2), name);
+            const id = home.cardList.data(home.cardList.index(count - 2, 0), TileListModel.IdRole);
+            compare(vault.tileRow(id), row);
         }
     }
 }

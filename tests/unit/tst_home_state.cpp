@@ -162,6 +162,36 @@ private slots:
         QCOMPARE(state.categoryList(), expected);
         QCOMPARE(m_lines, QStringList({"---", "Printing the default list."}) + printed);
         QCOMPARE(state.view()->drawerEntries().contains(QStringLiteral("Categories")), !expected.isEmpty());
+        // Tiles without a category get the last cell of the categories view.
+        const bool uncategorized = std::any_of(
+            stored.begin(), stored.end(), [](const std::optional<QString>& c) { return !c || c->isEmpty(); });
+        QCOMPARE(state.categoryCells(),
+                 expected +
+                     (uncategorized && !expected.isEmpty() ? QStringList{"NO CATEGORY"} : QStringList{}));
+    }
+
+    // "NO CATEGORY" filters to the tiles without one (absent or empty), as a category does.
+    void noCategoryFilter() {
+        const QList<std::optional<QString>> stored{QStringLiteral("MAIL"), std::nullopt, QStringLiteral(""),
+                                                   QStringLiteral("BANK")};
+        for (int i = 0; i < stored.size(); ++i)
+            QCoro::waitFor(DB::createTile(makeTile(QStringLiteral("T%1").arg(i), stored[i], i)));
+        HomeState state;
+        QCoro::waitFor(state.refresh());
+        QCOMPARE(state.categoryCells(), (QStringList{"BANK", "MAIL", "NO CATEGORY"}));
+        state.chooseCategoryAt(2);
+        QTRY_COMPARE(state.filteredTiles()->count(), 2);
+        QCOMPARE(state.filterCategory(), QStringLiteral("NO CATEGORY"));
+        QVERIFY(state.filterOn());
+        QStringList names;
+        for (const Tile& tile : state.filteredTiles()->tiles())
+            names << tile.name;
+        names.sort();
+        QCOMPARE(names, (QStringList{"T1", "T2"}));
+        // A category chosen after it filters by that category again.
+        state.chooseCategoryAt(1);
+        QTRY_COMPARE(state.filteredTiles()->count(), 1);
+        QCOMPARE(state.filteredTiles()->tileAt(0).name, QStringLiteral("T0"));
     }
 
     void drawerEntries_data() {

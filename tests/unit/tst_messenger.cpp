@@ -71,6 +71,74 @@ private slots:
         m->dismiss();
         QCOMPARE(m->current(), QStringLiteral("D"));
     }
+
+    // A message with an action: how it leaves decides which of its callbacks runs, exactly once.
+    void actionMessageEnds_data() {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<int>("actions");
+        QTest::addColumn<int>("gone");
+        QTest::addColumn<QString>("after");
+        QTest::newRow("action pressed") << "trigger" << 1 << 0 << "Next";
+        QTest::newRow("timed out") << "dismiss" << 0 << 1 << "Next";
+        QTest::newRow("withdrawn") << "withdraw" << 0 << 1 << "Next";
+        QTest::newRow("cleared") << "clear" << 0 << 1 << "";
+        QTest::newRow("replaced by another action") << "replace" << 0 << 1 << "Newer";
+        QTest::newRow("plain message waits behind it") << "plain" << 0 << 0 << "Undoable";
+    }
+    void actionMessageEnds() {
+        QFETCH(QString, how);
+        QFETCH(int, actions);
+        QFETCH(int, gone);
+        QFETCH(QString, after);
+        Messenger* m = Messenger::instance();
+        int actionRuns = 0;
+        int goneRuns = 0;
+        const int id = m->showWithAction(
+            QStringLiteral("Undoable"), QStringLiteral("UNDO"), [&] { ++actionRuns; }, [&] { ++goneRuns; });
+        QCOMPARE(m->actionText(), QStringLiteral("UNDO"));
+        QCOMPARE(m->currentDurationMs(), m->actionDurationMs());
+        if (how != QLatin1String("replace"))
+            m->show(QStringLiteral("Next"));
+        if (how == QLatin1String("trigger"))
+            m->triggerAction();
+        else if (how == QLatin1String("dismiss"))
+            m->dismiss();
+        else if (how == QLatin1String("withdraw"))
+            m->withdraw(id);
+        else if (how == QLatin1String("clear"))
+            m->clear();
+        else if (how == QLatin1String("replace"))
+            m->showWithAction(
+                QStringLiteral("Newer"), QStringLiteral("UNDO"), [] {}, [] {});
+        QCOMPARE(actionRuns, actions);
+        QCOMPARE(goneRuns, gone);
+        QCOMPARE(m->current(), after);
+        // Pressing again, or withdrawing what has gone, changes nothing.
+        m->withdraw(id);
+        if (after == QLatin1String("Next")) {
+            QCOMPARE(m->actionText(), QString());
+            QCOMPARE(m->currentDurationMs(), m->durationMs());
+            m->triggerAction();
+            QCOMPARE(m->current(), QStringLiteral("Next"));
+        }
+        QCOMPARE(actionRuns, actions);
+        QCOMPARE(goneRuns, how == QLatin1String("plain") ? 1 : gone);
+        m->clear();
+    }
+
+    // A queued message with an action can be withdrawn before it shows.
+    void queuedActionWithdrawn() {
+        Messenger* m = Messenger::instance();
+        int goneRuns = 0;
+        m->show(QStringLiteral("First"));
+        const int id = m->showWithAction(
+            QStringLiteral("Later"), QStringLiteral("UNDO"), [] {}, [&] { ++goneRuns; });
+        QCOMPARE(m->current(), QStringLiteral("First"));
+        m->withdraw(id);
+        QCOMPARE(goneRuns, 1);
+        m->dismiss();
+        QVERIFY(!m->showing());
+    }
 };
 
 TESSELY_TEST_MAIN(TestMessenger)

@@ -6,10 +6,12 @@
 #include "app/Messenger.h"
 #include "app/Navigator.h"
 #include "app/ProgressLog.h"
+#include "app/Question.h"
 #include "models/DB.h"
 #include "models/Preferences.h"
 #include "platform/Platform.h"
 #include "screens/SettingsState.h"
+#include "screens/TransferFlow.h"
 #include "tst_transfer_support.h"
 
 #include <QDir>
@@ -386,8 +388,21 @@ private slots:
         state.activate(QStringLiteral("importDatabase"));
         QCOMPARE(m_fakes.haptics.impulses, 1);
         if (chosen == QLatin1String("vault")) {
+            QTRY_VERIFY(Question::instance()->asking());
+            const QString keptAs =
+                Question::instance()->text().section(QStringLiteral(" kept as "), 1).chopped(1);
+            QVERIFY(keptAs.startsWith(QStringLiteral("databases/replaced-")));
+            QCOMPARE(Question::instance()->text(),
+                     TransferFlow::replaceQuestion(qint64(awkwardTiles().size()), 1, keptAs));
+            QCOMPARE(Question::instance()->acceptText(), QStringLiteral("REPLACE"));
+            QCOMPARE(Question::instance()->rejectText(), QStringLiteral("CANCEL"));
+            Question::instance()->answer(true);
             QTRY_COMPARE(nav()->stack(), (QStringList{"Home", "Login"}));
-            QCOMPARE(messages(), QStringList{QStringLiteral("Database imported.")});
+            QCOMPARE(messages(),
+                     QStringList{QStringLiteral("Database imported. The replaced vault is kept as ") +
+                                 keptAs + QLatin1Char('.')});
+            // The replaced vault is that copy, byte for byte as the engine reads it.
+            QCOMPARE(fileBytes(QDir::current().filePath(keptAs)).size() > 0, true);
             QCOMPARE(owners().value(0).username, QStringLiteral("Imported"));
         } else {
             QTRY_COMPARE(m_fakes.fileChooser.pickTitles.size(), 1);
@@ -418,7 +433,7 @@ private slots:
         state.confirmDeleteAccounts();
         QTRY_COMPARE(nav()->stack(), (QStringList{"Home", "Settings", "Home"}));
         QCOMPARE(dismissed.value(0).value(0).toInt(), dialog);
-        QCOMPARE(messages(), QStringList{QStringLiteral("Successfully deleted all the accounts.")});
+        QCOMPARE(messages(), QStringList{QStringLiteral("All tiles deleted.")});
         QCOMPARE(m_fakes.haptics.impulses, 2);
         QVERIFY(awaitTask(DB::loadTiles()).isEmpty());
         QCOMPARE(owners().value(0).username, QStringLiteral("Ann"));

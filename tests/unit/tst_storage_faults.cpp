@@ -5,6 +5,7 @@
 
 #include "Drain.h"
 #include "FakeServices.h"
+#include "QuestionAnswers.h"
 #include "RawDb.h"
 #include "Step.h"
 #include "TestEnv.h"
@@ -109,6 +110,8 @@ class StorageFaultsTest : public QObject {
 
 public:
     FakeServices fakes;
+    // Imports replace a vault with tiles only after the owner's REPLACE.
+    QuestionAnswers answers;
     FailingFileSteps failingSteps;
     QStringList unhandled;
     QStringList immutable; // paths made immutable by a test (undone in cleanup)
@@ -618,7 +621,9 @@ private slots:
         SettingsState settings;
         settings.chooseImport();
         QTRY_COMPARE(nav()->stack(), (QStringList{"Home", "Register"}));
-        QCOMPARE(messages(), QStringList{"Database imported."});
+        QCOMPARE(messages().size(), 1);
+        QVERIFY(messages().first().startsWith(
+            QStringLiteral("Database imported. The replaced vault is kept as databases/replaced-")));
 
         RegisterState registration;
         awaitTask(registration.load());

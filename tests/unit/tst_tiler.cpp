@@ -321,6 +321,9 @@ private slots:
         QTest::newRow("name with marks") << "name" << QVariant(QStringLiteral("e\u0301").repeated(40));
         QTest::newRow("name with spaces around") << "name" << QVariant(QStringLiteral("  Bank "));
         QTest::newRow("username over the limit") << "username" << QVariant(QStringLiteral("u").repeated(50));
+        // A Wi-Fi key or a PIN arrives without a user name; a short one is the owner's too.
+        QTest::newRow("username empty from an import") << "username" << QVariant(QString(""));
+        QTest::newRow("username of 2 from an import") << "username" << QVariant(QStringLiteral("ab"));
         QTest::newRow("password of 1000") << "password" << QVariant(QStringLiteral("p").repeated(1000));
         QTest::newRow("password astral") << "password" << QVariant(keys.repeated(300));
         QTest::newRow("category of 24") << "category" << QVariant(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWX"));
@@ -367,6 +370,34 @@ private slots:
                      .value(QStringLiteral("SELECT editing FROM tiles WHERE id = ?"), {*target.id}),
                  QVariant(qlonglong(0)));
         QVERIFY2(m_fixture.unhandled.isEmpty(), qPrintable(m_fixture.unhandled.join('\n')));
+    }
+
+    // A tile that arrived without a user name saves after its notes changed; a user name typed
+    // into it, or into a new tile, still follows the rule.
+    void emptyImportedUsernameMayStay_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("saved");
+        QTest::newRow("left empty") << QString() << true;
+        QTest::newRow("two typed") << QStringLiteral("ab") << false;
+        QTest::newRow("three typed") << QStringLiteral("abc") << true;
+    }
+    void emptyImportedUsernameMayStay() {
+        QFETCH(QString, typed);
+        QFETCH(bool, saved);
+        Tile target = makeTile(QStringLiteral("Wi-Fi"));
+        target.username.clear();
+        target = store(target);
+        markEditing(target);
+        auto state = openEditor();
+        QVERIFY(state->editMode());
+        state->setNotesText(QStringLiteral("new notes"));
+        if (!typed.isEmpty())
+            state->setUsernameText(typed);
+        QCoro::waitFor(state->submit());
+        QCOMPARE(state->usernameValid(), saved);
+        QCOMPARE(storedTile(*target.id).notes == QStringLiteral("new notes"), saved);
+        if (saved)
+            QCOMPARE(storedTile(*target.id).username, typed);
     }
 
     // A note longer than the editor lays out (one from elsewhere) is shown only in part, in whole

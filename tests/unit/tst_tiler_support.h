@@ -26,7 +26,7 @@
 
 namespace TilerTest {
 
-inline const QString deletedMessage = QStringLiteral("Successfully deleted the account.");
+inline const QString deletedMessage = QStringLiteral("Tile deleted.");
 
 inline Tile makeTile(const QString& name, std::optional<QString> category = QStringLiteral("WORK")) {
     Tile t;

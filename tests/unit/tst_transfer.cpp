@@ -244,15 +244,93 @@ private slots:
         QCOMPARE(fileBytes(DB::databasePath()), vault);
     }
 
-    // The chosen file is read through the engine: its content arrives whole, not its bytes.
+    // Replacing a vault: asked only when it holds tiles, CANCEL changes nothing, REPLACE keeps a
+    // copy of the old vault, and at most five copies stay.
+    void replaceAsksAndKeeps_data() {
+        QTest::addColumn<int>("currentTiles");
+        QTest::addColumn<bool>("accept");
+        QTest::addColumn<int>("olderCopies");
+        QTest::addColumn<bool>("asked");
+        QTest::addColumn<int>("copiesAfter");
+        QTest::newRow("empty vault: no question, no copy") << 0 << true << 0 << false << 0;
+        QTest::newRow("REPLACE keeps a copy") << 3 << true << 0 << true << 1;
+        QTest::newRow("CANCEL changes nothing") << 3 << false << 0 << true << 0;
+        QTest::newRow("five newest stay") << 3 << true << 5 << true << 5;
+        QTest::newRow("fewer than five all stay") << 3 << true << 3 << true << 4;
+    }
+    void replaceAsksAndKeeps() {
+        QFETCH(int, currentTiles);
+        QFETCH(bool, accept);
+        QFETCH(int, olderCopies);
+        QFETCH(bool, asked);
+        QFETCH(int, copiesAfter);
+        QList<Tile> seeded = awkwardTiles().mid(0, currentTiles);
+        seedVault(QStringLiteral("Ann"), seeded);
+        const QStringList before = content(DB::databasePath());
+        // Older copies, oldest first; a second one of the same minute sorts after the first.
+        QStringList older;
+        for (int i = 0; i < olderCopies; ++i) {
+            const QString name =
+                i == 1 ? QStringLiteral("replaced-2020-01-01-0000-2.db")
+                       : QStringLiteral("replaced-2020-01-01-%1.db").arg(i, 4, 10, QLatin1Char('0'));
+            older << name;
+            QVERIFY(writeFile(QDir(vaultDir()).filePath(name), "old"));
+        }
+        const QString source = out(QStringLiteral("other.db"));
+        QVERIFY(makeDatabase(source, vaultStatements(2)));
+        m_fakes.fileChooser.nextPick = source;
+        QList<DB::ReplaceQuestion> questions;
+        const DB::AskReplace ask = [&questions, accept](DB::ReplaceQuestion q) -> QCoro::Task<bool> {
+            questions << q;
+            co_return accept;
+        };
+        const DB::VaultImport done = awaitTask(DB::importDatabase(ask));
+        QCOMPARE(questions.size(), asked ? 1 : 0);
+        const QStringList copies = entries(vaultDir()).filter(QStringLiteral("replaced-"));
+        QCOMPARE(copies.size(), copiesAfter);
+        if (!accept) {
+            QCOMPARE(done.outcome, TransferOutcome::Cancelled);
+            QCOMPARE(content(DB::databasePath()), before);
+            QCOMPARE(entries(vaultDir()), QStringList{QStringLiteral("database.db")});
+            return;
+        }
+        QCOMPARE(done.outcome, TransferOutcome::Done);
+        QCOMPARE(content(DB::databasePath()), content(source));
+        if (!asked) {
+            QCOMPARE(done.keptAs, QString());
+            return;
+        }
+        QCOMPARE(questions.first().currentTiles, qint64(currentTiles));
+        QCOMPARE(questions.first().incomingTiles, qint64(1));
+        QCOMPARE(questions.first().keptAs, done.keptAs);
+        QVERIFY(done.keptAs.startsWith(QStringLiteral("databases/replaced-")));
+        const QString kept = QFileInfo(done.keptAs).fileName();
+        QVERIFY(copies.contains(kept));
+        QCOMPARE(content(QDir(vaultDir()).filePath(kept)), before);
+        QCOMPARE(mode(QDir(vaultDir()).filePath(kept)), 0600);
+        // The oldest ones went: "-0000", then "-0000-2" (the same minute, later), then on.
+        const QStringList oldestFirst = QStringList{older.value(0), older.value(1)} + older.mid(2);
+        const int dropped = olderCopies + 1 - copiesAfter;
+        for (int i = 0; i < olderCopies; ++i)
+            QCOMPARE(copies.contains(oldestFirst.at(i)), i >= dropped);
+    }
+
     void importBringsTheChosenVault() {
         seedAndSettle();
         const QString source = out(QStringLiteral("other.db"));
         QVERIFY(makeDatabase(source, vaultStatements(2)));
         QVERIFY(connectionOpen() == false);
         QCOMPARE(tiles().size(), 3); // the vault is open again
+        const QStringList replaced = content(DB::databasePath());
         m_fakes.fileChooser.nextPick = source;
         QCOMPARE(awaitTask(DB::importDatabase()), TransferOutcome::Done);
+        // The vault it replaced is kept beside it, whole and readable, and only for its owner.
+        const QStringList kept = entries(vaultDir()).filter(QStringLiteral("replaced-"));
+        QCOMPARE(kept.size(), 1);
+        const QString keptPath = QDir(vaultDir()).filePath(kept.first());
+        QCOMPARE(content(keptPath), replaced);
+        QCOMPARE(mode(keptPath), 0600);
+        QFile::remove(keptPath);
         QCOMPARE(m_fakes.fileChooser.pickTitles, QStringList{QStringLiteral("Import Database")});
         QCOMPARE(m_fakes.fileChooser.pickExtensions, QList<QStringList>{QStringList{QStringLiteral("db")}});
         QVERIFY(!connectionOpen());
@@ -504,6 +582,10 @@ private slots:
         m_fakes.fileChooser.nextPick = source;
         QCOMPARE(awaitTask(DB::importDatabase()), TransferOutcome::Done);
         QCOMPARE(entries(m_out), around);
+        // Besides the vault, only the copy of the one it replaced.
+        const QStringList kept = entries(vaultDir()).filter(QStringLiteral("replaced-"));
+        QCOMPARE(kept.size(), 1);
+        QFile::remove(QDir(vaultDir()).filePath(kept.first()));
         QCOMPARE(entries(vaultDir()), QStringList{QStringLiteral("database.db")});
         const QByteArray header = fileBytes(DB::databasePath()).left(20);
         QCOMPARE(int(header.at(18)), 1); // rollback journal, not WAL
