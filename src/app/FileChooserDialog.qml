@@ -84,7 +84,6 @@ AppDialog {
 
             IconButtonTip {
                 objectName: "upButton"
-                Accessible.onPressAction: clicked()
                 iconName: "arrow_upward"
                 tooltip: "Parent folder"
                 enabled: dialog.chooser.canGoUp
@@ -94,7 +93,6 @@ AppDialog {
             }
             IconButtonTip {
                 objectName: "homeButton"
-                Accessible.onPressAction: clicked()
                 iconName: "home"
                 tooltip: "Home folder"
                 Layout.alignment: Qt.AlignTop
@@ -193,7 +191,10 @@ AppDialog {
                     Accessible.name: entry.name
                     Accessible.description: entry.isFolder ? "Folder, changed " + entry.details : entry.details
                     Accessible.ignored: !inView
-                    Accessible.onPressAction: entry.clicked()
+                    Accessible.onPressAction: {
+                        if (entry.enabled && entry.Window.window)
+                            entry.clicked();
+                    }
 
                     contentItem: RowLayout {
                         spacing: 12
@@ -303,8 +304,6 @@ AppDialog {
             text: "Cancel"
             flat: true
             Accessible.name: text
-            // A screen reader's press (Qt 6.4 does not click a button for it).
-            Accessible.onPressAction: clicked()
             onClicked: dialog.reject()
         }
         AppButton {
@@ -313,7 +312,6 @@ AppDialog {
             flat: true
             enabled: dialog.chooser.canAccept
             Accessible.name: text
-            Accessible.onPressAction: clicked()
             onClicked: dialog.answer()
         }
     }

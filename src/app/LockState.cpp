@@ -4,6 +4,7 @@
 #include "app/Screens.h"
 #include "async/BusyWork.h"
 #include "platform/ClipboardService.h"
+#include "platform/SealedFileChooser.h"
 
 #include <QElapsedTimer>
 #include <QEvent>
@@ -193,6 +194,8 @@ void LockState::setLocked(bool locked) {
     if (locked == m_locked)
         return;
     m_locked = locked;
+    // No save or open dialog can come up beneath the lock screen.
+    SealedFileChooser::setSealed(locked);
     emit lockedChanged();
 }
 

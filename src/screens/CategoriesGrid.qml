@@ -110,7 +110,10 @@ GridView {
                 }
                 Accessible.role: Accessible.Button
                 Accessible.name: cell.modelData
-                Accessible.onPressAction: grid.home.chooseCategory(cell.modelData)
+                Accessible.onPressAction: {
+                    if (cell.enabled && cell.Window.window)
+                        grid.home.chooseCategory(cell.modelData);
+                }
                 onClicked: grid.home.chooseCategory(cell.modelData)
             }
         }
