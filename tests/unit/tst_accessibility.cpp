@@ -725,6 +725,37 @@ private slots:
         }
     }
 
+    // Unlocked, the icon buttons answer a screen reader's press as a click does.
+    void iconButtonsAnswerPress() {
+        STEP(openHome());
+        QTRY_VERIFY(item(QStringLiteral("titleID_2")));
+        m_nodes = AccessibilityAudit::walk(m_window);
+        STEP(press(QStringLiteral("Beta")));
+        STEP(waitFor(QStringLiteral("tilerPage")));
+        auto* editor = state<TilerState>("editor");
+        QVERIFY(editor);
+        QTRY_COMPARE(editor->passwordText(), makeTile(QStringLiteral("Beta")).password);
+        const struct {
+            const char* name;
+            bool (TilerState::*read)() const;
+        } buttons[] = {
+            {"Show/Hide password", &TilerState::passwordHidden},
+            {"Password generator", &TilerState::generatorVisible},
+        };
+        for (const auto& button : buttons) {
+            const bool before = (editor->*button.read)();
+            m_nodes = AccessibilityAudit::walk(m_window);
+            STEP(press(QString::fromLatin1(button.name)));
+            QTRY_VERIFY2((editor->*button.read)() != before, button.name);
+            STEP(still());
+        }
+        m_nodes = AccessibilityAudit::walk(m_window);
+        STEP(press(QStringLiteral("Delete")));
+        QTRY_VERIFY(editor->deleteDialogOpen());
+        editor->declineDelete();
+        STEP(waitClosed(m_window->findChild<QObject*>(QStringLiteral("deleteDialog"))));
+    }
+
     // Every text of the vault the owner's screens may show: a locked tree must hold none of them.
     static QStringList vaultTexts() {
         QStringList texts{masterPassword, QStringLiteral("Draft name")};
