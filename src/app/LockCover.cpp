@@ -58,6 +58,10 @@ void LockCover::cover() {
     // A popup that enters the overlay while the lock is shown is taken out too.
     if (m_overlay)
         m_watch = connect(m_overlay, &QQuickItem::childrenChanged, this, &LockCover::takeOverlayChildren);
+    // Strings the screens' scripts made (a typed password among them) stay in the engine's heap
+    // until it collects them; collected, their memory is freed, and so zeroed.
+    if (QQmlEngine* engine = qmlEngine(this))
+        engine->collectGarbage();
 }
 
 void LockCover::uncover() {

@@ -1,8 +1,10 @@
 #include "app/LockState.h"
 
+#include "app/Async.h"
 #include "app/Navigator.h"
 #include "app/Screens.h"
 #include "async/BusyWork.h"
+#include "models/DB.h"
 #include "platform/ClipboardService.h"
 #include "platform/SealedFileChooser.h"
 
@@ -98,6 +100,8 @@ void LockState::lockNow() {
     setLocked(true);
     // A password copied before the lock leaves the clipboard with it (only while it is still ours).
     ClipboardService::instance()->clearSecretNow();
+    // The pages of the vault that SQLite keeps go (zeroed) with the lock.
+    Async::fireAndForget(DB::releaseMemory());
     emit vaultLocked();
 }
 

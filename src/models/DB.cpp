@@ -100,6 +100,11 @@ QCoro::Task<qint64> DB::getTilesLength() {
     co_return co_await future;
 }
 
+QCoro::Task<void> DB::releaseMemory() {
+    auto future = DbWorker::postBesideLock<void>([](DbConnection& c) { c.releaseMemory(); });
+    co_await future;
+}
+
 QCoro::Task<Tile> DB::returnEditingTile() {
     auto future = DbWorker::post<Tile>([](DbConnection& c) {
         DbStatement statement = c.statement(DbSql::returnEditingTile);

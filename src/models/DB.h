@@ -35,6 +35,9 @@ public:
     static QCoro::Task<QList<Tile>> loadTiles();
     static QCoro::Task<QList<Tile>> loadFilteredTiles(QString category);
     static QCoro::Task<qint64> getTilesLength();
+    // Gives back the memory of the connection's page cache and statements by closing it; the next
+    // operation opens the vault again.
+    static QCoro::Task<void> releaseMemory();
     // Throws std::out_of_range when no tile carries the editing mark.
     static QCoro::Task<Tile> returnEditingTile();
 
