@@ -1,7 +1,7 @@
-// The lock leaves no copy of the master password in the process's memory: the real shell and
-// screens register an owner and log in with a marker password (made at random for the run, never
-// written in this file), show Home with tiles, lock, and the test scans its own memory as someone
-// reading /proc/PID/mem would, in UTF-8 and UTF-16.
+// The lock leaves no copy of the master password or of a tile's password in the process's memory:
+// the real shell and screens register an owner and log in with a marker password (made at random
+// for the run, never written in this file), show Home with tiles of marker passwords, lock, and the
+// test scans its own memory as someone reading /proc/PID/mem would, in UTF-8 and UTF-16.
 
 #include "FakeServices.h"
 #include "FastAnimationDriver.h"
@@ -15,6 +15,7 @@
 #include "app/Navigator.h"
 #include "app/ProgressLog.h"
 #include "models/DB.h"
+#include "models/DbWorker.h"
 #include "screens/RegisterState.h"
 #include "tst_home_support.h"
 
@@ -103,7 +104,7 @@ private slots:
         live.fill(QLatin1Char('x'));
     }
 
-    void lockLeavesNoMasterPassword() {
+    void lockLeavesNoPassword() {
         QByteArray master;
         QList<QByteArray> tiles;
         m_engine = std::make_unique<QQmlApplicationEngine>();
@@ -139,18 +140,28 @@ private slots:
         LockState::instance()->lock();
         QVERIFY(LockState::instance()->isLocked());
         QTRY_VERIFY(item(QStringLiteral("loginPage")) != nullptr);
-        settle();
+        // Everything the lock and the lock screen asked of the database has run (a job that does
+        // not open the vault, so that the wait itself reads nothing of it).
+        for (int round = 0; round < 4; ++round) {
+            QCoro::waitFor(DbWorker::postWithoutOpening<void>([](DbConnection&) {}));
+            QCoreApplication::processEvents();
+        }
         const QList<MemoryScan::Count> locked = MemoryScan::count(QList<QByteArray>{master} + tiles);
         QCOMPARE(locked.size(), tiles.size() + 1);
         int tileCopies = 0;
-        for (qsizetype i = 1; i < locked.size(); ++i)
+        int tileUtf8 = 0;
+        for (qsizetype i = 1; i < locked.size(); ++i) {
             tileCopies += locked[i].total();
+            tileUtf8 += locked[i].utf8;
+        }
         qInfo("master password: %d copies on Home, %d after the lock (UTF-8 %d, UTF-16 %d); tile "
-              "passwords after the lock: %d copies of %lld",
-              unlocked[0].total(), locked[0].total(), locked[0].utf8, locked[0].utf16, tileCopies,
+              "passwords after the lock: %d copies (UTF-8 %d) of %lld",
+              unlocked[0].total(), locked[0].total(), locked[0].utf8, locked[0].utf16, tileCopies, tileUtf8,
               qlonglong(tiles.size()));
         QCOMPARE(locked[0].utf8, 0);
         QCOMPARE(locked[0].utf16, 0);
+        // Home's cards hold no password, and the vault's pages went with the connection.
+        QCOMPARE(tileCopies, 0);
     }
 };
 
