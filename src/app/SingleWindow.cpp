@@ -65,6 +65,11 @@ QString SingleWindow::unreachableText() {
                           "other Tessely, then start it again.");
 }
 
+QString SingleWindow::replacedText() {
+    return QStringLiteral(
+        "Another program has put something in place of Tessely's lock file: databases/.tessely-lock.");
+}
+
 SingleWindow::Claim SingleWindow::claim(int answerTimeoutMs) {
     try {
         VaultFile::makeDirectory(m_folder);
@@ -77,6 +82,8 @@ SingleWindow::Claim SingleWindow::claim(int answerTimeoutMs) {
         return Claim::Ours;
     case InstanceLock::State::Failed:
         return Claim::Unlocked;
+    case InstanceLock::State::Replaced:
+        return Claim::Replaced;
     case InstanceLock::State::Taken:
         break;
     }

@@ -22,6 +22,7 @@ public:
         Forwarded,   // another window holds it and was brought to the front: end quietly
         Unreachable, // another process holds it and did not answer: say so and end
         Unlocked,    // no lock can be taken (the folder can't be written): go on without one
+        Replaced,    // something else stands in place of the lock file: say so and end
     };
 
     // `vaultFolder`: the folder of the vault file (relative to the working folder or absolute).
@@ -37,6 +38,7 @@ public:
     static QString serverName(const QString& vaultFolder);
     // The text shown when the holding window does not answer.
     static QString unreachableText();
+    static QString replacedText();
 
 signals:
     // A later start asked for the window (after it was brought forward).

@@ -87,9 +87,9 @@ QCoro::Task<void> LoginState::load() {
     if (OwnerRule::isRegistered(users)) {
         m_storedDigest = digestOf(users.first().password);
         m_storedLength = Characters::count(users.first().password);
-        // On the lock screen the owner's row is all the vault read: its page leaves memory again.
-        if (m_unlocking)
-            Async::fireAndForget(DB::releaseMemory());
+        // The owner's row is all Login reads of the vault: its page (the master password in it)
+        // leaves memory again at once.
+        Async::fireAndForget(DB::releaseMemory());
         m_loaded = true;
         emit loadedChanged();
     }

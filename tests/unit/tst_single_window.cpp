@@ -13,6 +13,8 @@
 #include <QWindow>
 #include <QtTest>
 
+#include <sys/stat.h>
+
 #include <atomic>
 #include <memory>
 
@@ -105,6 +107,42 @@ private slots:
         file.close();
         SingleWindow start(m_folder);
         QCOMPARE(start.claim(), Claim::Unlocked);
+    }
+
+    // Something put in place of the lock file stops the start, never followed or shared: a link
+    // (to a file of the owner that a first start locks, or to nowhere), a folder, a pipe.
+    void replacedLockFileStopsTheStart_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("link to a locked file") << QStringLiteral("link");
+        QTest::newRow("dangling link") << QStringLiteral("dangling");
+        QTest::newRow("folder") << QStringLiteral("folder");
+        QTest::newRow("pipe") << QStringLiteral("pipe");
+    }
+    void replacedLockFileStopsTheStart() {
+        QFETCH(QString, kind);
+        QVERIFY(QDir().mkpath(m_folder));
+        const QString lockFile = QDir(m_folder).filePath(QStringLiteral(".tessely-lock"));
+        const QString elsewhere = m_folder + QStringLiteral("-elsewhere");
+        QVERIFY(QDir().mkpath(elsewhere));
+        const QString target = QDir(elsewhere).filePath(QStringLiteral("target"));
+        if (kind == QLatin1String("link")) {
+            QFile file(target);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.close();
+            QVERIFY(QFile::link(target, lockFile));
+        } else if (kind == QLatin1String("dangling")) {
+            QVERIFY(QFile::link(target, lockFile));
+        } else if (kind == QLatin1String("folder")) {
+            QVERIFY(QDir().mkpath(lockFile));
+        } else {
+            QCOMPARE(::mkfifo(QFile::encodeName(lockFile).constData(), 0600), 0);
+        }
+        SingleWindow first(m_folder);
+        QCOMPARE(first.claim(), Claim::Replaced);
+        SingleWindow second(m_folder);
+        QCOMPARE(second.claim(), Claim::Replaced);
+        QVERIFY(!QFileInfo::exists(target) || QFileInfo(target).size() == 0);
+        QVERIFY(SingleWindow::replacedText().contains(QStringLiteral("databases/.tessely-lock")));
     }
 };
 
