@@ -3,7 +3,8 @@
 // owner with a random marker password, 43 tiles of marker passwords are stored, the owner logs in,
 // Home shows the cards, then the vault is locked and, LOCK_WAIT seconds later (25), the memory is
 // scanned again. bench_lock_memory zeroes freed memory as the app does; bench_lock_memory_plain is
-// the same program without that allocator.
+// the same program without that allocator, and with BENCH_SQLITE_WIPE=1 it zeroes only what SQLite
+// frees (SQLITE_CONFIG_MALLOC), to compare the two ways.
 
 #include "MemoryScan.h"
 #include "app/AppShell.h"
@@ -26,7 +27,12 @@
 #include <QTemporaryDir>
 
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <functional>
+
+#include <malloc.h>
+#include <sqlite3.h>
 
 Q_IMPORT_QML_PLUGIN(TesselyPlugin)
 
@@ -87,9 +93,44 @@ void report(const char* when, const QList<QByteArray>& scrambled) {
     std::fflush(stdout);
 }
 
+// SQLite's memory through malloc, each block zeroed before it is freed.
+void* sqliteMalloc(int size) {
+    return std::malloc(std::size_t(size));
+}
+void sqliteFree(void* pointer) {
+    if (pointer)
+        explicit_bzero(pointer, malloc_usable_size(pointer));
+    std::free(pointer);
+}
+void* sqliteRealloc(void* pointer, int size) {
+    const std::size_t held = pointer ? malloc_usable_size(pointer) : 0;
+    void* moved = std::malloc(std::size_t(size));
+    if (!moved)
+        return nullptr;
+    if (pointer)
+        std::memcpy(moved, pointer, std::min(held, std::size_t(size)));
+    sqliteFree(pointer);
+    return moved;
+}
+int sqliteSize(void* pointer) {
+    return int(malloc_usable_size(pointer));
+}
+int sqliteRoundup(int size) {
+    return size;
+}
+int sqliteInit(void*) {
+    return SQLITE_OK;
+}
+void sqliteShutdown(void*) {}
+
 } // namespace
 
 int main(int argc, char** argv) {
+    if (qEnvironmentVariableIntValue("BENCH_SQLITE_WIPE") == 1) {
+        static const sqlite3_mem_methods wiping{sqliteMalloc,  sqliteFree, sqliteRealloc,  sqliteSize,
+                                                sqliteRoundup, sqliteInit, sqliteShutdown, nullptr};
+        sqlite3_config(SQLITE_CONFIG_MALLOC, &wiping);
+    }
     QTemporaryDir dir;
     QDir::setCurrent(dir.path());
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(dir.filePath(QStringLiteral("config"))));

@@ -7,6 +7,7 @@
 #include <QString>
 
 class QLocalServer;
+class QLocalSocket;
 class QWindow;
 
 // One window per vault. The first start in a working folder takes a lock beside the vault and
@@ -39,6 +40,9 @@ public:
     // The text shown when the holding window does not answer.
     static QString unreachableText();
     static QString replacedText();
+    // What the socket takes from one connection, and for how long.
+    static constexpr qint64 maxMessageBytes = 256;
+    static constexpr int connectionTimeoutMs = 2000;
 
 signals:
     // A later start asked for the window (after it was brought forward).
@@ -52,5 +56,7 @@ private:
     QString m_folder;
     InstanceLock m_lock;
     QLocalServer* m_server = nullptr;
+    // The one connection being read (gone once it closes).
+    QPointer<QLocalSocket> m_client;
     QPointer<QWindow> m_window;
 };

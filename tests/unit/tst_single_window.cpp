@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
+#include <QLocalSocket>
 #include <QSignalSpy>
 #include <QThread>
 #include <QWindow>
@@ -107,6 +108,41 @@ private slots:
         file.close();
         SingleWindow start(m_folder);
         QCOMPARE(start.claim(), Claim::Unlocked);
+    }
+
+    // The socket takes only the short raise message: a flood without a newline is cut off at the
+    // limit, an idle connection is closed after the time allowed, a second connection while one is
+    // open is closed at once; a later start is still answered after each.
+    void socketTakesOnlyTheShortMessage() {
+        SingleWindow first(m_folder);
+        QCOMPARE(first.claim(), Claim::Ours);
+        const QString name = SingleWindow::serverName(m_folder);
+
+        QLocalSocket flood;
+        flood.connectToServer(name);
+        QVERIFY(flood.waitForConnected(2000));
+        const QByteArray chunk(64 * 1024, 'x');
+        for (int i = 0; i < 64 && flood.state() == QLocalSocket::ConnectedState; ++i) {
+            flood.write(chunk);
+            flood.waitForBytesWritten(100);
+            QCoreApplication::processEvents();
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(flood.state(), QLocalSocket::UnconnectedState, 1500);
+        QCOMPARE(claimElsewhere(m_folder, 5000), Claim::Forwarded);
+
+        QLocalSocket idle;
+        idle.connectToServer(name);
+        QVERIFY(idle.waitForConnected(2000));
+        QTRY_VERIFY(idle.state() == QLocalSocket::ConnectedState);
+        QLocalSocket second;
+        second.connectToServer(name);
+        QVERIFY(second.waitForConnected(2000));
+        // The second is closed at once, well before the first's time is up.
+        QTRY_COMPARE_WITH_TIMEOUT(second.state(), QLocalSocket::UnconnectedState, 1000);
+        QCOMPARE(idle.state(), QLocalSocket::ConnectedState);
+        QTRY_COMPARE_WITH_TIMEOUT(idle.state(), QLocalSocket::UnconnectedState,
+                                  SingleWindow::connectionTimeoutMs + 1500);
+        QCOMPARE(claimElsewhere(m_folder, 5000), Claim::Forwarded);
     }
 
     // Something put in place of the lock file stops the start, never followed or shared: a link
