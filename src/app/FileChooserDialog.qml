@@ -30,6 +30,7 @@ AppDialog {
         answered = false;
         dialog.title = title;
         chooser.saving = saving;
+        chooser.extension = saving ? chooser.extensionOf(proposedName) : "";
         chooser.fileName = proposedName;
         chooser.nameFilters = nameFilters;
         chooser.refresh();
@@ -41,6 +42,18 @@ AppDialog {
 
     // Answers the request with what the dialog names now, if anything.
     function answer() {
+        if (answered || !chooser.canAccept)
+            return;
+        // A file of that name is replaced only after a yes.
+        if (chooser.chosenExists()) {
+            replaceQuestion.title = chooser.replaceQuestion();
+            replaceQuestion.open();
+            return;
+        }
+        answerNow();
+    }
+
+    function answerNow() {
         if (answered || !chooser.canAccept)
             return;
         const url = chooser.chosenUrl();
@@ -313,6 +326,38 @@ AppDialog {
             enabled: dialog.chooser.canAccept
             Accessible.name: text
             onClicked: dialog.answer()
+        }
+    }
+
+    // "Replace plain.db?": REPLACE answers with that file, CANCEL goes back to the dialog.
+    AppDialog {
+        id: replaceQuestion
+
+        objectName: "replaceQuestion"
+        name: "replaceFile"
+        parent: dialog.parent
+        width: Math.min(dialog.width, 360)
+
+        footer: AppDialogButtons {
+            alignment: Qt.AlignRight
+            AppButton {
+                objectName: "cancelReplaceButton"
+                text: "CANCEL"
+                flat: true
+                Accessible.name: text
+                onClicked: replaceQuestion.reject()
+            }
+            AppButton {
+                objectName: "replaceButton"
+                text: "REPLACE"
+                flat: true
+                Material.foreground: Theme.danger
+                Accessible.name: text
+                onClicked: {
+                    replaceQuestion.accept();
+                    dialog.answerNow();
+                }
+            }
         }
     }
 }

@@ -181,6 +181,15 @@ class TestAccessibility : public QObject {
         QFAIL(qPrintable(QStringLiteral("nothing named \"%1\" to press").arg(name)));
     }
 
+    // The lock screen has read the owner record (the typed password is checked from then on).
+    void waitLoginLoaded() {
+        QQuickItem* login = item(QStringLiteral("loginPage"));
+        QVERIFY(login);
+        auto* loginState = login->property("loginState").value<LoginState*>();
+        QVERIFY(loginState);
+        QTRY_VERIFY(loginState->loaded());
+    }
+
     void startApp() {
         m_engine = std::make_unique<QQmlApplicationEngine>();
         QVERIFY(AppShell::start(*m_engine));
@@ -201,6 +210,7 @@ class TestAccessibility : public QObject {
         STEP(waitFor(QStringLiteral("loginPage")));
     }
     void logIn() {
+        STEP(waitLoginLoaded());
         STEP(setText(QStringLiteral("passwordField"), masterPassword));
         STEP(waitFor(QStringLiteral("homePage")));
     }
@@ -814,7 +824,8 @@ private slots:
         QVERIFY(before.size() > 10);
 
         LockState::instance()->lock();
-        QVERIFY(LockState::instance()->isLocked());
+        // Asked while a job may still be running: the lock comes when it has ended.
+        QTRY_VERIFY(LockState::instance()->isLocked());
         QQuickItem* lockScreen = nullptr;
         QTRY_VERIFY((lockScreen = item(QStringLiteral("loginPage"))) != nullptr);
         STEP(still());
@@ -865,6 +876,7 @@ private slots:
 
         QQuickItem* field = item(QStringLiteral("passwordField"), lockScreen);
         QVERIFY(field);
+        STEP(waitLoginLoaded());
         QVERIFY(field->setProperty("text", masterPassword));
         QTRY_VERIFY(!LockState::instance()->isLocked());
         STEP(still());
@@ -919,6 +931,7 @@ private slots:
 
         QQuickItem* field = item(QStringLiteral("passwordField"), item(QStringLiteral("loginPage")));
         QVERIFY(field);
+        STEP(waitLoginLoaded());
         QVERIFY(field->setProperty("text", masterPassword));
         QTRY_VERIFY(!LockState::instance()->isLocked());
         STEP(still());
@@ -958,7 +971,8 @@ private slots:
         STEP(waitOpen(dialog));
 
         LockState::instance()->lock();
-        QVERIFY(LockState::instance()->isLocked());
+        // Asked while a job may still be running: the lock comes when it has ended.
+        QTRY_VERIFY(LockState::instance()->isLocked());
         QQuickItem* lockScreen = nullptr;
         QTRY_VERIFY((lockScreen = item(QStringLiteral("loginPage"))) != nullptr);
         STEP(still());
@@ -970,6 +984,7 @@ private slots:
 
         QQuickItem* field = item(QStringLiteral("passwordField"), lockScreen);
         QVERIFY(field);
+        STEP(waitLoginLoaded());
         QVERIFY(field->setProperty("text", masterPassword));
         QTRY_VERIFY(!LockState::instance()->isLocked());
         STEP(still());

@@ -16,6 +16,7 @@
 #include "app/ProgressLog.h"
 #include "models/DB.h"
 #include "models/DbWorker.h"
+#include "screens/LoginState.h"
 #include "screens/RegisterState.h"
 #include "tst_home_support.h"
 
@@ -130,6 +131,9 @@ private slots:
                 tiles << MemoryScan::scramble(tile.password);
                 QCoro::waitFor(DB::createTile(tile));
             }
+            auto* loginState = screen()->property("loginState").value<LoginState*>();
+            QVERIFY(loginState);
+            QTRY_VERIFY(loginState->loaded());
             type(QStringLiteral("passwordField"), password);
             waitFor(QStringLiteral("homePage"));
         }
@@ -138,7 +142,7 @@ private slots:
         QCOMPARE(unlocked.size(), 1);
 
         LockState::instance()->lock();
-        QVERIFY(LockState::instance()->isLocked());
+        QTRY_VERIFY(LockState::instance()->isLocked());
         QTRY_VERIFY(item(QStringLiteral("loginPage")) != nullptr);
         // Everything the lock and the lock screen asked of the database has run (a job that does
         // not open the vault, so that the wait itself reads nothing of it).
