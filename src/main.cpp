@@ -26,9 +26,9 @@ QCoro::Task<void> removeLeftovers() {
     co_await sweep;
 }
 
-// Another Tessely holds the vault and did not answer: a small window says so, and OK ends.
-int showAlreadyOpen(QGuiApplication& app) {
-    const QString text = SingleWindow::unreachableText();
+// Another Tessely holds the vault and did not answer, or something stands in place of the lock
+// file: a small window says so, and OK ends.
+int showAlreadyOpen(QGuiApplication& app, const QString& text) {
     std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
     QQmlApplicationEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/"));
@@ -54,9 +54,10 @@ int main(int argc, char* argv[]) {
     if (claim == SingleWindow::Claim::Forwarded)
         return 0;
 
-    if (claim == SingleWindow::Claim::Unreachable) {
+    if (claim == SingleWindow::Claim::Unreachable || claim == SingleWindow::Claim::Replaced) {
         Fonts::load();
-        return showAlreadyOpen(app);
+        return showAlreadyOpen(app, claim == SingleWindow::Claim::Replaced ? SingleWindow::replacedText()
+                                                                           : SingleWindow::unreachableText());
     }
 
     // Qt's QML loading thread reads the shell while this thread loads the fonts and checks SQLite.

@@ -30,6 +30,7 @@ AppDialog {
         answered = false;
         dialog.title = title;
         chooser.saving = saving;
+        chooser.extension = saving ? chooser.extensionOf(proposedName) : "";
         chooser.fileName = proposedName;
         chooser.nameFilters = nameFilters;
         chooser.refresh();
@@ -41,6 +42,18 @@ AppDialog {
 
     // Answers the request with what the dialog names now, if anything.
     function answer() {
+        if (answered || !chooser.canAccept)
+            return;
+        // A file of that name is replaced only after a yes.
+        if (chooser.chosenExists()) {
+            replaceQuestion.title = chooser.replaceQuestion();
+            replaceQuestion.open();
+            return;
+        }
+        answerNow();
+    }
+
+    function answerNow() {
         if (answered || !chooser.canAccept)
             return;
         const url = chooser.chosenUrl();
@@ -84,7 +97,6 @@ AppDialog {
 
             IconButtonTip {
                 objectName: "upButton"
-                Accessible.onPressAction: clicked()
                 iconName: "arrow_upward"
                 tooltip: "Parent folder"
                 enabled: dialog.chooser.canGoUp
@@ -94,7 +106,6 @@ AppDialog {
             }
             IconButtonTip {
                 objectName: "homeButton"
-                Accessible.onPressAction: clicked()
                 iconName: "home"
                 tooltip: "Home folder"
                 Layout.alignment: Qt.AlignTop
@@ -193,7 +204,10 @@ AppDialog {
                     Accessible.name: entry.name
                     Accessible.description: entry.isFolder ? "Folder, changed " + entry.details : entry.details
                     Accessible.ignored: !inView
-                    Accessible.onPressAction: entry.clicked()
+                    Accessible.onPressAction: {
+                        if (entry.enabled && entry.Window.window)
+                            entry.clicked();
+                    }
 
                     contentItem: RowLayout {
                         spacing: 12
@@ -303,8 +317,6 @@ AppDialog {
             text: "Cancel"
             flat: true
             Accessible.name: text
-            // A screen reader's press (Qt 6.4 does not click a button for it).
-            Accessible.onPressAction: clicked()
             onClicked: dialog.reject()
         }
         AppButton {
@@ -313,8 +325,39 @@ AppDialog {
             flat: true
             enabled: dialog.chooser.canAccept
             Accessible.name: text
-            Accessible.onPressAction: clicked()
             onClicked: dialog.answer()
+        }
+    }
+
+    // "Replace plain.db?": REPLACE answers with that file, CANCEL goes back to the dialog.
+    AppDialog {
+        id: replaceQuestion
+
+        objectName: "replaceQuestion"
+        name: "replaceFile"
+        parent: dialog.parent
+        width: Math.min(dialog.width, 360)
+
+        footer: AppDialogButtons {
+            alignment: Qt.AlignRight
+            AppButton {
+                objectName: "cancelReplaceButton"
+                text: "CANCEL"
+                flat: true
+                Accessible.name: text
+                onClicked: replaceQuestion.reject()
+            }
+            AppButton {
+                objectName: "replaceButton"
+                text: "REPLACE"
+                flat: true
+                Material.foreground: Theme.danger
+                Accessible.name: text
+                onClicked: {
+                    replaceQuestion.accept();
+                    dialog.answerNow();
+                }
+            }
         }
     }
 }

@@ -112,10 +112,40 @@ bool FileDialogState::activate(int row) {
 }
 
 QString FileDialogState::chosenPath() const {
-    if (m_saving)
-        return m_fileName.isEmpty() ? QString() : resolve(m_fileName, m_folder);
+    if (m_saving) {
+        if (m_fileName.isEmpty())
+            return QString();
+        const QString path = resolve(m_fileName, m_folder);
+        return m_extension.isEmpty() || path.endsWith(m_extension) ? path : path + m_extension;
+    }
     const QFileInfo marked = m_entries.entry(m_currentRow);
     return marked.isFile() ? marked.absoluteFilePath() : QString();
+}
+
+bool FileDialogState::chosenExists() const {
+    const QString path = chosenPath();
+    if (!m_saving || path.isEmpty())
+        return false;
+    // A folder is not replaced (writing to it fails and says so); a file or a link is.
+    const QFileInfo info(path);
+    return info.isSymLink() || (info.exists() && !info.isDir());
+}
+
+QString FileDialogState::replaceQuestion() const {
+    return QStringLiteral("Replace %1?").arg(QFileInfo(chosenPath()).fileName());
+}
+
+QString FileDialogState::extensionOf(const QString& name) {
+    const QString suffix = QFileInfo(name).suffix();
+    return suffix.isEmpty() ? QString() : QLatin1Char('.') + suffix;
+}
+
+void FileDialogState::setExtension(const QString& extension) {
+    if (extension == m_extension)
+        return;
+    m_extension = extension;
+    emit extensionChanged();
+    emit canAcceptChanged();
 }
 
 QUrl FileDialogState::chosenUrl() const {

@@ -34,6 +34,9 @@ class FileDialogState : public QObject {
     Q_PROPERTY(QString fileName READ fileName WRITE setFileName NOTIFY fileNameChanged)
     // Whether chosenPath() names something to answer.
     Q_PROPERTY(bool canAccept READ canAccept NOTIFY canAcceptChanged)
+    // Saving: the ending the saved file has (".db"), added to a typed name without it, so that the
+    // answer is the whole name of the file written.
+    Q_PROPERTY(QString extension READ extension WRITE setExtension NOTIFY extensionChanged)
 
 public:
     explicit FileDialogState(QObject* parent = nullptr);
@@ -74,6 +77,14 @@ public:
     // The path the dialog answers: the marked file (open), or the typed name in the folder shown,
     // an absolute name as it is (save). Empty while there is none.
     Q_INVOKABLE QString chosenPath() const;
+    // Saving: a file is there already under the chosen name (and replacing it needs a yes).
+    Q_INVOKABLE bool chosenExists() const;
+    // "Replace plain.db?"
+    Q_INVOKABLE QString replaceQuestion() const;
+    // The ending of a proposed name (".db" of "1700000000000.db"); empty without one.
+    Q_INVOKABLE static QString extensionOf(const QString& name);
+    QString extension() const { return m_extension; }
+    void setExtension(const QString& extension);
     Q_INVOKABLE QUrl chosenUrl() const;
 
     // The patterns in parentheses of filters such as "Vault files (*.db)" or "Files (*.a *.b)"; a
@@ -84,6 +95,7 @@ public:
 
 signals:
     void savingChanged();
+    void extensionChanged();
     void folderChanged();
     void folderTextChanged();
     void folderErrorChanged();
@@ -106,4 +118,5 @@ private:
     int m_currentRow = -1;
     QString m_fileName;
     bool m_canAccept = false;
+    QString m_extension;
 };

@@ -6,10 +6,14 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 
-// Hides the vault beneath the lock screen without closing anything: the screens (`vault`) and every
-// popup open in the window's overlay (dialogs, menus, the drawer) that is not part of the lock
-// screen (`keep`) become invisible, so neither the window nor the accessibility tree shows them,
-// and they come back as they were, with the keyboard focus where it was, when uncovered.
+// Seals the vault beneath the lock screen without closing anything. The screens (`vault`) are
+// disabled and taken out of the window, and so is every popup item in the window's overlay
+// (dialogs, menus, the drawer, open or closed) that is not part of the lock screen (`keep`): the
+// window does not draw them, no input reaches them, the accessibility tree does not hold them, and
+// an accessibility client that kept a reference from before finds every control disabled. A popup
+// of the vault asked to open meanwhile has no window to open in (or is taken out again as soon as it
+// enters the overlay); it opens when uncovered if it is still wanted then. Everything comes back as
+// it was, with the keyboard focus where it was, when uncovered.
 class LockCover : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -43,7 +47,9 @@ signals:
 private:
     void cover();
     void uncover();
-    void hideOverlayChildren();
+    void takeOverlayChildren();
+    void giveBackOverlayChildren();
+    static void setSealed(QObject* popup, bool sealed);
     // A popup of the lock screen (or the lock screen itself), or something that is no popup.
     bool belongsToLock(QQuickItem* child) const;
 
@@ -51,8 +57,15 @@ private:
     QPointer<QQuickItem> m_overlay;
     QPointer<QQuickItem> m_keep;
     bool m_covered = false;
-    bool m_vaultWasVisible = false;
-    QList<QPointer<QQuickItem>> m_hidden;
+    bool m_vaultWasEnabled = true;
+    bool m_vaultWasVisible = true;
+    QPointer<QQuickItem> m_vaultParent;
+    struct Taken {
+        QPointer<QQuickItem> item;
+        QPointer<QObject> popup;
+        QPointer<QQuickItem> next;
+    };
+    QList<Taken> m_taken;
     QPointer<QQuickItem> m_focus;
     QMetaObject::Connection m_watch;
 };

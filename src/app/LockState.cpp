@@ -1,9 +1,12 @@
 #include "app/LockState.h"
 
+#include "app/Async.h"
 #include "app/Navigator.h"
 #include "app/Screens.h"
 #include "async/BusyWork.h"
+#include "models/DB.h"
 #include "platform/ClipboardService.h"
+#include "platform/SealedFileChooser.h"
 
 #include <QElapsedTimer>
 #include <QEvent>
@@ -97,6 +100,8 @@ void LockState::lockNow() {
     setLocked(true);
     // A password copied before the lock leaves the clipboard with it (only while it is still ours).
     ClipboardService::instance()->clearSecretNow();
+    // The pages of the vault that SQLite keeps go (zeroed) with the lock.
+    Async::fireAndForget(DB::releaseMemory());
     emit vaultLocked();
 }
 
@@ -193,6 +198,8 @@ void LockState::setLocked(bool locked) {
     if (locked == m_locked)
         return;
     m_locked = locked;
+    // No save or open dialog can come up beneath the lock screen.
+    SealedFileChooser::setSealed(locked);
     emit lockedChanged();
 }
 

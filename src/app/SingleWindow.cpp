@@ -11,6 +11,7 @@
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QThread>
+#include <QTimer>
 #include <QWindow>
 
 #include <cstdlib>
@@ -65,6 +66,11 @@ QString SingleWindow::unreachableText() {
                           "other Tessely, then start it again.");
 }
 
+QString SingleWindow::replacedText() {
+    return QStringLiteral(
+        "Another program has put something in place of Tessely's lock file: databases/.tessely-lock.");
+}
+
 SingleWindow::Claim SingleWindow::claim(int answerTimeoutMs) {
     try {
         VaultFile::makeDirectory(m_folder);
@@ -77,6 +83,8 @@ SingleWindow::Claim SingleWindow::claim(int answerTimeoutMs) {
         return Claim::Ours;
     case InstanceLock::State::Failed:
         return Claim::Unlocked;
+    case InstanceLock::State::Replaced:
+        return Claim::Replaced;
     case InstanceLock::State::Taken:
         break;
     }
@@ -93,13 +101,29 @@ void SingleWindow::listen() {
         if (!m_server->listen(name))
             return; // Later starts then say that this window did not answer.
     }
+    // Only the short raise message is taken: one connection at a time, at most maxMessageBytes
+    // from it, for at most connectionTimeoutMs; anything else is dropped.
     connect(m_server, &QLocalServer::newConnection, this, [this] {
         while (QLocalSocket* socket = m_server->nextPendingConnection()) {
+            if (m_client) {
+                socket->abort();
+                socket->deleteLater();
+                continue;
+            }
+            m_client = socket;
+            socket->setReadBufferSize(maxMessageBytes);
             connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+            auto* timeout = new QTimer(socket);
+            timeout->setSingleShot(true);
+            connect(timeout, &QTimer::timeout, socket, [socket] { socket->abort(); });
+            timeout->start(connectionTimeoutMs);
             connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
-                if (!socket->canReadLine())
+                if (!socket->canReadLine()) {
+                    if (socket->bytesAvailable() >= maxMessageBytes)
+                        socket->abort();
                     return;
-                if (socket->readLine(64) == kRequest) {
+                }
+                if (socket->readLine(maxMessageBytes + 1) == kRequest) {
                     bringForward();
                     socket->write(kAnswer);
                     socket->flush();

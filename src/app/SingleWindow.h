@@ -7,6 +7,7 @@
 #include <QString>
 
 class QLocalServer;
+class QLocalSocket;
 class QWindow;
 
 // One window per vault. The first start in a working folder takes a lock beside the vault and
@@ -22,6 +23,7 @@ public:
         Forwarded,   // another window holds it and was brought to the front: end quietly
         Unreachable, // another process holds it and did not answer: say so and end
         Unlocked,    // no lock can be taken (the folder can't be written): go on without one
+        Replaced,    // something else stands in place of the lock file: say so and end
     };
 
     // `vaultFolder`: the folder of the vault file (relative to the working folder or absolute).
@@ -37,6 +39,10 @@ public:
     static QString serverName(const QString& vaultFolder);
     // The text shown when the holding window does not answer.
     static QString unreachableText();
+    static QString replacedText();
+    // What the socket takes from one connection, and for how long.
+    static constexpr qint64 maxMessageBytes = 256;
+    static constexpr int connectionTimeoutMs = 2000;
 
 signals:
     // A later start asked for the window (after it was brought forward).
@@ -50,5 +56,7 @@ private:
     QString m_folder;
     InstanceLock m_lock;
     QLocalServer* m_server = nullptr;
+    // The one connection being read (gone once it closes).
+    QPointer<QLocalSocket> m_client;
     QPointer<QWindow> m_window;
 };

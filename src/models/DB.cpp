@@ -92,10 +92,47 @@ QCoro::Task<QList<Tile>> DB::loadFilteredTiles(QString category) {
     co_return co_await future;
 }
 
-QCoro::Task<QList<Tile>> DB::loadUncategorizedTiles() {
+namespace {
+QList<Tile> withoutPasswords(QList<Tile> tiles) {
+    for (Tile& tile : tiles)
+        tile.password = QString();
+    return tiles;
+}
+} // namespace
+
+QCoro::Task<QList<Tile>> DB::loadCards() {
+    auto future = DbWorker::post<QList<Tile>>([](DbConnection& c) {
+        DbStatement statement = c.statement(DbSql::loadTiles);
+        QList<Tile> tiles = statement.tiles(g_lastTileCount + g_lastTileCount / 8);
+        g_lastTileCount = tiles.size();
+        return withoutPasswords(std::move(tiles));
+    });
+    co_return co_await future;
+}
+
+QCoro::Task<QList<Tile>> DB::loadFilteredCards(QString category) {
+    auto future = DbWorker::post<QList<Tile>>([category = std::move(category)](DbConnection& c) {
+        DbStatement statement = c.statement(DbSql::loadFilteredTiles);
+        statement.bind(1, category);
+        return withoutPasswords(statement.tiles());
+    });
+    co_return co_await future;
+}
+
+QCoro::Task<QList<Tile>> DB::loadUncategorizedCards() {
     auto future = DbWorker::post<QList<Tile>>([](DbConnection& c) {
         DbStatement statement = c.statement(DbSql::loadUncategorizedTiles);
-        return statement.tiles();
+        return withoutPasswords(statement.tiles());
+    });
+    co_return co_await future;
+}
+
+QCoro::Task<QString> DB::loadPassword(qint64 id) {
+    auto future = DbWorker::post<QString>([id](DbConnection& c) {
+        DbStatement statement = c.statement(DbSql::loadTileById);
+        statement.bind(1, id);
+        const QList<Tile> tiles = statement.tiles();
+        return tiles.isEmpty() ? QString() : tiles.first().password;
     });
     co_return co_await future;
 }
@@ -106,6 +143,11 @@ QCoro::Task<qint64> DB::getTilesLength() {
         return statement.step() ? statement.integer(0) : qint64(0);
     });
     co_return co_await future;
+}
+
+QCoro::Task<void> DB::releaseMemory() {
+    auto future = DbWorker::postBesideLock<void>([](DbConnection& c) { c.releaseMemory(); });
+    co_await future;
 }
 
 QCoro::Task<Tile> DB::returnEditingTile() {
@@ -143,6 +185,16 @@ QCoro::Task<void> DB::updateTiles(Tile tile) {
     auto future = DbWorker::post<void>([tile = std::move(tile)](DbConnection& c) {
         // A tile without id binds NULL, which matches no row.
         const TileWrite& write = TileWrite::update();
+        DbStatement statement = c.statement(write.sql());
+        write.bind(statement, tile);
+        statement.run();
+    });
+    co_await future;
+}
+
+QCoro::Task<void> DB::updateTileMarks(Tile tile) {
+    auto future = DbWorker::post<void>([tile = std::move(tile)](DbConnection& c) {
+        const TileWrite& write = TileWrite::marks();
         DbStatement statement = c.statement(write.sql());
         write.bind(statement, tile);
         statement.run();

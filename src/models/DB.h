@@ -37,9 +37,18 @@ public:
     // Reading tiles.
     static QCoro::Task<QList<Tile>> loadTiles();
     static QCoro::Task<QList<Tile>> loadFilteredTiles(QString category);
-    // The tiles without a category (none stored, or an empty one).
-    static QCoro::Task<QList<Tile>> loadUncategorizedTiles();
     static QCoro::Task<qint64> getTilesLength();
+    // Home's cards: loadTiles and loadFilteredTiles without the passwords, which stay in the vault
+    // (read on the worker and dropped there, their memory zeroed).
+    static QCoro::Task<QList<Tile>> loadCards();
+    static QCoro::Task<QList<Tile>> loadFilteredCards(QString category);
+    // The cards of the tiles without a category (none stored, or an empty one).
+    static QCoro::Task<QList<Tile>> loadUncategorizedCards();
+    // The password of the tile `id`: empty when it has none or there is no such tile.
+    static QCoro::Task<QString> loadPassword(qint64 id);
+    // Gives back the memory of the connection's page cache and statements by closing it; the next
+    // operation opens the vault again.
+    static QCoro::Task<void> releaseMemory();
     // Throws std::out_of_range when no tile carries the editing mark.
     static QCoro::Task<Tile> returnEditingTile();
 
@@ -47,6 +56,8 @@ public:
     static QCoro::Task<void> createTile(Tile tile);
     static QCoro::Task<void> editTile(Tile tile);
     static QCoro::Task<void> updateTiles(Tile tile);
+    // As updateTiles, leaving the stored password as it is (a card holds none).
+    static QCoro::Task<void> updateTileMarks(Tile tile);
     // Stores a display order: the tile with ids[i] gets indexNumber i and its editing mark cleared;
     // nothing else of any row is touched. One transaction.
     static QCoro::Task<void> storeOrder(QList<qint64> ids);

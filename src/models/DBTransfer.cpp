@@ -324,13 +324,15 @@ QCoro::Task<TransferOutcome> DB::exportDatabase() {
         if (!co_await permitted)
             co_return TransferOutcome::NotPermitted;
     } else if (Platform::isDesktop()) {
-        auto dialog = Queue::answer(
-            Services::fileChooser().saveFile(QStringLiteral("Export Database"), ExportName::now()));
+        // The chooser is offered the whole name, ".db" included, and adds ".db" itself to a name
+        // typed without it (asking before it replaces a file of that name); only an answer that
+        // still lacks it has it added here.
+        auto dialog = Queue::answer(Services::fileChooser().saveFile(
+            QStringLiteral("Export Database"), ExportName::now() + QStringLiteral(".db")));
         const std::optional<QString> chosen = co_await dialog;
         if (!chosen)
             co_return TransferOutcome::Cancelled;
-        // ".db" is always appended, also to a name that already ends with it.
-        destination = *chosen + QStringLiteral(".db");
+        destination = chosen->endsWith(QLatin1String(".db")) ? *chosen : *chosen + QStringLiteral(".db");
     } else {
         co_return TransferOutcome::NotOffered;
     }

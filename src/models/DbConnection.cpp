@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <limits>
 
 #include <sqlite3.h>
 
@@ -57,6 +58,9 @@ QString DbConnection::open(const QString& path) {
     // Another program reading the file for a moment (a backup tool, an indexer, the sqlite3 shell)
     // delays a statement instead of failing it.
     sqlite3_busy_timeout(db, busyTimeout());
+    // No lookaside slots: SQLite reuses them without freeing, so a value copied into one (a
+    // password read or written) would stay in memory until the slot happens to be reused.
+    sqlite3_db_config(db, SQLITE_DBCONFIG_LOOKASIDE, nullptr, 0, 0);
     m_db = db;
     m_path = path;
     try {
@@ -141,4 +145,11 @@ void DbConnection::fail() {
 void DbConnection::rollback() {
     if (m_db && !sqlite3_get_autocommit(m_db))
         sqlite3_exec(m_db, DbSql::rollback, nullptr, nullptr, nullptr);
+}
+
+void DbConnection::releaseMemory() {
+    // Closing gives back all of it, the page cache's first bulk allocation included (which
+    // sqlite3_db_release_memory keeps); the next job opens the vault again.
+    close();
+    sqlite3_release_memory(std::numeric_limits<int>::max());
 }

@@ -29,6 +29,10 @@ public:
     // leaves the connection closed, so the next call tries again. Throws DbError.
     QString open(const QString& path);
     void close();
+    // Closes the connection, giving back the memory of its page cache and statements (freed
+    // memory is zeroed), as after a lock: no page of the vault stays in memory until it is read
+    // again by the next job, which opens it again.
+    void releaseMemory();
     bool isOpen() const { return m_db != nullptr; }
     QString path() const { return m_path; }
 

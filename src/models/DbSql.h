@@ -42,6 +42,7 @@ inline constexpr const char* loadTiles = "SELECT * FROM tiles ORDER BY indexNumb
 inline constexpr const char* loadFilteredTiles = "SELECT * FROM tiles WHERE category = ?";
 inline constexpr const char* loadUncategorizedTiles =
     "SELECT * FROM tiles WHERE category IS NULL OR category = ''";
+inline constexpr const char* loadTileById = "SELECT * FROM tiles WHERE id = ?";
 inline constexpr const char* getTilesLength = "SELECT COUNT(*) FROM tiles";
 inline constexpr const char* returnEditingTile = "SELECT * FROM tiles WHERE editing == 1";
 

@@ -28,6 +28,8 @@ public:
     // The same, with the connection as it is (open or closed): for jobs that close or remove the
     // file, or that need no connection.
     template <typename T, typename Job> static Queued<T> postWithoutOpening(Job job);
+    // The same, and not work a lock waits for (the lock's own clean-up).
+    template <typename T, typename Job> static Queued<T> postBesideLock(Job job);
 
     // Runs every job posted so far, closes the connection and stops the thread.
     static void stop();
@@ -38,7 +40,7 @@ private:
     DbWorker() = default;
     static DbWorker* running();
     static QString vaultPath();
-    template <typename T, typename Job> static Queued<T> enqueue(Job job, bool open);
+    template <typename T, typename Job> static Queued<T> enqueue(Job job, bool open, bool busy = true);
 
     DbConnection m_connection;
 };
@@ -51,16 +53,21 @@ template <typename T, typename Job> Queued<T> DbWorker::postWithoutOpening(Job j
     return enqueue<T>(std::move(job), false);
 }
 
-template <typename T, typename Job> Queued<T> DbWorker::enqueue(Job job, bool open) {
+template <typename T, typename Job> Queued<T> DbWorker::postBesideLock(Job job) {
+    return enqueue<T>(std::move(job), false, false);
+}
+
+template <typename T, typename Job> Queued<T> DbWorker::enqueue(Job job, bool open, bool busy) {
     auto promise = std::make_shared<QPromise<T>>();
     promise->start();
     QFuture<T> future = promise->future();
     DbWorker* worker = running();
     // A lock of the vault waits until the job has run.
-    BusyWork::begin();
+    if (busy)
+        BusyWork::begin();
     QMetaObject::invokeMethod(
         worker,
-        [worker, promise, open, job = std::move(job)]() mutable {
+        [worker, promise, open, busy, job = std::move(job)]() mutable {
             try {
                 if (open)
                     worker->m_connection.open(vaultPath());
@@ -73,7 +80,8 @@ template <typename T, typename Job> Queued<T> DbWorker::enqueue(Job job, bool op
                 promise->setException(std::current_exception());
             }
             promise->finish();
-            BusyWork::end();
+            if (busy)
+                BusyWork::end();
         },
         Qt::QueuedConnection);
     return Queued<T>(std::move(future));

@@ -144,6 +144,13 @@ const TileWrite& TileWrite::update() {
     return write;
 }
 
+const TileWrite& TileWrite::marks() {
+    static const TileWrite write(
+        Rows::ById, {Category, IndexNumber, IconCode, Name, Username, Notes, Favorite, Selected, Editing},
+        {});
+    return write;
+}
+
 const TileWrite& TileWrite::edit() {
     static const TileWrite write(Rows::MarkedEditing, {Category, IconCode, Name, Username, Password, Notes},
                                  {Editing});

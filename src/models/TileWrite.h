@@ -24,6 +24,8 @@ public:
     static const TileWrite& append();
     // Every column but id, of the row whose id is the tile's (a tile without id matches no row).
     static const TileWrite& update();
+    // As update, the password left as stored.
+    static const TileWrite& marks();
     // The rows marked editing: category, iconCode, name, username, password and notes from the
     // tile, the mark cleared; indexNumber, favorite and selected keep their values.
     static const TileWrite& edit();

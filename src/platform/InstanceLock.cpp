@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -23,10 +24,19 @@ InstanceLock::State InstanceLock::acquire() {
 #ifdef Q_OS_UNIX
     if (m_fd >= 0)
         return State::Held;
-    const int fd =
-        ::open(QFile::encodeName(m_path).constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-    if (fd < 0)
-        return State::Failed;
+    // Never through a link; never waiting on a pipe.
+    const int fd = ::open(QFile::encodeName(m_path).constData(),
+                          O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
+    if (fd < 0) {
+        const bool replaced = errno == ELOOP || errno == EISDIR || errno == ENXIO;
+        return replaced ? State::Replaced : State::Failed;
+    }
+    // Only a regular file of the owner is a lock file of ours.
+    struct stat status {};
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) || status.st_uid != ::geteuid()) {
+        ::close(fd);
+        return State::Replaced;
+    }
     int rc;
     do {
         rc = ::flock(fd, LOCK_EX | LOCK_NB);

@@ -16,6 +16,9 @@ public:
         Held,   // this process holds it now
         Taken,  // another living process holds it
         Failed, // the lock file can't be made (a read-only folder, no permission)
+        // Something else stands at the lock file's name: a link, a folder, a pipe, or a file of
+        // another user. It is never followed or used.
+        Replaced,
     };
 
     explicit InstanceLock(QString path);

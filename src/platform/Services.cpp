@@ -11,6 +11,7 @@
 #include "platform/PhoneSystemUi.h"
 #include "platform/Platform.h"
 #include "platform/PortableFileSteps.h"
+#include "platform/SealedFileChooser.h"
 #include "platform/SystemClipboard.h"
 #include "platform/UnavailableBiometrics.h"
 #include "platform/WorkingDirectoryLocation.h"
@@ -119,7 +120,10 @@ Clipboard& Services::clipboard() {
     return pick(g_state.clipboard, g_state.platform.clipboard);
 }
 FileChooser& Services::fileChooser() {
-    return pick(g_state.fileChooser, g_state.platform.fileChooser);
+    // Every question goes through the seal, fakes' included.
+    static SealedFileChooser sealed;
+    sealed.setInner(&pick(g_state.fileChooser, g_state.platform.fileChooser));
+    return sealed;
 }
 StoragePermission& Services::storagePermission() {
     return pick(g_state.storagePermission, g_state.platform.storagePermission);

@@ -110,7 +110,10 @@ GridView {
                 }
                 Accessible.role: Accessible.Button
                 Accessible.name: cell.modelData
-                Accessible.onPressAction: grid.home.chooseCategoryAt(cell.index)
+                Accessible.onPressAction: {
+                    if (cell.enabled && cell.Window.window)
+                        grid.home.chooseCategoryAt(cell.index);
+                }
                 onClicked: grid.home.chooseCategoryAt(cell.index)
             }
         }

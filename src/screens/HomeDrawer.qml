@@ -72,7 +72,6 @@ Drawer {
         // Reached by Tab (a click does not take the focus); Space or Enter chooses it.
         focusPolicy: Qt.TabFocus
         Accessible.name: entryName
-        Accessible.onPressAction: entry.clicked()
         EnterKey.onPressed: entry.clicked()
         contentItem: RowLayout {
             spacing: 12

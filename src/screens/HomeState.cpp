@@ -48,7 +48,7 @@ void HomeState::initState() {
 
 QCoro::Task<void> HomeState::refresh() {
     const quint64 generation = m_order->generation();
-    auto loading = Lifetime::guarded(this, DB::loadTiles());
+    auto loading = Lifetime::guarded(this, DB::loadCards());
     // Asked for at once: the worker runs it right after the load (nothing can come in between),
     // and its answer is there when the list is, without a second round trip to the worker.
     auto counting = Lifetime::guarded(this, DB::getTilesLength());
@@ -80,8 +80,8 @@ QCoro::Task<void> HomeState::loadSettings() {
 }
 
 QCoro::Task<void> HomeState::loadFilteredTiles(QString category) {
-    auto loading = Lifetime::guarded(this, m_uncategorized ? DB::loadUncategorizedTiles()
-                                                           : DB::loadFilteredTiles(category));
+    auto loading = Lifetime::guarded(this, m_uncategorized ? DB::loadUncategorizedCards()
+                                                           : DB::loadFilteredCards(category));
     QList<Tile> tiles = co_await loading;
     m_filteredTiles.setTiles(std::move(tiles));
 }
@@ -172,7 +172,7 @@ QCoro::Task<void> HomeState::editTile(Tile tile) {
     auto clearing = Lifetime::guarded(this, DB::doneEditingTile());
     co_await clearing;
     tile.editing = true;
-    auto marking = Lifetime::guarded(this, DB::updateTiles(tile));
+    auto marking = Lifetime::guarded(this, DB::updateTileMarks(tile));
     co_await marking;
     Async::fireAndForget(loadFilteredTiles(filterCategory()));
     m_openedId = tile.id;
@@ -213,7 +213,7 @@ QCoro::Task<void> HomeState::loadPasswordHealthPage() {
 QCoro::Task<void> HomeState::favoriteTile(Tile tile) {
     tile.favorite = !tile.favorite;
     tile.editing = false;
-    auto writing = Lifetime::guarded(this, DB::updateTiles(tile));
+    auto writing = Lifetime::guarded(this, DB::updateTileMarks(tile));
     co_await writing;
     reloadAfterWrite();
 }
@@ -221,7 +221,7 @@ QCoro::Task<void> HomeState::favoriteTile(Tile tile) {
 QCoro::Task<void> HomeState::selectTile(Tile tile) {
     tile.selected = !tile.selected;
     tile.editing = false;
-    auto writing = Lifetime::guarded(this, DB::updateTiles(tile));
+    auto writing = Lifetime::guarded(this, DB::updateTileMarks(tile));
     co_await writing;
     reloadAfterWrite();
 }
@@ -362,7 +362,7 @@ void HomeState::cancelDeleteMode() {
 
 void HomeState::copyPassword(TileListModel* list, int row) {
     if (list && row >= 0 && row < list->count())
-        TileCopy::password(list->tileAt(row));
+        Async::fireAndForget(TileCopy::password(list->tileAt(row)));
 }
 
 void HomeState::copyUsername(TileListModel* list, int row) {
@@ -415,7 +415,7 @@ void HomeState::openFound(int row) {
 
 void HomeState::copyFoundPassword(int row) {
     if (const std::optional<Tile> tile = cardWithId(m_finder->idAt(row)))
-        TileCopy::password(*tile);
+        Async::fireAndForget(TileCopy::password(*tile));
 }
 
 void HomeState::copyFoundUsername(int row) {

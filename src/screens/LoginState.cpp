@@ -16,6 +16,8 @@
 #include "screens/ResetFlow.h"
 #include "widgets/Haptic.h"
 
+#include <QMessageAuthenticationCode>
+#include <QRandomGenerator>
 #include <algorithm>
 
 namespace {
@@ -51,6 +53,26 @@ bool LoginState::fingerprintAvailable() const {
     return Platform::isPhone();
 }
 
+QByteArray LoginState::digestOf(const QString& text) {
+    if (m_digestKey.isEmpty()) {
+        m_digestKey.resize(32);
+        QRandomGenerator::system()->generate(m_digestKey.begin(), m_digestKey.end());
+    }
+    QByteArray utf8 = text.toUtf8();
+    QByteArray digest = QMessageAuthenticationCode::hash(utf8, m_digestKey, QCryptographicHash::Sha256);
+    utf8.fill('\0');
+    return digest;
+}
+
+bool LoginState::sameDigest(const QByteArray& a, const QByteArray& b) {
+    if (a.size() != b.size())
+        return false;
+    unsigned char differ = 0;
+    for (qsizetype i = 0; i < a.size(); ++i)
+        differ |= static_cast<unsigned char>(a[i] ^ b[i]);
+    return differ == 0;
+}
+
 void LoginState::initState() {
     Async::fireAndForget(load(), QStringLiteral("Could not read the vault"));
 }
@@ -63,7 +85,11 @@ QCoro::Task<void> LoginState::load() {
     // Only a registered owner's master password logs in: an empty one must never match the empty
     // field.
     if (OwnerRule::isRegistered(users)) {
-        m_storedPassword = users.first().password;
+        m_storedDigest = digestOf(users.first().password);
+        m_storedLength = Characters::count(users.first().password);
+        // The owner's row is all Login reads of the vault: its page (the master password in it)
+        // leaves memory again at once.
+        Async::fireAndForget(DB::releaseMemory());
         m_loaded = true;
         emit loadedChanged();
     }
@@ -77,11 +103,11 @@ QCoro::Task<void> LoginState::load() {
 }
 
 int LoginState::passwordMaximumLength() const {
-    return std::max(typedPasswordLimit(), Characters::count(m_storedPassword));
+    return std::max(typedPasswordLimit(), m_storedLength);
 }
 
 void LoginState::fastLogin(const QString& text) {
-    if (m_loaded && text == m_storedPassword)
+    if (m_loaded && sameDigest(digestOf(text), m_storedDigest))
         loadHome();
 }
 

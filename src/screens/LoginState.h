@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QCoro/QCoroTask>
 #include <QObject>
 #include <QQmlEngine>
@@ -65,7 +66,14 @@ signals:
     void resetRequested();
 
 private:
-    QString m_storedPassword;
+    // The keyed digest of a text, under this run's key (made on first use).
+    QByteArray digestOf(const QString& text);
+    static bool sameDigest(const QByteArray& a, const QByteArray& b);
+    // The master password is not kept: only its keyed digest (a key of this run's own), so that
+    // the typed text can be checked, and its length in characters.
+    QByteArray m_digestKey;
+    QByteArray m_storedDigest;
+    int m_storedLength = 0;
     bool m_loaded = false;
     bool m_passwordHidden = true;
     bool m_useHaptic = true;

@@ -209,7 +209,6 @@ Page {
             Accessible.name: title
             Accessible.checkable: true
             Accessible.checked: boxChecked
-            Accessible.onPressAction: item.clicked()
 
             contentItem: RowLayout {
                 spacing: 16
@@ -258,7 +257,6 @@ Page {
             Accessible.role: Accessible.Button
             Accessible.name: title
             Accessible.description: subtitle
-            Accessible.onPressAction: item.clicked()
 
             contentItem: RowTexts {
                 title: item.title

@@ -40,7 +40,10 @@ MouseArea {
 
     Accessible.role: Accessible.ListItem
     Accessible.name: name
-    Accessible.onPressAction: home.tapCard(list, index)
+    Accessible.onPressAction: {
+        if (slot.enabled && slot.Window.window)
+            slot.home.tapCard(slot.list, slot.index);
+    }
 
     acceptedButtons: Qt.LeftButton | Qt.RightButton
     onClicked: mouse => {

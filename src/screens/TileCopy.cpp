@@ -4,17 +4,23 @@
 #include "domain/NoteLine.h"
 #include "domain/OneTimeCode.h"
 #include "domain/WebAddress.h"
+#include "models/DB.h"
 #include "platform/ClipboardService.h"
 #include "platform/WallClock.h"
 
 #include <QDesktopServices>
 
-void TileCopy::password(const Tile& tile) {
-    if (tile.password.isEmpty()) {
-        Messenger::instance()->show(QStringLiteral("This tile has no password."));
-        return;
+QCoro::Task<void> TileCopy::password(Tile tile) {
+    QString password = tile.password;
+    if (password.isEmpty() && tile.id) {
+        auto reading = DB::loadPassword(*tile.id);
+        password = co_await reading;
     }
-    ClipboardService::instance()->copySecret(tile.password);
+    if (password.isEmpty()) {
+        Messenger::instance()->show(QStringLiteral("This tile has no password."));
+        co_return;
+    }
+    ClipboardService::instance()->copySecret(password);
     Messenger::instance()->show(QStringLiteral("Password copied. Cleared in 20 s."));
 }
 

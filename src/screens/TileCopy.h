@@ -2,6 +2,8 @@
 
 #include "models/Tile.h"
 
+#include <QCoro/QCoroTask>
+
 // Copying a tile's password, user name, one-time code or web address to the clipboard (and
 // opening that address), with the message that says what happened. The password and the code go as
 // secrets (marked, cleared after a while); the user name and the address as plain text. An empty
@@ -10,7 +12,9 @@ class TileCopy {
 public:
     TileCopy() = delete;
 
-    static void password(const Tile& tile);
+    // The cards hold no password: the one copied is read from the vault for the copy and
+    // forgotten after it (its memory zeroed when freed).
+    static QCoro::Task<void> password(Tile tile);
     static void username(const Tile& tile);
     // The code of the notes' "TOTP:" line for now; when fewer than nextCodeBelow seconds of it are
     // left, the next one.

@@ -24,7 +24,6 @@ ColumnLayout {
         Layout.fillWidth: true
         Accessible.name: "Icon"
         Accessible.description: "Make it yours"
-        Accessible.onPressAction: iconRow.clicked()
         // Reached by Tab (a click does not take the focus); Space or Enter opens the picker.
         focusPolicy: Qt.TabFocus
         onClicked: form.editor.openIconPicker()

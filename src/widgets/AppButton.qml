@@ -28,6 +28,11 @@ Button {
     horizontalPadding: filled ? 24 : 12
 
     EnterKey.onPressed: button.clicked()
+    // A screen reader's press clicks it (Qt 6.4 does not), never while it is disabled or out of the window (beneath the lock).
+    Accessible.onPressAction: {
+        if (button.enabled && button.Window.window)
+            button.clicked();
+    }
 
     contentItem: Text {
         objectName: "buttonText"

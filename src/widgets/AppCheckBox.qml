@@ -15,7 +15,15 @@ CheckBox {
 
     // Enter/Return act like Space: the box takes its next state (when it is checkable) and reports
     // the click.
-    EnterKey.onPressed: {
+    EnterKey.onPressed: box.activate()
+    // A screen reader's press or toggle acts like a click (Qt 6.4 would set `checked` past the
+    // box's nextCheckState and report no click), never while the box is disabled or out of the window (beneath the lock).
+    Accessible.onPressAction: box.activate()
+    Accessible.onToggleAction: box.activate()
+
+    function activate() {
+        if (!box.enabled || !box.Window.window)
+            return;
         // nextCheckState holds a function (a QJSValue property), which the linter cannot tell
         // callable; typeof checks it before the call.
         if (box.checkable)

@@ -18,6 +18,9 @@ Dialog {
     // True while a tap outside or Escape is closing the dialog.
     readonly property bool dismissing: pressing || escaping
 
+    // Set by the lock while the dialog is taken out of the window beneath the lock screen.
+    property bool sealed: false
+
     signal dismissedOutside
 
     property bool pressing: false
@@ -151,10 +154,10 @@ Dialog {
     }
 
     // Escape closes it like a tap outside (also while it is still opening), and not while nothing may
-    // close it (NoAutoClose).
+    // close it (NoAutoClose), nor while it is sealed beneath the lock screen.
     Shortcut {
         sequence: "Esc"
-        enabled: dialog.visible && dialog.navigatorId >= 0 && dialog.closePolicy !== Popup.NoAutoClose
+        enabled: dialog.visible && !dialog.sealed && dialog.navigatorId >= 0 && dialog.closePolicy !== Popup.NoAutoClose
         onActivated: {
             dialog.escaping = true;
             dialog.reject();

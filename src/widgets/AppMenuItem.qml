@@ -10,6 +10,11 @@ MenuItem {
 
     implicitHeight: 48
     verticalPadding: 0
+    // A screen reader's press chooses it like a click (Qt 6.4 does nothing), never while disabled or out of the window (beneath the lock).
+    Accessible.onPressAction: {
+        if (item.enabled && item.Window.window)
+            item.clicked();
+    }
 
     background: Item {
         implicitWidth: 200

@@ -18,6 +18,11 @@ ToolButton {
     focusPolicy: Qt.TabFocus
     // Enter/Return press it like Space (Qt's buttons take only Space).
     EnterKey.onPressed: button.clicked()
+    // A screen reader's press clicks it (Qt 6.4 does not), never while it is disabled or out of the window (beneath the lock).
+    Accessible.onPressAction: {
+        if (button.enabled && button.Window.window)
+            button.clicked();
+    }
     contentItem: MaterialIcon {
         name: button.iconName
         size: button.iconSize

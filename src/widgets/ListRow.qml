@@ -9,6 +9,12 @@ import Tessely
 ItemDelegate {
     id: row
 
+    // A screen reader's press clicks it (Qt 6.4 does not), never while it is disabled or out of the window (beneath the lock).
+    Accessible.onPressAction: {
+        if (row.enabled && row.Window.window)
+            row.clicked();
+    }
+
     property real shapeRadius: 0
 
     background: Rectangle {

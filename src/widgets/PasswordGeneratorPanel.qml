@@ -38,7 +38,6 @@ ColumnLayout {
         Accessible.description: subtitle
         Accessible.checkable: true
         Accessible.checked: on
-        Accessible.onPressAction: row.clicked()
         onClicked: row.flip()
         EnterKey.onPressed: row.clicked()
 

@@ -152,7 +152,8 @@ Item {
             compare(list.currentIndex, 0);
             keyClick(Qt.Key_C, Qt.ControlModifier);
             tryCompare(dialog, "visible", false);
-            compare(ClipboardProbe.text(), "bank-pw");
+            // The password is read from the vault for the copy.
+            tryVerify(() => ClipboardProbe.text() === "bank-pw");
             compare(ClipboardProbe.data("x-kde-passwordManagerHint"), "secret");
             compare(Messenger.current, "Password copied. Cleared in 20 s.");
             dismissMessages();
@@ -215,7 +216,8 @@ Item {
             const card = view.itemAtIndex(1);
             card.forceActiveFocus();
             keyClick(Qt.Key_C, Qt.ControlModifier);
-            compare(ClipboardProbe.text(), "gh-secret");
+            // The password is read from the vault for the copy.
+            tryVerify(() => ClipboardProbe.text() === "gh-secret");
             compare(ClipboardProbe.data("x-kde-passwordManagerHint"), "secret");
             compare(Messenger.current, "Password copied. Cleared in 20 s.");
             dismissMessages();
@@ -233,7 +235,8 @@ Item {
                     ["Open", "Copy user name", "Copy password"]);
             mouseClick(menu.itemAt(2));
             tryCompare(menu, "visible", false);
-            compare(ClipboardProbe.text(), "gh-secret");
+            // The password is read from the vault for the copy.
+            tryVerify(() => ClipboardProbe.text() === "gh-secret");
             compare(ClipboardProbe.data("x-kde-passwordManagerHint"), "secret");
             dismissMessages();
             const firstCard = view.itemAtIndex(0);

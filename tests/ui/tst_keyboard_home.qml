@@ -165,7 +165,8 @@ Item {
             tryVerify(() => nameOf(focused()) === "titleID_2");
             ClipboardProbe.setText("");
             keyClick(Qt.Key_C, Qt.ControlModifier);
-            compare(ClipboardProbe.text(), "pw-Gamma");
+            // The password is read from the vault for the copy.
+            tryVerify(() => ClipboardProbe.text() === "pw-Gamma");
             while (Messenger.showing)
                 Messenger.dismiss();
             // Away from the cards, Ctrl+C copies nothing.
@@ -173,6 +174,7 @@ Item {
                 tab(false);
             ClipboardProbe.setText("");
             keyClick(Qt.Key_C, Qt.ControlModifier);
+            verify(Drain.finish());
             compare(ClipboardProbe.text(), "");
         }
 

@@ -13,6 +13,7 @@
 #include "app/Navigator.h"
 #include "app/ProgressLog.h"
 #include "platform/DesktopFileChooser.h"
+#include "platform/Services.h"
 #include "screens/HomeState.h"
 #include "screens/LoginState.h"
 #include "screens/RegisterState.h"
@@ -180,6 +181,15 @@ class TestAccessibility : public QObject {
         QFAIL(qPrintable(QStringLiteral("nothing named \"%1\" to press").arg(name)));
     }
 
+    // The lock screen has read the owner record (the typed password is checked from then on).
+    void waitLoginLoaded() {
+        QQuickItem* login = item(QStringLiteral("loginPage"));
+        QVERIFY(login);
+        auto* loginState = login->property("loginState").value<LoginState*>();
+        QVERIFY(loginState);
+        QTRY_VERIFY(loginState->loaded());
+    }
+
     void startApp() {
         m_engine = std::make_unique<QQmlApplicationEngine>();
         QVERIFY(AppShell::start(*m_engine));
@@ -200,6 +210,7 @@ class TestAccessibility : public QObject {
         STEP(waitFor(QStringLiteral("loginPage")));
     }
     void logIn() {
+        STEP(waitLoginLoaded());
         STEP(setText(QStringLiteral("passwordField"), masterPassword));
         STEP(waitFor(QStringLiteral("homePage")));
     }
@@ -724,6 +735,227 @@ private slots:
         }
     }
 
+    // Unlocked, the icon buttons answer a screen reader's press as a click does.
+    void iconButtonsAnswerPress() {
+        STEP(openHome());
+        QTRY_VERIFY(item(QStringLiteral("titleID_2")));
+        m_nodes = AccessibilityAudit::walk(m_window);
+        STEP(press(QStringLiteral("Beta")));
+        STEP(waitFor(QStringLiteral("tilerPage")));
+        auto* editor = state<TilerState>("editor");
+        QVERIFY(editor);
+        QTRY_COMPARE(editor->passwordText(), makeTile(QStringLiteral("Beta")).password);
+        const struct {
+            const char* name;
+            bool (TilerState::*read)() const;
+        } buttons[] = {
+            {"Show/Hide password", &TilerState::passwordHidden},
+            {"Password generator", &TilerState::generatorVisible},
+        };
+        for (const auto& button : buttons) {
+            const bool before = (editor->*button.read)();
+            m_nodes = AccessibilityAudit::walk(m_window);
+            STEP(press(QString::fromLatin1(button.name)));
+            QTRY_VERIFY2((editor->*button.read)() != before, button.name);
+            STEP(still());
+        }
+        m_nodes = AccessibilityAudit::walk(m_window);
+        STEP(press(QStringLiteral("Delete")));
+        QTRY_VERIFY(editor->deleteDialogOpen());
+        editor->declineDelete();
+        STEP(waitClosed(m_window->findChild<QObject*>(QStringLiteral("deleteDialog"))));
+    }
+
+    // Every text of the vault the owner's screens may show: a locked tree must hold none of them.
+    static QStringList vaultTexts() {
+        QStringList texts{masterPassword, QStringLiteral("Draft name")};
+        for (const QString& name : ownerTiles) {
+            const Tile tile = makeTile(name);
+            texts << tile.name << tile.username << tile.password << tile.notes;
+        }
+        return texts;
+    }
+    // The vault as stored: every row of both tables.
+    static QString storedVault() {
+        QString all;
+        for (const Tile& tile : stored())
+            all += QStringLiteral("%1|%2|%3|%4|%5|%6|%7;")
+                       .arg(tile.id.value_or(-1))
+                       .arg(tile.name, tile.username, tile.password, tile.category.value_or(QString()))
+                       .arg(tile.indexNumber)
+                       .arg(tile.notes);
+        return all;
+    }
+
+    // Locked on Home, in the editor with a shown password and unsaved input, and in Settings: the
+    // whole accessibility tree (shown or not) holds nothing of the vault; every action of every
+    // node an accessibility client could have kept from before the lock does nothing (no screen,
+    // dialog or file dialog opens, nothing is stored); the password brings back the same state.
+    void lockSeals_data() {
+        QTest::addColumn<QString>("where");
+        QTest::newRow("home") << QStringLiteral("home");
+        QTest::newRow("editor with a shown password") << QStringLiteral("editor");
+        QTest::newRow("settings") << QStringLiteral("settings");
+    }
+    void lockSeals() {
+        QFETCH(QString, where);
+        STEP(openHome());
+        QTRY_VERIFY(item(QStringLiteral("titleID_2")));
+        STEP(still());
+        if (where == QLatin1String("editor")) {
+            m_nodes = AccessibilityAudit::walk(m_window);
+            STEP(press(QStringLiteral("Beta")));
+            STEP(waitFor(QStringLiteral("tilerPage")));
+            auto* editor = state<TilerState>("editor");
+            QVERIFY(editor);
+            QTRY_COMPARE(editor->passwordText(), makeTile(QStringLiteral("Beta")).password);
+            editor->toggleHidden();
+            STEP(setText(QStringLiteral("nameField"), QStringLiteral("Draft name")));
+            QCOMPARE(editor->nameText(), QStringLiteral("Draft name"));
+        } else if (where == QLatin1String("settings")) {
+            home()->drawerSettings();
+            STEP(waitFor(QStringLiteral("settingsPage")));
+        }
+        STEP(still());
+        const QStringList stackBefore = Navigator::instance()->stack();
+        const QString vaultBefore = storedVault();
+        // What a client could have kept: every node of the tree before the lock.
+        const QList<AccessibleNode> before = AccessibilityAudit::walk(m_window);
+        QVERIFY(before.size() > 10);
+
+        LockState::instance()->lock();
+        // Asked while a job may still be running: the lock comes when it has ended.
+        QTRY_VERIFY(LockState::instance()->isLocked());
+        QQuickItem* lockScreen = nullptr;
+        QTRY_VERIFY((lockScreen = item(QStringLiteral("loginPage"))) != nullptr);
+        STEP(still());
+
+        const auto readsVault = [](const QList<AccessibleNode>& nodes) {
+            QStringList found;
+            for (const AccessibleNode& node : nodes)
+                for (const QString& text : vaultTexts())
+                    if (node.name.contains(text) || node.description.contains(text) ||
+                        node.value.contains(text) || node.text.contains(text))
+                        found << AccessibilityAudit::roleName(node.role) + QStringLiteral(" #") +
+                                     (node.object ? node.object->objectName() : QString());
+            return found;
+        };
+        const QStringList seen = readsVault(AccessibilityAudit::walk(m_window));
+        QVERIFY2(seen.isEmpty(), qPrintable(seen.join(QStringLiteral(", "))));
+
+        int invoked = 0;
+        for (const AccessibleNode& node : before) {
+            auto* object = node.object.data();
+            if (!object)
+                continue;
+            QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(object);
+            if (!iface || !iface->actionInterface())
+                continue;
+            const QStringList actions = iface->actionInterface()->actionNames();
+            for (const QString& action : actions) {
+                // Each action on a fresh interface: the one before may have gone with its item.
+                if (!node.object)
+                    break;
+                QAccessibleInterface* now = QAccessible::queryAccessibleInterface(node.object);
+                if (!now || !now->actionInterface())
+                    break;
+                now->actionInterface()->doAction(action);
+                ++invoked;
+            }
+        }
+        QVERIFY2(invoked > 10, qPrintable(QString::number(invoked)));
+        settle();
+        QVERIFY(LockState::instance()->isLocked());
+        QVERIFY2(Navigator::instance()->stack() == stackBefore,
+                 qPrintable(Navigator::instance()->stack().join(QStringLiteral(", "))));
+        QCOMPARE(storedVault(), vaultBefore);
+        QVERIFY(m_fakes.fileChooser.saveTitles.isEmpty());
+        QVERIFY(m_fakes.fileChooser.pickTitles.isEmpty());
+        const QStringList after = readsVault(AccessibilityAudit::walk(m_window));
+        QVERIFY2(after.isEmpty(), qPrintable(after.join(QStringLiteral(", "))));
+
+        QQuickItem* field = item(QStringLiteral("passwordField"), lockScreen);
+        QVERIFY(field);
+        STEP(waitLoginLoaded());
+        QVERIFY(field->setProperty("text", masterPassword));
+        QTRY_VERIFY(!LockState::instance()->isLocked());
+        STEP(still());
+        QCOMPARE(Navigator::instance()->stack(), stackBefore);
+        QCOMPARE(storedVault(), vaultBefore);
+        m_nodes = AccessibilityAudit::walk(m_window);
+        if (where == QLatin1String("editor")) {
+            auto* editor = state<TilerState>("editor");
+            QVERIFY(editor);
+            QCOMPARE(editor->nameText(), QStringLiteral("Draft name"));
+            QVERIFY(!editor->passwordHidden());
+            QVERIFY(!AccessibilityAudit::named(m_nodes, QStringLiteral("Password")).isEmpty());
+        } else if (where == QLatin1String("home")) {
+            QVERIFY(!AccessibilityAudit::named(m_nodes, QStringLiteral("Beta")).isEmpty());
+        } else {
+            QVERIFY(!AccessibilityAudit::named(m_nodes, QStringLiteral("Change Name")).isEmpty());
+        }
+    }
+
+    // A dialog asked for while locked is refused: it shows neither beneath the lock nor after it,
+    // and opens when asked again once unlocked. A file dialog asked for while locked is refused at
+    // once, as a cancel.
+    void popupsRefusedWhileLocked() {
+        STEP(openHome());
+        home()->drawerSettings();
+        STEP(waitFor(QStringLiteral("settingsPage")));
+        auto* settings = state<SettingsState>("settings");
+        QVERIFY(settings);
+        QObject* dialog = popup("csvExportDialog");
+        QVERIFY(dialog);
+
+        LockState::instance()->lock();
+        QTRY_VERIFY(item(QStringLiteral("loginPage")) != nullptr);
+        settings->chooseCsvExport();
+        settle();
+        STEP(still());
+        QVERIFY(!dialog->property("opened").toBool());
+        m_nodes = AccessibilityAudit::walk(m_window);
+        for (const AccessibleNode& node : std::as_const(m_nodes))
+            QVERIFY2(node.name != QLatin1String("Export as CSV") && node.name != QLatin1String("Export"),
+                     qPrintable(AccessibilityAudit::describe(node)));
+        auto answer = std::make_shared<FileAnswer>();
+        [](std::shared_ptr<FileAnswer> into) -> QCoro::Task<void> {
+            auto asked =
+                Services::fileChooser().saveFile(QStringLiteral("Export Database"), QStringLiteral("x.db"));
+            into->path = co_await asked;
+            into->done = true;
+        }(answer);
+        QTRY_VERIFY(answer->done);
+        QVERIFY(!answer->path);
+        QVERIFY(m_fakes.fileChooser.saveTitles.isEmpty());
+
+        QQuickItem* field = item(QStringLiteral("passwordField"), item(QStringLiteral("loginPage")));
+        QVERIFY(field);
+        STEP(waitLoginLoaded());
+        QVERIFY(field->setProperty("text", masterPassword));
+        QTRY_VERIFY(!LockState::instance()->isLocked());
+        STEP(still());
+        // Refused, not kept for later: the owner asks again.
+        QVERIFY(!dialog->property("visible").toBool());
+        QCOMPARE(Navigator::instance()->stack(), (QStringList{"Home", "Settings"}));
+        settings->chooseCsvExport();
+        STEP(waitOpen(dialog));
+        settings->cancelCsvExport();
+        STEP(waitClosed(dialog));
+
+        // Unlocked, a file dialog is asked as before.
+        m_fakes.fileChooser.nextSave = QStringLiteral("/nowhere/x.db");
+        auto unlocked = std::make_shared<FileAnswer>();
+        [](std::shared_ptr<FileAnswer> into) -> QCoro::Task<void> {
+            auto asked =
+                Services::fileChooser().saveFile(QStringLiteral("Export Database"), QStringLiteral("x.db"));
+            into->path = co_await asked;
+            into->done = true;
+        }(unlocked);
+        QTRY_VERIFY(unlocked->done);
+        QCOMPARE(unlocked->path, std::optional<QString>(QStringLiteral("/nowhere/x.db")));
+    }
+
     // Locked over the editor with its delete dialog open: the tree holds the Login screen and
     // nothing of the vault (no tile, no dialog, no editor); the password brings them all back.
     void lockScreen() {
@@ -739,7 +971,8 @@ private slots:
         STEP(waitOpen(dialog));
 
         LockState::instance()->lock();
-        QVERIFY(LockState::instance()->isLocked());
+        // Asked while a job may still be running: the lock comes when it has ended.
+        QTRY_VERIFY(LockState::instance()->isLocked());
         QQuickItem* lockScreen = nullptr;
         QTRY_VERIFY((lockScreen = item(QStringLiteral("loginPage"))) != nullptr);
         STEP(still());
@@ -751,6 +984,7 @@ private slots:
 
         QQuickItem* field = item(QStringLiteral("passwordField"), lockScreen);
         QVERIFY(field);
+        STEP(waitLoginLoaded());
         QVERIFY(field->setProperty("text", masterPassword));
         QTRY_VERIFY(!LockState::instance()->isLocked());
         STEP(still());

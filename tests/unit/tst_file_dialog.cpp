@@ -235,6 +235,63 @@ private slots:
         QCOMPARE(answer->path.value_or(QStringLiteral("<cancelled>")), expected);
     }
 
+    // The proposed name's ending is added to a name typed without it before the dialog answers, and
+    // a file already there under the final name is replaced only after "Replace plain.db?" is
+    // answered REPLACE; CANCEL goes back to the dialog. A new name is answered at once.
+    void saveDialogAddsTheEndingAndAsksBeforeReplacing_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("final");
+        QTest::addColumn<bool>("asks");
+        QTest::newRow("name without the ending, file there") << "plain"
+                                                             << "plain.db" << true;
+        QTest::newRow("whole name, file there") << "plain.db"
+                                                << "plain.db" << true;
+        QTest::newRow("new name") << "fresh"
+                                  << "fresh.db" << false;
+        QTest::newRow("file there without the ending only") << "other"
+                                                            << "other.db" << false;
+    }
+    void saveDialogAddsTheEndingAndAsksBeforeReplacing() {
+        QFETCH(QString, typed);
+        QFETCH(QString, final);
+        QFETCH(bool, asks);
+        const QString folder = TestEnv::root() + QStringLiteral("/replace");
+        QDir().mkpath(folder);
+        for (const char* name : {"plain.db", "other"}) {
+            QFile file(folder + QLatin1Char('/') + QLatin1String(name));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("kept");
+        }
+        auto answer = std::make_shared<FileAnswer>();
+        askSave(QStringLiteral("Export Database"), QStringLiteral("1700000000000.db"), answer);
+        STEP(waitShown());
+        chooser()->setFolder(folder);
+        QCOMPARE(chooser()->fileName(), QStringLiteral("1700000000000.db"));
+        chooser()->setFileName(typed);
+        QCOMPARE(chooser()->chosenPath(), folder + QLatin1Char('/') + final);
+        QObject* question = window()->findChild<QObject*>(QStringLiteral("replaceQuestion"));
+        QVERIFY(question);
+        if (asks) {
+            // CANCEL: back in the dialog, nothing answered.
+            STEP(click(part(QStringLiteral("acceptButton"))));
+            QTRY_VERIFY(question->property("opened").toBool());
+            QCOMPARE(question->property("title").toString(), QStringLiteral("Replace %1?").arg(final));
+            STEP(click(question->findChild<QQuickItem*>(QStringLiteral("cancelReplaceButton"))));
+            QTRY_VERIFY(!question->property("visible").toBool());
+            QVERIFY(!answer->done);
+            QVERIFY(dialog()->property("visible").toBool());
+            STEP(click(part(QStringLiteral("acceptButton"))));
+            QTRY_VERIFY(question->property("opened").toBool());
+            STEP(click(question->findChild<QQuickItem*>(QStringLiteral("replaceButton"))));
+        } else {
+            STEP(click(part(QStringLiteral("acceptButton"))));
+            QVERIFY(!question->property("visible").toBool());
+        }
+        QTRY_VERIFY(answer->done);
+        QCOMPARE(answer->path.value_or(QStringLiteral("<cancelled>")), folder + QLatin1Char('/') + final);
+        QTRY_VERIFY(!dialog()->property("visible").toBool());
+    }
+
     void openDialog_data() {
         QTest::addColumn<bool>("accept");
         QTest::newRow("chosen") << true;

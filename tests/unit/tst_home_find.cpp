@@ -145,6 +145,8 @@ private slots:
             else
                 state.copyFoundUsername(0);
         }
+        // A password is read from the vault for the copy: the copy lands once that read is done.
+        settle();
         QCOMPARE(m_fakes.clipboard.text, onClipboard);
         QCOMPARE(m_fakes.clipboard.secret, secret);
         QCOMPARE(messages(), QStringList{message});

@@ -8,10 +8,13 @@
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
+#include <QLocalSocket>
 #include <QSignalSpy>
 #include <QThread>
 #include <QWindow>
 #include <QtTest>
+
+#include <sys/stat.h>
 
 #include <atomic>
 #include <memory>
@@ -105,6 +108,77 @@ private slots:
         file.close();
         SingleWindow start(m_folder);
         QCOMPARE(start.claim(), Claim::Unlocked);
+    }
+
+    // The socket takes only the short raise message: a flood without a newline is cut off at the
+    // limit, an idle connection is closed after the time allowed, a second connection while one is
+    // open is closed at once; a later start is still answered after each.
+    void socketTakesOnlyTheShortMessage() {
+        SingleWindow first(m_folder);
+        QCOMPARE(first.claim(), Claim::Ours);
+        const QString name = SingleWindow::serverName(m_folder);
+
+        QLocalSocket flood;
+        flood.connectToServer(name);
+        QVERIFY(flood.waitForConnected(2000));
+        const QByteArray chunk(64 * 1024, 'x');
+        for (int i = 0; i < 64 && flood.state() == QLocalSocket::ConnectedState; ++i) {
+            flood.write(chunk);
+            flood.waitForBytesWritten(100);
+            QCoreApplication::processEvents();
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(flood.state(), QLocalSocket::UnconnectedState, 1500);
+        QCOMPARE(claimElsewhere(m_folder, 5000), Claim::Forwarded);
+
+        QLocalSocket idle;
+        idle.connectToServer(name);
+        QVERIFY(idle.waitForConnected(2000));
+        QTRY_VERIFY(idle.state() == QLocalSocket::ConnectedState);
+        QLocalSocket second;
+        second.connectToServer(name);
+        QVERIFY(second.waitForConnected(2000));
+        // The second is closed at once, well before the first's time is up.
+        QTRY_COMPARE_WITH_TIMEOUT(second.state(), QLocalSocket::UnconnectedState, 1000);
+        QCOMPARE(idle.state(), QLocalSocket::ConnectedState);
+        QTRY_COMPARE_WITH_TIMEOUT(idle.state(), QLocalSocket::UnconnectedState,
+                                  SingleWindow::connectionTimeoutMs + 1500);
+        QCOMPARE(claimElsewhere(m_folder, 5000), Claim::Forwarded);
+    }
+
+    // Something put in place of the lock file stops the start, never followed or shared: a link
+    // (to a file of the owner that a first start locks, or to nowhere), a folder, a pipe.
+    void replacedLockFileStopsTheStart_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("link to a locked file") << QStringLiteral("link");
+        QTest::newRow("dangling link") << QStringLiteral("dangling");
+        QTest::newRow("folder") << QStringLiteral("folder");
+        QTest::newRow("pipe") << QStringLiteral("pipe");
+    }
+    void replacedLockFileStopsTheStart() {
+        QFETCH(QString, kind);
+        QVERIFY(QDir().mkpath(m_folder));
+        const QString lockFile = QDir(m_folder).filePath(QStringLiteral(".tessely-lock"));
+        const QString elsewhere = m_folder + QStringLiteral("-elsewhere");
+        QVERIFY(QDir().mkpath(elsewhere));
+        const QString target = QDir(elsewhere).filePath(QStringLiteral("target"));
+        if (kind == QLatin1String("link")) {
+            QFile file(target);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.close();
+            QVERIFY(QFile::link(target, lockFile));
+        } else if (kind == QLatin1String("dangling")) {
+            QVERIFY(QFile::link(target, lockFile));
+        } else if (kind == QLatin1String("folder")) {
+            QVERIFY(QDir().mkpath(lockFile));
+        } else {
+            QCOMPARE(::mkfifo(QFile::encodeName(lockFile).constData(), 0600), 0);
+        }
+        SingleWindow first(m_folder);
+        QCOMPARE(first.claim(), Claim::Replaced);
+        SingleWindow second(m_folder);
+        QCOMPARE(second.claim(), Claim::Replaced);
+        QVERIFY(!QFileInfo::exists(target) || QFileInfo(target).size() == 0);
+        QVERIFY(SingleWindow::replacedText().contains(QStringLiteral("databases/.tessely-lock")));
     }
 };
 

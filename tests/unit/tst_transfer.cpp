@@ -91,7 +91,8 @@ private slots:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("written");
         QTest::newRow("no extension") << QStringLiteral("x") << QStringLiteral("x.db");
-        QTest::newRow("already .db") << QStringLiteral("x.db") << QStringLiteral("x.db.db");
+        // The chooser was offered the whole name: an answer ending with ".db" is the file's name.
+        QTest::newRow("already .db") << QStringLiteral("x.db") << QStringLiteral("x.db");
         QTest::newRow("other extension") << QStringLiteral("vault.bak") << QStringLiteral("vault.bak.db");
     }
 
@@ -103,8 +104,11 @@ private slots:
         QCOMPARE(awaitTask(DB::exportDatabase()), TransferOutcome::Done);
         QCOMPARE(entries(m_out), QStringList{written});
         QCOMPARE(m_fakes.fileChooser.saveTitles, QStringList{QStringLiteral("Export Database")});
-        // The proposed name is the current time in whole milliseconds, digits only.
-        const QString proposed = m_fakes.fileChooser.proposedNames.value(0);
+        // The proposed name is the current time in whole milliseconds, digits only, then ".db": the
+        // chooser shows the whole name.
+        QString proposed = m_fakes.fileChooser.proposedNames.value(0);
+        QVERIFY2(proposed.endsWith(QLatin1String(".db")), qPrintable(proposed));
+        proposed.chop(3);
         bool digits = false;
         const qint64 millis = proposed.toLongLong(&digits);
         QVERIFY2(digits && millis >= start && millis <= QDateTime::currentMSecsSinceEpoch(),
