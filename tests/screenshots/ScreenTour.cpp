@@ -537,7 +537,17 @@ bool ScreenTour::run() {
     shoot(QStringLiteral("tiler-code-unreadable"));
     reportItem(QStringLiteral("unreadable one-time code line"), item(QStringLiteral("codeUnreadable")), page);
     WallClock::setFixed(std::nullopt);
+    // Leaving with the notes changed asks first.
     Navigator::instance()->back();
+    if (waitFor([&] { return editor->discardDialogOpen(); })) {
+        settle();
+        shoot(QStringLiteral("tiler-discard-question"));
+        reportButton(QStringLiteral("dialog button \"DISCARD\""), item(QStringLiteral("discardButton")),
+                     dialog);
+        editor->discardChanges();
+    } else {
+        fail(QStringLiteral("the discard question did not show"));
+    }
     waitForScreen(QStringLiteral("homePage"));
 
     // The password health report over the tour's tiles.
