@@ -71,14 +71,22 @@ QByteArray blockKey(const QByteArray& hmacBase, quint64 index) {
 } // namespace
 
 quint64 KdbxWriter::tunedIterations() {
+    // Two timings, 2 and 4 passes: the first pass of a run also pays for the memory, so the cost of
+    // one more pass is their difference.
     static const quint64 tuned = [] {
         const QByteArray key(32, '\x5A');
         const QByteArray salt = KdbxCrypto::randomBytes(32);
-        QElapsedTimer timer;
-        timer.start();
-        KdbxCrypto::argon2(KdbxCrypto::Argon2Type::D, key, salt, 2, 64ull * 1024 * 1024, 2, 0x13);
-        const qint64 perTwo = std::max<qint64>(1, timer.elapsed());
-        return std::max<quint64>(2, static_cast<quint64>(2 * 1000 / perTwo));
+        auto timing = [&](quint64 passes) {
+            QElapsedTimer timer;
+            timer.start();
+            KdbxCrypto::argon2(KdbxCrypto::Argon2Type::D, key, salt, 2, 64ull * 1024 * 1024, passes, 0x13);
+            return static_cast<double>(timer.nsecsElapsed()) / 1e6;
+        };
+        const double two = timing(2);
+        const double four = timing(4);
+        const double perPass = std::max(0.1, (four - two) / 2);
+        const double rest = 1000.0 - two;
+        return std::max<quint64>(2, 2 + static_cast<quint64>(std::max(0.0, rest / perPass)));
     }();
     return tuned;
 }
