@@ -13,6 +13,16 @@ using namespace KdbxFormat;
 
 namespace {
 
+// A hash over two pieces of key material; the joined copy is wiped.
+QByteArray hashOf(const QByteArray& a, const QByteArray& b, bool sha512 = false) {
+    QByteArray input = a + b;
+    if (sha512)
+        input += '\x01';
+    QByteArray out = sha512 ? KdbxCrypto::sha512(input) : KdbxCrypto::sha256(input);
+    KdbxCrypto::wipe(input);
+    return out;
+}
+
 QByteArray decrypt(const KdbxHeader& h, const QByteArray& key, const QByteArray& data) {
     if (h.cipher == KdbxHeader::Cipher::Aes256)
         return KdbxCrypto::aesCbc(false, key, h.iv, data);
@@ -82,7 +92,7 @@ QByteArray hmacBlocks(const QByteArray& file, qsizetype from, const QByteArray& 
 }
 
 QList<KdbxEntry> readVersion3(const QByteArray& file, const KdbxHeader& h, const QByteArray& transformed) {
-    QByteArray masterKey = KdbxCrypto::sha256(h.masterSeed + transformed);
+    QByteArray masterKey = hashOf(h.masterSeed, transformed);
     QByteArray plain = decrypt(h, masterKey, file.mid(h.end));
     KdbxCrypto::wipe(masterKey);
     auto wipePlain = qScopeGuard([&plain] { KdbxCrypto::wipe(plain); });
@@ -104,7 +114,7 @@ QList<KdbxEntry> readVersion4(const QByteArray& file, const KdbxHeader& h, const
         throw KdbxError(KdbxError::damaged());
     if (KdbxCrypto::sha256(h.bytes) != file.mid(h.end, 32))
         throw KdbxError(KdbxError::damaged());
-    QByteArray hmacBase = KdbxCrypto::sha512(h.masterSeed + transformed + QByteArray(1, '\x01'));
+    QByteArray hmacBase = hashOf(h.masterSeed, transformed, true);
     auto wipeBase = qScopeGuard([&hmacBase] { KdbxCrypto::wipe(hmacBase); });
     {
         QByteArray headerKey = blockKey(hmacBase, ~quint64(0));
@@ -114,7 +124,7 @@ QList<KdbxEntry> readVersion4(const QByteArray& file, const KdbxHeader& h, const
             throw KdbxError(KdbxError::wrongKey());
     }
     QByteArray encrypted = hmacBlocks(file, h.end + 64, hmacBase);
-    QByteArray masterKey = KdbxCrypto::sha256(h.masterSeed + transformed);
+    QByteArray masterKey = hashOf(h.masterSeed, transformed);
     QByteArray payload = decrypt(h, masterKey, encrypted);
     KdbxCrypto::wipe(masterKey);
     auto wipePayload = qScopeGuard([&payload] { KdbxCrypto::wipe(payload); });

@@ -8,9 +8,11 @@
 #include "models/KdbxWriter.h"
 #include "models/KdbxXmlWriter.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
+#include <QMessageAuthenticationCode>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -105,6 +107,20 @@ KdbxWriteOptions fast(KdbxWriteOptions::Kdf kdf = KdbxWriteOptions::Kdf::Argon2d
     o.memory = 1024 * 1024;
     o.iterations = kdf == KdbxWriteOptions::Kdf::Aes ? 1000 : 2;
     return o;
+}
+
+// RFC 6238's code (HMAC-SHA-1, 30 s, 6 digits) of the secret JBSWY3DPEHPK3PXP for a time step.
+QString totpAt(qint64 step) {
+    const QByteArray key = QByteArray("Hello!\xDE\xAD\xBE\xEF", 10); // the secret, base32-decoded
+    QByteArray counter;
+    for (int i = 7; i >= 0; --i)
+        counter += static_cast<char>((step >> (8 * i)) & 0xFF);
+    const QByteArray mac = QMessageAuthenticationCode::hash(counter, key, QCryptographicHash::Sha1);
+    const int offset = mac[19] & 0x0F;
+    const quint32 binary = (quint32(quint8(mac[offset]) & 0x7F) << 24) |
+                           (quint32(quint8(mac[offset + 1])) << 16) |
+                           (quint32(quint8(mac[offset + 2])) << 8) | quint32(quint8(mac[offset + 3]));
+    return QStringLiteral("%1").arg(binary % 1000000, 6, 10, QLatin1Char('0'));
 }
 
 QString cli() {
@@ -323,6 +339,10 @@ private slots:
             runCli({"show", "-t", "-q", path, "INTERNET/Bare Secret"}, "s3cret ✓").trimmed();
         QCOMPARE(code1.size(), 6);
         QCOMPARE(code1, code2); // both carry the secret JBSWY3DPEHPK3PXP
+        // The code of that secret now (or of the step just before, when one ended meanwhile).
+        const qint64 step = QDateTime::currentSecsSinceEpoch() / 30;
+        QVERIFY2(code1 == totpAt(step) || code1 == totpAt(step - 1),
+                 qPrintable(code1 + " vs " + totpAt(step)));
 
         const QString info = runCli({"db-info", "-q", path}, "s3cret ✓");
         const bool chacha = KdbxWriteOptions::Cipher(cipher) == KdbxWriteOptions::Cipher::ChaCha20;
