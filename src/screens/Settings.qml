@@ -305,6 +305,7 @@ Page {
         title: "Password of this file"
         width: Math.min(page.width - 48, 420)
         onOpened: kdbxPasswordField.field.forceActiveFocus()
+        onClosed: screenState.kdbxPasswordDialogClosed()
 
         // Ids make this content built at once instead of deferred (the linter's note), as meant.
         contentItem: ColumnLayout { // qmllint disable deferred-property-id
@@ -376,6 +377,7 @@ Page {
         title: "Password of the KeePass file"
         width: Math.min(page.width - 48, 420)
         onOpened: exportPasswordField.field.forceActiveFocus()
+        onClosed: screenState.kdbxExportDialogClosed()
 
         // Ids make this content built at once instead of deferred (the linter's note), as meant.
         contentItem: ColumnLayout { // qmllint disable deferred-property-id

@@ -515,6 +515,18 @@ void SettingsState::cancelKdbxPassword() {
     forgetKdbxImport();
 }
 
+void SettingsState::kdbxPasswordDialogClosed() {
+    if (!m_kdbxBusy)
+        forgetKdbxImport();
+    else
+        KdbxCrypto::wipe(m_kdbxPassword); // the file being read has its own copy
+    emit kdbxChanged();
+}
+
+void SettingsState::kdbxExportDialogClosed() {
+    forgetKdbxExport();
+}
+
 void SettingsState::chooseKdbxExport() {
     Haptic::instance()->fire(m_useHaptic);
     if (m_kdbxBusy)

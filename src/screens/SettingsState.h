@@ -147,6 +147,10 @@ public:
     Q_INVOKABLE void confirmKdbxPassword();
     QCoro::Task<void> openKdbx();
     Q_INVOKABLE void cancelKdbxPassword();
+    // Either password dialog closed in any way (Escape, a tap outside, its buttons): what was typed
+    // into it is wiped.
+    Q_INVOKABLE void kdbxPasswordDialogClosed();
+    Q_INVOKABLE void kdbxExportDialogClosed();
     // KeePass export: impulse, the save dialog, then the password dialog; "Export": the two
     // fields must match and not be empty, then the file is written (not awaited).
     Q_INVOKABLE void chooseKdbxExport();

@@ -122,6 +122,24 @@ Item {
             tryCompare(Messenger, "current", "4 tiles added.");
         }
 
+        // Escape closes the password dialog as Cancel does, and what was typed is gone.
+        function test_escape_forgets_the_password() {
+            settingsShown();
+            clickRow("importKdbx", "Import from KeePass");
+            answerFileDialog("Import from KeePass", "KeePass files (*.kdbx)", TestFiles.kdbxFixture("kxc-31.kdbx"));
+            const dialog = page().kdbxPasswordDialog;
+            tryCompare(dialog, "opened", true);
+            const field = findChild(dialog.contentItem, "kdbxPasswordField");
+            tryVerify(() => field.field.activeFocus);
+            typeText("secret");
+            compare(page().settings.kdbxPassword, "secret");
+            keyClick(Qt.Key_Escape);
+            tryCompare(dialog, "visible", false);
+            compare(page().settings.kdbxPassword, "");
+            compare(field.text, "");
+            verify(!page().csvImportDialog.visible);
+        }
+
         function test_export_asks_twice_and_saves() {
             settingsShown();
             const folder = TestFiles.tree("out", ["keep.txt"]);
