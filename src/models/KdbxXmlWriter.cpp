@@ -1,5 +1,6 @@
 #include "models/KdbxXmlWriter.h"
 
+#include "domain/NoteLine.h"
 #include "models/KdbxCrypto.h"
 #include "models/KdbxFormat.h"
 #include "models/KdbxInnerStream.h"
@@ -10,9 +11,6 @@
 #include <QXmlStreamWriter>
 
 namespace {
-
-const QString urlPrefix = QStringLiteral("URL: ");
-const QString totpPrefix = QStringLiteral("TOTP: ");
 
 // XML 1.0 has no place for most control characters: they are left out (as KeePassXC does).
 QString xmlSafe(const QString& text) {
@@ -158,39 +156,38 @@ void Writer::document(const QList<Tile>& tiles) {
 }
 
 // A bare secret ("JBSW Y3DP …") as the otpauth URI KeePassXC reads, with the defaults of
-// authenticator apps (30 s, 6 digits).
+// authenticator apps (30 s, 6 digits); steam://SECRET as KeePassXC's Steam code (5 characters).
 QString otpUri(const QString& value, const QString& name) {
     const QString trimmed = value.trimmed();
     if (trimmed.startsWith(QLatin1String("otpauth://"), Qt::CaseInsensitive))
         return trimmed;
-    QString secret = trimmed;
+    const bool steam = trimmed.startsWith(QLatin1String("steam://"), Qt::CaseInsensitive);
+    QString secret = steam ? trimmed.mid(8) : trimmed;
     secret.remove(QLatin1Char(' '));
     secret = secret.toUpper();
     const QString label =
         QString::fromLatin1(QUrl::toPercentEncoding(name.isEmpty() ? QStringLiteral("Tessely") : name));
-    return QStringLiteral("otpauth://totp/%1?secret=%2&period=30&digits=6")
-        .arg(label, QString::fromLatin1(QUrl::toPercentEncoding(secret)));
+    return QStringLiteral("otpauth://totp/%1?secret=%2&period=30&digits=%3%4")
+        .arg(label, QString::fromLatin1(QUrl::toPercentEncoding(secret)),
+             steam ? QStringLiteral("5") : QStringLiteral("6"),
+             steam ? QStringLiteral("&encoder=steam") : QString());
 }
 
 } // namespace
 
 KdbxXmlWriter::Split KdbxXmlWriter::split(const Tile& tile) {
+    // As the CSV export takes them: the first "URL:" and "TOTP:" lines (any case); a line without
+    // a value stays in the notes.
+    NoteLine url = NoteLine::url(tile.notes);
+    NoteLine totp = NoteLine::totp(tile.notes);
+    if (url.value().isEmpty())
+        url = NoteLine();
+    if (totp.value().isEmpty())
+        totp = NoteLine();
     Split out;
-    QStringList kept;
-    bool haveUrl = false;
-    bool haveOtp = false;
-    for (const QString& line : tile.notes.split(QLatin1Char('\n'))) {
-        if (!haveUrl && line.startsWith(urlPrefix)) {
-            out.url = line.mid(urlPrefix.size());
-            haveUrl = true;
-        } else if (!haveOtp && line.startsWith(totpPrefix)) {
-            out.otp = otpUri(line.mid(totpPrefix.size()), tile.name);
-            haveOtp = true;
-        } else {
-            kept << line;
-        }
-    }
-    out.notes = kept.join(QLatin1Char('\n'));
+    out.url = url.value();
+    out.otp = totp.found() ? otpUri(totp.value(), tile.name) : QString();
+    out.notes = NoteLine::without(tile.notes, {url.line(), totp.line()});
     return out;
 }
 

@@ -16,8 +16,9 @@ public:
 
     static QByteArray write(const QList<Tile>& tiles, KdbxInnerStream& stream);
 
-    // The URL and the one-time code taken out of a tile's notes: the first "URL: " line and the
-    // first "TOTP: " line; `notes` keeps every other line. A bare TOTP secret becomes an otpauth URI.
+    // The URL and the one-time code taken out of a tile's notes as the CSV export takes them (the
+    // first "URL:" and "TOTP:" lines with a value, any case); `notes` keeps every other line. A
+    // bare TOTP secret, or steam://SECRET, becomes an otpauth URI.
     struct Split {
         QString notes;
         QString url;

@@ -1,4 +1,6 @@
 #include "TestEnv.h"
+#include "domain/NoteLine.h"
+#include "domain/OneTimeCode.h"
 #include "models/KdbxCrypto.h"
 #include "models/KdbxEntry.h"
 #include "models/KdbxError.h"
@@ -83,6 +85,8 @@ QList<Tile> sampleTiles() {
              "otpauth://totp/Example:ann?secret=JBSWY3DPEHPK3PXP&period=30&digits=6&issuer=Example",
              true),
         tile("INTERNET", "Bare Secret", "b", "pw 2", "TOTP: jbsw y3dp ehpk 3pxp", false),
+        tile("INTERNET", "Game", "g", "pw 3",
+             "url: https://store.example.com \ntotp: steam://JBSWY3DPEHPK3PXP\nTOTP:", false),
         tile("BANK 𐐷", "Online Bank", "", "",
              "ctrl\x01"
              "char kept out",
@@ -96,6 +100,8 @@ const QStringList sampleEntries{
     "INTERNET|Example Mail|ann@example.org|c0rrect horse ✓ 🐴|https://mail.example.org/|first line\nsecond "
     "line|otpauth://totp/Example:ann?secret=JBSWY3DPEHPK3PXP&period=30&digits=6&issuer=Example||favorite",
     "INTERNET|Bare Secret|b|pw 2|||otpauth://totp/Bare%20Secret?secret=JBSWY3DPEHPK3PXP&period=30&digits=6||",
+    "INTERNET|Game|g|pw 3|https://store.example.com|TOTP:|otpauth://totp/"
+    "Game?secret=JBSWY3DPEHPK3PXP&period=30&digits=5&encoder=steam||",
     "BANK 𐐷|Online Bank||||ctrlchar kept out|||",
 };
 
@@ -321,7 +327,7 @@ private slots:
         const QString tree = runCli({"ls", "-R", "-q", path}, "s3cret ✓", &code);
         QCOMPARE(code, 0);
         QCOMPARE(tree.split('\n', Qt::SkipEmptyParts),
-                 (QStringList{"Router", "INTERNET/", "  Example Mail", "  Bare Secret", "BANK 𐐷/",
+                 (QStringList{"Router", "INTERNET/", "  Example Mail", "  Bare Secret", "  Game", "BANK 𐐷/",
                               "  Online Bank"}));
 
         const QString shown = runCli({"show", "-s", "-q", path, "INTERNET/Example Mail"}, "s3cret ✓", &code);
@@ -411,6 +417,8 @@ private slots:
                 "INTERNET|Bare Secret|b|pw "
                 "2|||otpauth://totp/Bare%20Secret?secret=JBSWY3DPEHPK3PXP&period=30&"
                 "digits=6|",
+                "INTERNET|Game|g|pw 3|https://store.example.com|TOTP:|otpauth://totp/"
+                "Game?secret=JBSWY3DPEHPK3PXP&period=30&digits=5&encoder=steam|",
                 "BANK 𐐷|Online Bank||||ctrlchar kept out||",
             }));
     }
