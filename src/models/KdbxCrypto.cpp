@@ -9,6 +9,9 @@
 #include <openssl/rand.h>
 #include <zlib.h>
 
+#include <QThread>
+
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -139,7 +142,10 @@ QByteArray KdbxCrypto::argon2(Argon2Type type, QByteArrayView key, QByteArrayVie
     context.t_cost = static_cast<uint32_t>(iterations);
     context.m_cost = static_cast<uint32_t>(memoryBytes / 1024);
     context.lanes = parallelism;
-    context.threads = parallelism;
+    // The key does not depend on the threads: never more than the machine runs at once, whatever
+    // lane count a file asks for.
+    context.threads =
+        std::min<uint32_t>(parallelism, static_cast<uint32_t>(std::max(1, QThread::idealThreadCount())));
     context.version = version;
     context.flags = ARGON2_DEFAULT_FLAGS;
     const int result = argon2_ctx(&context, type == Argon2Type::D ? Argon2_d : Argon2_id);

@@ -38,12 +38,8 @@ private:
         const auto type = m_xml.tokenType();
         if (type == QXmlStreamReader::DTD || type == QXmlStreamReader::EntityReference)
             throw KdbxError(KdbxError::xmlDeclarations());
-        if (m_xml.hasError()) {
-            if (m_xml.error() == QXmlStreamReader::PrematureEndOfDocumentError ||
-                m_xml.error() == QXmlStreamReader::NotWellFormedError)
-                throw KdbxError(KdbxError::badXml());
+        if (m_xml.hasError())
             throw KdbxError(KdbxError::badXml());
-        }
         return !m_xml.atEnd();
     }
     // Reads the current element's text; the element's end is consumed.

@@ -301,6 +301,27 @@ private slots:
         QVERIFY2(!reader.hasError(), qPrintable(reader.errorString()));
     }
 
+    // Many Argon2 lanes run on no more threads than the machine has, with the same key: KeePassXC
+    // (which runs one thread per lane) opens the file.
+    void manyLanes() {
+        KdbxWriteOptions o = fast();
+        o.parallelism = 64;
+        const QByteArray file = KdbxWriter::write(sampleTiles(), "lanes", o);
+        QCOMPARE(lines(KdbxReader::read(file, KdbxKey("lanes", std::nullopt))), sampleEntries);
+        if (cli().isEmpty())
+            QSKIP("keepassxc-cli is not installed (Debian: keepassxc): KeePassXC's key for 64 lanes is not "
+                  "checked");
+        const QString path = m_dir.filePath(QStringLiteral("lanes.kdbx"));
+        QFile out(path);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write(file);
+        out.close();
+        int code = -1;
+        const QString tree = runCli({"ls", "-q", path}, "lanes", &code);
+        QCOMPARE(code, 0);
+        QVERIFY2(tree.startsWith("Router\n"), qPrintable(tree));
+    }
+
     void tuning() {
         const quint64 iterations = KdbxWriter::tunedIterations();
         QVERIFY(iterations >= 2);
