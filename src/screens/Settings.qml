@@ -395,6 +395,11 @@ Page {
                 onTextEdited: screenState.exportPassword = exportPasswordField.text
                 onAccepted: exportRepeatField.field.forceActiveFocus()
             }
+            StrengthMeter {
+                objectName: "exportStrengthMeter"
+                Layout.fillWidth: true
+                password: screenState.exportPassword
+            }
             PasswordField {
                 id: exportRepeatField
                 objectName: "exportRepeatField"

@@ -169,7 +169,13 @@ Item {
             compare(first.label, "Password");
             compare(second.label, "Repeat password");
             tryVerify(() => first.field.activeFocus);
+            const meter = findChild(dialog.contentItem, "exportStrengthMeter");
+            verify(meter !== null);
+            verify(!meter.estimate.hasBand); // nothing to rate yet
             typeText("abc");
+            // The meter rates what the first field holds.
+            compare(meter.password, "abc");
+            tryVerify(() => meter.estimate.hasBand);
             keyClick(Qt.Key_Return); // on to the second field
             tryVerify(() => second.field.activeFocus);
             typeText("abd");
