@@ -3,6 +3,7 @@
 // beside the key derivation alone and the same work with a cheap key (1 MiB, 2 passes), which is
 // the file work without the derivation. A timer on the UI thread measures its longest pause.
 #include "../tests/support/Await.h"
+#include "BenchStats.h"
 #include "models/DB.h"
 #include "models/KdbxCrypto.h"
 #include "models/KdbxKey.h"
@@ -22,11 +23,6 @@
 #include <vector>
 
 namespace {
-
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
 
 QList<Tile> tiles(int count) {
     QList<Tile> out;
@@ -150,7 +146,12 @@ int main(int argc, char** argv) {
                 median(importReal), static_cast<long long>(planned));
     std::printf("  import plan + append, cheap key (file work):     %8.1f\n", median(importCheap));
     std::printf("  reader alone, cheap key (decrypt, unzip, XML):   %8.1f\n", median(readCheap));
-    std::printf("  longest UI-thread pause in any of them:          %8.1f\n",
-                *std::max_element(pauses.begin(), pauses.end()));
+    std::printf("  longest UI-thread pause in any of them:          %8.1f\n", maximum(pauses));
+    result("kdbx_kdf_ms", median(kdf));
+    result("kdbx_export_ms", median(exportReal));
+    result("kdbx_export_file_work_ms", median(exportCheap));
+    result("kdbx_import_ms", median(importReal));
+    result("kdbx_import_file_work_ms", median(importCheap));
+    result("kdbx_ui_pause_ms", maximum(pauses));
     return 0;
 }
