@@ -12,7 +12,7 @@ PACKAGES=(
   qml6-module-qttest qml6-module-qtquick-shapes qcoro-qt6-dev libsqlite3-dev sqlite3
   fonts-roboto fonts-material-design-icons-iconfont fonts-droid-fallback python3-fonttools fontconfig
   xvfb xauth dbus desktop-file-utils appstream dpkg-dev clang-format
-  libzxcvbn-dev libssl-dev libargon2-dev zlib1g-dev
+  libzxcvbn-dev libssl-dev libargon2-dev zlib1g-dev nettle-dev
   clang libclang-rt-14-dev fonts-noto-color-emoji keepassxc
 )
 

@@ -21,5 +21,8 @@ struct CsvImportPlan {
     // Bitwarden items that are not logins (cards, identities, secure notes).
     int notLogins = 0;
 
+    // Tiles holding a value longer than the editor's field for it (kept whole all the same).
+    int longValues = 0;
+
     int skipped() const { return empty + inVault + repeated + notLogins; }
 };

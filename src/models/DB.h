@@ -2,6 +2,7 @@
 
 #include "domain/HealthReport.h"
 #include "models/CsvImportPlan.h"
+#include "models/KdbxWriteOptions.h"
 #include "models/RemovedTiles.h"
 #include "models/Tile.h"
 #include "models/TransferOutcome.h"
@@ -130,6 +131,15 @@ public:
     // Writes every tile in list order as a Bitwarden-style CSV file at `destination`, the way the
     // vault export writes (temporary file beside it, mode 0600, flushed, renamed into place).
     static QCoro::Task<void> exportCsv(QString destination);
+
+    // KeePass files. Reads the KDBX file at `path` with the password (and the key file at
+    // `keyFilePath`, when not empty) and works out what importing its entries would add; changes
+    // nothing. Throws KdbxError for a file it refuses (wrong key or damaged, not KeePass, unknown
+    // cipher or key derivation, limits), FileError when a file cannot be read at all.
+    static QCoro::Task<CsvImportPlan> planKdbxImport(QString path, QString password, QString keyFilePath);
+    // Writes every tile as a KDBX 4 file at `destination` (see KdbxWriter), the way the other
+    // exports write: temporary file beside it, mode 0600, flushed, renamed into place; never the vault.
+    static QCoro::Task<void> exportKdbx(QString destination, QString password, KdbxWriteOptions options = {});
 
     // Removes the temporary files of exports and imports that a killed run left behind (only files
     // of our own naming, only where this program wrote them). Run once at start. Answers how many.

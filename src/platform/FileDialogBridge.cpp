@@ -81,9 +81,11 @@ QStringList FileDialogBridge::nameFilters(const QStringList& extensions) {
         patterns << QStringLiteral("*.") + ext;
     const bool vault = extensions == QStringList{QStringLiteral("db")};
     const bool csv = extensions == QStringList{QStringLiteral("csv")};
-    const QString kind = vault ? QStringLiteral("Vault files")
-                         : csv ? QStringLiteral("CSV files")
-                               : QStringLiteral("Files");
+    const bool keepass = extensions == QStringList{QStringLiteral("kdbx")};
+    const QString kind = vault     ? QStringLiteral("Vault files")
+                         : csv     ? QStringLiteral("CSV files")
+                         : keepass ? QStringLiteral("KeePass files")
+                                   : QStringLiteral("Files");
     return {QStringLiteral("%1 (%2)").arg(kind, patterns.join(QLatin1Char(' ')))};
 }
 

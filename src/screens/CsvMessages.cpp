@@ -34,6 +34,8 @@ QString CsvMessages::question(const CsvImportPlan& plan, const QString& fileName
         QStringLiteral("Add %1 from \"%2\" (%3)?").arg(tiles(plan.tiles.size()), fileName, plan.formatName);
     if (const QString why = skipped(plan); !why.isEmpty())
         text += QLatin1Char(' ') + why;
+    if (plan.longValues > 0)
+        text += QLatin1Char(' ') + longValues(plan.longValues);
     return text;
 }
 
@@ -43,6 +45,13 @@ QString CsvMessages::nothingToAdd(const CsvImportPlan& plan, const QString& file
     if (why.isEmpty())
         return QStringLiteral("%1 holds no accounts. Nothing was added.").arg(source);
     return QStringLiteral("%1 adds no tiles. %2").arg(source, why);
+}
+
+QString CsvMessages::longValues(int count) {
+    return count == 1
+               ? QStringLiteral("1 tile has values longer than Tessely's fields; it is kept whole.")
+               : QStringLiteral("%1 tiles have values longer than Tessely's fields; they are kept whole.")
+                     .arg(count);
 }
 
 QString CsvMessages::added(qsizetype count) {

@@ -19,6 +19,8 @@ Page {
     readonly property alias resetDialog: resetDialog
     readonly property alias csvImportDialog: csvImportDialog
     readonly property alias csvExportDialog: csvExportDialog
+    readonly property alias kdbxPasswordDialog: kdbxPasswordDialog
+    readonly property alias kdbxExportDialog: kdbxExportDialog
 
     function dialogOf(dialog) {
         switch (dialog) {
@@ -30,6 +32,10 @@ Page {
             return csvImportDialog;
         case SettingsState.CsvExportDialog:
             return csvExportDialog;
+        case SettingsState.KdbxPasswordDialog:
+            return kdbxPasswordDialog;
+        case SettingsState.KdbxExportDialog:
+            return kdbxExportDialog;
         default:
             return resetDialog;
         }
@@ -280,6 +286,154 @@ Page {
     }
     // qmllint enable unqualified
 
+    // While a KeePass file's key is derived (about a second), over the list and any dialog.
+    ProgressLine {
+        objectName: "kdbxProgress"
+        anchors.top: parent.top
+        anchors.left: parent.left
+        anchors.right: parent.right
+        z: 2
+        visible: screenState.kdbxBusy
+        indeterminate: true
+    }
+
+    AppDialog {
+        id: kdbxPasswordDialog
+
+        objectName: "kdbxPasswordDialog"
+        name: "kdbxPassword"
+        title: "Password of this file"
+        width: Math.min(page.width - 48, 420)
+        onOpened: kdbxPasswordField.field.forceActiveFocus()
+        onClosed: screenState.kdbxPasswordDialogClosed()
+
+        // Ids make this content built at once instead of deferred (the linter's note), as meant.
+        contentItem: ColumnLayout { // qmllint disable deferred-property-id
+            spacing: 8
+
+            PasswordField {
+                id: kdbxPasswordField
+                objectName: "kdbxPasswordField"
+                Layout.fillWidth: true
+                label: "Password"
+                iconName: "lock"
+                hidden: screenState.kdbxPasswordHidden
+                text: screenState.kdbxPassword
+                onToggleHidden: screenState.toggleKdbxPasswordHidden()
+                onTextEdited: screenState.kdbxPassword = kdbxPasswordField.text
+                onAccepted: screenState.confirmKdbxPassword()
+            }
+            RowLayout {
+                Layout.fillWidth: true
+                AppButton {
+                    objectName: "kdbxKeyFileButton"
+                    text: "Key file"
+                    flat: true
+                    Accessible.name: text
+                    onClicked: screenState.chooseKdbxKeyFile()
+                }
+                Label {
+                    objectName: "kdbxKeyFileName"
+                    Layout.fillWidth: true
+                    text: screenState.kdbxKeyFileName
+                    elide: Text.ElideMiddle
+                    color: Theme.onSurfaceVariant
+                }
+                IconButtonTip {
+                    objectName: "kdbxClearKeyFileButton"
+                    visible: screenState.kdbxKeyFileName.length > 0
+                    iconName: "close"
+                    tooltip: "No key file"
+                    onClicked: screenState.clearKdbxKeyFile()
+                }
+            }
+        }
+
+        footer: AppDialogButtons {
+            alignment: Qt.AlignRight
+            AppButton {
+                objectName: "cancelKdbxPasswordButton"
+                text: "Cancel"
+                flat: true
+                Accessible.name: text
+                onClicked: screenState.cancelKdbxPassword()
+            }
+            AppButton {
+                objectName: "openKdbxButton"
+                text: "Open"
+                flat: true
+                enabled: !screenState.kdbxBusy
+                Accessible.name: text
+                onClicked: screenState.confirmKdbxPassword()
+            }
+        }
+    }
+
+    AppDialog {
+        id: kdbxExportDialog
+
+        objectName: "kdbxExportDialog"
+        name: "kdbxExport"
+        title: "Password of the KeePass file"
+        width: Math.min(page.width - 48, 420)
+        onOpened: exportPasswordField.field.forceActiveFocus()
+        onClosed: screenState.kdbxExportDialogClosed()
+
+        // Ids make this content built at once instead of deferred (the linter's note), as meant.
+        contentItem: ColumnLayout { // qmllint disable deferred-property-id
+            spacing: 8
+
+            PasswordField {
+                id: exportPasswordField
+                objectName: "exportPasswordField"
+                Layout.fillWidth: true
+                label: "Password"
+                iconName: "lock"
+                hidden: screenState.exportPasswordHidden
+                text: screenState.exportPassword
+                onToggleHidden: screenState.toggleExportPasswordHidden()
+                onTextEdited: screenState.exportPassword = exportPasswordField.text
+                onAccepted: exportRepeatField.field.forceActiveFocus()
+            }
+            StrengthMeter {
+                objectName: "exportStrengthMeter"
+                Layout.fillWidth: true
+                password: screenState.exportPassword
+            }
+            PasswordField {
+                id: exportRepeatField
+                objectName: "exportRepeatField"
+                Layout.fillWidth: true
+                label: "Repeat password"
+                iconName: "lock"
+                hidden: screenState.exportPasswordHidden
+                text: screenState.exportRepeat
+                errorText: screenState.exportErrorText
+                onToggleHidden: screenState.toggleExportPasswordHidden()
+                onTextEdited: screenState.exportRepeat = exportRepeatField.text
+                onAccepted: screenState.confirmKdbxExport()
+            }
+        }
+
+        footer: AppDialogButtons {
+            alignment: Qt.AlignRight
+            AppButton {
+                objectName: "cancelKdbxExportButton"
+                text: "Cancel"
+                flat: true
+                Accessible.name: text
+                onClicked: screenState.cancelKdbxExport()
+            }
+            AppButton {
+                objectName: "exportKdbxButton"
+                text: "Export"
+                flat: true
+                Accessible.name: text
+                onClicked: screenState.confirmKdbxExport()
+            }
+        }
+    }
+
     AppDialog {
         id: changeNameDialog
 
@@ -361,7 +515,7 @@ Page {
 
         objectName: "csvImportDialog"
         name: "csvImport"
-        title: "Import from CSV"
+        title: screenState.importTitle
         width: Math.min(page.width - 48, 420)
 
         contentItem: Label {

@@ -6,7 +6,9 @@
 #include "app/Navigator.h"
 #include "app/ProgressLog.h"
 #include "async/Lifetime.h"
+#include "async/Queued.h"
 #include "models/DB.h"
+#include "models/KdbxCrypto.h"
 #include "models/OwnerRule.h"
 #include "models/Preferences.h"
 #include "platform/Platform.h"
@@ -16,6 +18,7 @@
 #include "screens/TransferFlow.h"
 #include "widgets/Haptic.h"
 
+#include <QFileInfo>
 #include <QPointer>
 #include <QScopeGuard>
 
@@ -92,8 +95,13 @@ QList<SettingsRowModel::Row> SettingsState::buildRows() {
                QStringLiteral("Names the weak passwords and those used in more than one place.")),
         action(Model::Action, QStringLiteral("importCsv"), QStringLiteral("Import from CSV"),
                QStringLiteral("Adds the accounts of another password manager's or browser's CSV export.")),
+        action(Model::Action, QStringLiteral("importKdbx"), QStringLiteral("Import from KeePass"),
+               QStringLiteral(
+                   "Adds the accounts of a KeePass file (KeePassXC, KeePass, KeePassDX, Strongbox).")),
         action(Model::Action, QStringLiteral("exportCsv"), QStringLiteral("Export as CSV"),
                QStringLiteral("Saves the accounts as a CSV file that other password managers can import.")),
+        action(Model::Action, QStringLiteral("exportKdbx"), QStringLiteral("Export as KeePass"),
+               QStringLiteral("Saves the accounts as an encrypted KeePass file, for KeePassXC or a backup.")),
         action(Model::Action, QStringLiteral("deleteAccounts"), QStringLiteral("Delete Data (Accounts)"),
                QStringLiteral("Permanently delete the only accounts from the database.")),
         action(
@@ -165,6 +173,10 @@ void SettingsState::activate(const QString& key) {
         chooseCsvImport();
     else if (key == QLatin1String("exportCsv"))
         chooseCsvExport();
+    else if (key == QLatin1String("importKdbx"))
+        chooseKdbxImport();
+    else if (key == QLatin1String("exportKdbx"))
+        chooseKdbxExport();
     else if (key == QLatin1String("deleteAccounts"))
         openDeleteAccounts();
     else if (key == QLatin1String("reset"))
@@ -285,6 +297,7 @@ QCoro::Task<void> SettingsState::importCsv() {
     if (!choice)
         co_return; // Cancelled, or told why nothing is to be added.
     m_csvQuestion = CsvMessages::question(choice->plan, choice->fileName);
+    m_importTitle = QStringLiteral("Import from CSV");
     m_csvTiles = std::move(choice->plan.tiles);
     emit csvQuestionChanged();
     emit dialogRequested(CsvImportDialog);
@@ -369,4 +382,207 @@ void SettingsState::loadLoginPage() {
 
 void SettingsState::loadRegisterPage() {
     ResetFlow::loadRegisterPage();
+}
+
+void SettingsState::setKdbxPassword(const QString& text) {
+    if (text == m_kdbxPassword)
+        return;
+    KdbxCrypto::wipe(m_kdbxPassword);
+    m_kdbxPassword = text;
+    emit kdbxChanged();
+}
+
+QString SettingsState::kdbxKeyFileName() const {
+    return m_kdbxKeyFile.isEmpty() ? QString() : QFileInfo(m_kdbxKeyFile).fileName();
+}
+
+void SettingsState::setExportPassword(const QString& text) {
+    if (text == m_exportPassword)
+        return;
+    KdbxCrypto::wipe(m_exportPassword);
+    m_exportPassword = text;
+    emit kdbxChanged();
+}
+
+void SettingsState::setExportRepeat(const QString& text) {
+    if (text == m_exportRepeat)
+        return;
+    KdbxCrypto::wipe(m_exportRepeat);
+    m_exportRepeat = text;
+    emit kdbxChanged();
+}
+
+void SettingsState::setKdbxBusy(bool busy) {
+    m_kdbxBusy = busy;
+    emit kdbxChanged();
+}
+
+void SettingsState::forgetKdbxImport() {
+    KdbxCrypto::wipe(m_kdbxPassword);
+    m_kdbxPath.clear();
+    m_kdbxKeyFile.clear();
+    m_kdbxPasswordHidden = true;
+    emit kdbxChanged();
+}
+
+void SettingsState::forgetKdbxExport() {
+    KdbxCrypto::wipe(m_exportPassword);
+    KdbxCrypto::wipe(m_exportRepeat);
+    m_kdbxExportPath.clear();
+    m_exportError.clear();
+    m_exportPasswordHidden = true;
+    emit kdbxChanged();
+}
+
+void SettingsState::chooseKdbxImport() {
+    Haptic::instance()->fire(m_useHaptic);
+    if (m_kdbxBusy || m_csvReading)
+        return; // A file is being read.
+    Async::fireAndForget(importKdbx(), QStringLiteral("Could not import"));
+}
+
+QCoro::Task<void> SettingsState::importKdbx() {
+    auto choosing = Lifetime::guarded(this, TransferFlow::chooseKdbx());
+    const std::optional<QString> chosen = co_await choosing;
+    if (!chosen)
+        co_return; // Cancelled: nothing read, nothing shown.
+    forgetKdbxImport();
+    m_kdbxPath = *chosen;
+    emit dialogRequested(KdbxPasswordDialog);
+}
+
+void SettingsState::chooseKdbxKeyFile() {
+    Haptic::instance()->fire(m_useHaptic);
+    Async::fireAndForget(pickKdbxKeyFile(), QStringLiteral("Could not import"));
+}
+
+QCoro::Task<void> SettingsState::pickKdbxKeyFile() {
+    auto pick = Lifetime::guarded(
+        this, Queue::answer(Services::fileChooser().pickFile(QStringLiteral("Key file"), {})));
+    const std::optional<QString> chosen = co_await pick;
+    if (!chosen)
+        co_return; // The key file chosen before (or none) stays.
+    m_kdbxKeyFile = *chosen;
+    emit kdbxChanged();
+}
+
+void SettingsState::clearKdbxKeyFile() {
+    Haptic::instance()->fire(m_useHaptic);
+    m_kdbxKeyFile.clear();
+    emit kdbxChanged();
+}
+
+void SettingsState::toggleKdbxPasswordHidden() {
+    m_kdbxPasswordHidden = !m_kdbxPasswordHidden;
+    emit kdbxChanged();
+}
+
+void SettingsState::confirmKdbxPassword() {
+    Haptic::instance()->fire(m_useHaptic);
+    if (m_kdbxBusy || m_kdbxPath.isEmpty())
+        return;
+    Async::fireAndForget(openKdbx(), QStringLiteral("Could not import"));
+}
+
+QCoro::Task<void> SettingsState::openKdbx() {
+    setKdbxBusy(true);
+    QPointer<SettingsState> self(this);
+    auto finished = qScopeGuard([self] {
+        if (self)
+            self->setKdbxBusy(false);
+    });
+    // The worker gets its own copy of the password, which it wipes.
+    QString password(m_kdbxPassword.constData(), m_kdbxPassword.size());
+    auto reading =
+        Lifetime::guarded(this, TransferFlow::readKdbx(m_kdbxPath, std::move(password), m_kdbxKeyFile));
+    TransferFlow::KdbxRead read = co_await reading;
+    if (read.wrongKey)
+        co_return; // The dialog stays, the password kept, for another try.
+    emit dialogDone(KdbxPasswordDialog);
+    forgetKdbxImport();
+    if (!read.choice)
+        co_return; // Told why nothing is to be added.
+    m_csvQuestion = CsvMessages::question(read.choice->plan, read.choice->fileName);
+    m_importTitle = QStringLiteral("Import from KeePass");
+    m_csvTiles = std::move(read.choice->plan.tiles);
+    emit csvQuestionChanged();
+    emit dialogRequested(CsvImportDialog);
+}
+
+void SettingsState::cancelKdbxPassword() {
+    Haptic::instance()->fire(m_useHaptic);
+    emit dialogDone(KdbxPasswordDialog);
+    forgetKdbxImport();
+}
+
+void SettingsState::kdbxPasswordDialogClosed() {
+    if (!m_kdbxBusy)
+        forgetKdbxImport();
+    else
+        KdbxCrypto::wipe(m_kdbxPassword); // the file being read has its own copy
+    emit kdbxChanged();
+}
+
+void SettingsState::kdbxExportDialogClosed() {
+    forgetKdbxExport();
+}
+
+void SettingsState::chooseKdbxExport() {
+    Haptic::instance()->fire(m_useHaptic);
+    if (m_kdbxBusy)
+        return;
+    Async::fireAndForget(startKdbxExport(), QStringLiteral("Could not export"));
+}
+
+QCoro::Task<void> SettingsState::startKdbxExport() {
+    auto choosing = Lifetime::guarded(this, TransferFlow::chooseKdbxExport());
+    const std::optional<QString> chosen = co_await choosing;
+    if (!chosen)
+        co_return; // Cancelled: nothing written, nothing shown.
+    forgetKdbxExport();
+    m_kdbxExportPath = *chosen;
+    emit dialogRequested(KdbxExportDialog);
+}
+
+void SettingsState::toggleExportPasswordHidden() {
+    m_exportPasswordHidden = !m_exportPasswordHidden;
+    emit kdbxChanged();
+}
+
+void SettingsState::confirmKdbxExport() {
+    Haptic::instance()->fire(m_useHaptic);
+    if (m_kdbxBusy || m_kdbxExportPath.isEmpty())
+        return;
+    if (m_exportPassword.isEmpty())
+        m_exportError = QStringLiteral("Enter a password.");
+    else if (m_exportPassword != m_exportRepeat)
+        m_exportError = QStringLiteral("The passwords do not match.");
+    else
+        m_exportError.clear();
+    emit kdbxChanged();
+    if (!m_exportError.isEmpty())
+        return;
+    const QString path = m_kdbxExportPath;
+    QString password(m_exportPassword.constData(), m_exportPassword.size());
+    emit dialogDone(KdbxExportDialog);
+    forgetKdbxExport();
+    Async::fireAndForget(exportKdbx(path, std::move(password)), QStringLiteral("Could not export"));
+}
+
+void SettingsState::cancelKdbxExport() {
+    Haptic::instance()->fire(m_useHaptic);
+    emit dialogDone(KdbxExportDialog);
+    forgetKdbxExport();
+}
+
+QCoro::Task<void> SettingsState::exportKdbx(QString path, QString password) {
+    setKdbxBusy(true);
+    QPointer<SettingsState> self(this);
+    auto finished = qScopeGuard([self] {
+        if (self)
+            self->setKdbxBusy(false);
+    });
+    // The message follows also when Settings has closed meanwhile.
+    auto transfer = TransferFlow::exportKdbx(std::move(path), std::move(password));
+    co_await transfer;
 }

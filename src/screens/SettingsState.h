@@ -33,10 +33,31 @@ class SettingsState : public QObject {
     // The CSV import dialog's question ("Add 137 tiles from …?") and the export's warning.
     Q_PROPERTY(QString csvQuestion READ csvQuestion NOTIFY csvQuestionChanged)
     Q_PROPERTY(QString csvExportWarning READ csvExportWarning CONSTANT)
+    // The import question's title: "Import from CSV" or "Import from KeePass".
+    Q_PROPERTY(QString importTitle READ importTitle NOTIFY csvQuestionChanged)
+    // The KeePass import's password dialog: the password, the chosen key file's name ("" for none).
+    Q_PROPERTY(QString kdbxPassword READ kdbxPassword WRITE setKdbxPassword NOTIFY kdbxChanged)
+    Q_PROPERTY(QString kdbxKeyFileName READ kdbxKeyFileName NOTIFY kdbxChanged)
+    Q_PROPERTY(bool kdbxPasswordHidden READ kdbxPasswordHidden NOTIFY kdbxChanged)
+    // The KeePass export's password dialog: the two fields and the error under the second.
+    Q_PROPERTY(QString exportPassword READ exportPassword WRITE setExportPassword NOTIFY kdbxChanged)
+    Q_PROPERTY(QString exportRepeat READ exportRepeat WRITE setExportRepeat NOTIFY kdbxChanged)
+    Q_PROPERTY(bool exportPasswordHidden READ exportPasswordHidden NOTIFY kdbxChanged)
+    Q_PROPERTY(QString exportErrorText READ exportErrorText NOTIFY kdbxChanged)
+    // A KeePass file is being opened or written (its key derived): the progress line shows.
+    Q_PROPERTY(bool kdbxBusy READ kdbxBusy NOTIFY kdbxChanged)
 
 public:
     // The dialogs the screen opens and closes on dialogRequested/dialogDone.
-    enum Dialog { ChangeNameDialog, DeleteAccountsDialog, ResetDialog, CsvImportDialog, CsvExportDialog };
+    enum Dialog {
+        ChangeNameDialog,
+        DeleteAccountsDialog,
+        ResetDialog,
+        CsvImportDialog,
+        CsvExportDialog,
+        KdbxPasswordDialog,
+        KdbxExportDialog
+    };
     Q_ENUM(Dialog)
 
     explicit SettingsState(QObject* parent = nullptr);
@@ -56,6 +77,18 @@ public:
     SettingsRowModel* rows() const { return m_rows; }
     QString csvQuestion() const { return m_csvQuestion; }
     static QString csvExportWarning();
+    QString importTitle() const { return m_importTitle; }
+    QString kdbxPassword() const { return m_kdbxPassword; }
+    void setKdbxPassword(const QString& text);
+    QString kdbxKeyFileName() const;
+    bool kdbxPasswordHidden() const { return m_kdbxPasswordHidden; }
+    QString exportPassword() const { return m_exportPassword; }
+    void setExportPassword(const QString& text);
+    QString exportRepeat() const { return m_exportRepeat; }
+    void setExportRepeat(const QString& text);
+    bool exportPasswordHidden() const { return m_exportPasswordHidden; }
+    QString exportErrorText() const { return m_exportError; }
+    bool kdbxBusy() const { return m_kdbxBusy; }
 
     // Screen creation: starts `loadSettings` without waiting for it (the body fades in by itself).
     Q_INVOKABLE void initState();
@@ -102,6 +135,31 @@ public:
     Q_INVOKABLE void cancelCsvExport();
     QCoro::Task<void> exportCsv();
 
+    // KeePass import: impulse, the open dialog, then the password dialog. "Key file": the open
+    // dialog for it (again: another one); "Open": the file read with the key (not awaited), then
+    // the import question (a wrong key keeps the dialog open; other refusals close it).
+    Q_INVOKABLE void chooseKdbxImport();
+    QCoro::Task<void> importKdbx();
+    Q_INVOKABLE void chooseKdbxKeyFile();
+    QCoro::Task<void> pickKdbxKeyFile();
+    Q_INVOKABLE void clearKdbxKeyFile();
+    Q_INVOKABLE void toggleKdbxPasswordHidden();
+    Q_INVOKABLE void confirmKdbxPassword();
+    QCoro::Task<void> openKdbx();
+    Q_INVOKABLE void cancelKdbxPassword();
+    // Either password dialog closed in any way (Escape, a tap outside, its buttons): what was typed
+    // into it is wiped.
+    Q_INVOKABLE void kdbxPasswordDialogClosed();
+    Q_INVOKABLE void kdbxExportDialogClosed();
+    // KeePass export: impulse, the save dialog, then the password dialog; "Export": the two
+    // fields must match and not be empty, then the file is written (not awaited).
+    Q_INVOKABLE void chooseKdbxExport();
+    QCoro::Task<void> startKdbxExport();
+    Q_INVOKABLE void toggleExportPasswordHidden();
+    Q_INVOKABLE void confirmKdbxExport();
+    Q_INVOKABLE void cancelKdbxExport();
+    QCoro::Task<void> exportKdbx(QString path, QString password);
+
     // Delete-accounts dialog.
     Q_INVOKABLE void openDeleteAccounts();
     Q_INVOKABLE void cancelDeleteAccounts();
@@ -125,6 +183,7 @@ signals:
     void nameTextChanged();
     void nameValidChanged();
     void csvQuestionChanged();
+    void kdbxChanged();
     // The screen opens or closes that dialog.
     void dialogRequested(SettingsState::Dialog dialog);
     void dialogDone(SettingsState::Dialog dialog);
@@ -144,4 +203,19 @@ private:
     TileBatch m_csvTiles;
     QString m_csvQuestion;
     bool m_csvReading = false;
+    QString m_importTitle = QStringLiteral("Import from CSV");
+    // KeePass: the file to import and its key; the file to export to and its password.
+    void forgetKdbxImport();
+    void forgetKdbxExport();
+    void setKdbxBusy(bool busy);
+    QString m_kdbxPath;
+    QString m_kdbxPassword;
+    QString m_kdbxKeyFile;
+    bool m_kdbxPasswordHidden = true;
+    QString m_kdbxExportPath;
+    QString m_exportPassword;
+    QString m_exportRepeat;
+    bool m_exportPasswordHidden = true;
+    QString m_exportError;
+    bool m_kdbxBusy = false;
 };

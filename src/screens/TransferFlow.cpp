@@ -4,13 +4,18 @@
 #include "app/Messenger.h"
 #include "app/Question.h"
 #include "async/Queued.h"
+#include "domain/Characters.h"
 #include "models/CsvError.h"
 #include "models/CsvExportName.h"
 #include "models/DB.h"
 #include "models/ImportError.h"
+#include "models/KdbxCrypto.h"
+#include "models/KdbxError.h"
+#include "models/KdbxImport.h"
 #include "platform/Platform.h"
 #include "platform/Services.h"
 #include "screens/CsvMessages.h"
+#include "screens/TilerState.h"
 
 #include <QDate>
 #include <QFileInfo>
@@ -28,6 +33,8 @@ QString TransferFlow::message(Kind kind, TransferOutcome outcome, qsizetype adde
         return CsvMessages::saved();
     case Kind::CsvImport:
         return CsvMessages::added(added);
+    case Kind::KdbxExport:
+        return QStringLiteral("KeePass file saved.");
     }
     return QString();
 }
@@ -125,5 +132,72 @@ QCoro::Task<TransferOutcome> TransferFlow::exportCsv() {
     auto write = DB::exportCsv(CsvExportName::withExtension(*chosen));
     co_await write;
     show(message(Kind::CsvExport, TransferOutcome::Done));
+    co_return TransferOutcome::Done;
+}
+
+QCoro::Task<std::optional<QString>> TransferFlow::chooseKdbx() {
+    auto pick = Queue::answer(
+        Services::fileChooser().pickFile(QStringLiteral("Import from KeePass"), {QStringLiteral("kdbx")}));
+    co_return co_await pick;
+}
+
+bool TransferFlow::hasLongValues(const Tile& tile) {
+    // Counted in UTF-16 first: a value within the limit in code units is within it in characters.
+    auto over = [](const QString& value, int limit) {
+        return value.size() > limit && Characters::count(value) > limit;
+    };
+    return over(tile.name, TilerState::nameMaxLength()) ||
+           over(tile.username, TilerState::usernameMaxLength()) ||
+           over(tile.password, TilerState::passwordMaxLength()) ||
+           over(tile.category.value_or(QString()), TilerState::categoryMaxLength()) ||
+           over(tile.notes, TilerState::notesMaxLength());
+}
+
+QCoro::Task<TransferFlow::KdbxRead> TransferFlow::readKdbx(QString path, QString password, QString keyFile) {
+    KdbxRead read;
+    CsvChoice choice;
+    choice.fileName = QFileInfo(path).fileName();
+    try {
+        auto reading = DB::planKdbxImport(std::move(path), std::move(password), std::move(keyFile));
+        choice.plan = co_await reading;
+    } catch (const KdbxError& refusal) {
+        read.wrongKey = refusal.message() == KdbxError::wrongKey();
+        show(refusal.message());
+        co_return read;
+    }
+    if (choice.plan.tiles.isEmpty()) {
+        show(CsvMessages::nothingToAdd(choice.plan, choice.fileName));
+        co_return read;
+    }
+    for (const Tile& tile : choice.plan.tiles)
+        choice.plan.longValues += hasLongValues(tile) ? 1 : 0;
+    read.choice = std::move(choice);
+    co_return read;
+}
+
+QCoro::Task<std::optional<QString>> TransferFlow::chooseKdbxExport() {
+    auto save = Queue::answer(Services::fileChooser().saveFile(QStringLiteral("Export as KeePass"),
+                                                               QStringLiteral("Tessely.kdbx")));
+    std::optional<QString> chosen = co_await save;
+    if (chosen && !chosen->endsWith(QLatin1String(".kdbx"), Qt::CaseInsensitive))
+        *chosen += QStringLiteral(".kdbx");
+    co_return chosen;
+}
+
+namespace {
+KdbxWriteOptions& kdbxWriteOptions() {
+    static KdbxWriteOptions options;
+    return options;
+}
+} // namespace
+
+void TransferFlow::setKdbxWriteOptions(const KdbxWriteOptions& options) {
+    kdbxWriteOptions() = options;
+}
+
+QCoro::Task<TransferOutcome> TransferFlow::exportKdbx(QString path, QString password) {
+    auto write = DB::exportKdbx(std::move(path), std::move(password), kdbxWriteOptions());
+    co_await write;
+    show(message(Kind::KdbxExport, TransferOutcome::Done));
     co_return TransferOutcome::Done;
 }

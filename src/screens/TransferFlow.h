@@ -1,6 +1,7 @@
 #pragma once
 
 #include "models/CsvImportPlan.h"
+#include "models/KdbxWriteOptions.h"
 #include "models/Tile.h"
 #include "models/TransferOutcome.h"
 
@@ -19,7 +20,7 @@ class TransferFlow {
 public:
     TransferFlow() = delete;
 
-    enum class Kind { VaultExport, VaultImport, CsvExport, CsvImport };
+    enum class Kind { VaultExport, VaultImport, CsvExport, CsvImport, KdbxExport };
 
     // The confirmation of a done transfer ("Database saved.", "Database imported.", "CSV file
     // saved.", "137 tiles added."); empty for every other outcome.
@@ -46,6 +47,25 @@ public:
     static QCoro::Task<std::optional<CsvChoice>> chooseCsv();
     static QCoro::Task<TransferOutcome> appendCsv(TileBatch tiles);
     static QCoro::Task<TransferOutcome> exportCsv();
+
+    // KeePass. chooseKdbx(): the open dialog ("Import from KeePass", *.kdbx). readKdbx(): the file
+    // opened with its key and read into a plan (the tiles whose values are longer than the
+    // editor's fields counted); a refused file is told in a message and answers no choice, with
+    // `wrongKey` set when the refusal was the key's (the password dialog then stays for another
+    // try). chooseKdbxExport(): the save dialog ("Tessely.kdbx"), the path ending in ".kdbx".
+    // exportKdbx(): the file, then "KeePass file saved.".
+    static QCoro::Task<std::optional<QString>> chooseKdbx();
+    struct KdbxRead {
+        std::optional<CsvChoice> choice;
+        bool wrongKey = false;
+    };
+    static QCoro::Task<KdbxRead> readKdbx(QString path, QString password, QString keyFile);
+    static QCoro::Task<std::optional<QString>> chooseKdbxExport();
+    static QCoro::Task<TransferOutcome> exportKdbx(QString path, QString password);
+    // How KeePass files are written: KeePassXC's defaults; tests make the key cheap to derive.
+    static void setKdbxWriteOptions(const KdbxWriteOptions& options);
+    // Whether a tile holds a value longer than the editor's field for it.
+    static bool hasLongValues(const Tile& tile);
 
 private:
     static void show(const QString& message);

@@ -620,6 +620,23 @@ bool ScreenTour::run() {
     photographStates(QStringLiteral("dialog-button"), item(QStringLiteral("cancelButton")));
     QMetaObject::invokeMethod(screen()->property("resetDialog").value<QObject*>(), "close");
     settle();
+    // The KeePass files' password dialogs (which open after their file dialogs).
+    settings->setExportPassword(QStringLiteral("abc"));
+    settings->setExportRepeat(QStringLiteral("abd"));
+    for (const char* name : {"kdbxPasswordDialog", "kdbxExportDialog"}) {
+        QObject* passwordDialog = screen()->property(name).value<QObject*>();
+        if (!passwordDialog) {
+            fail(QStringLiteral("no %1").arg(QString::fromLatin1(name)));
+            continue;
+        }
+        QMetaObject::invokeMethod(passwordDialog, "open");
+        settle();
+        shoot(QStringLiteral("settings-") + QString::fromLatin1(name));
+        QMetaObject::invokeMethod(passwordDialog, "close");
+        settle();
+    }
+    settings->cancelKdbxExport();
+    settle();
 
     // The export and import dialogs over a folder of backups, with names long enough to be cut
     // at the smallest width.

@@ -38,3 +38,12 @@ QString TestFiles::write(const QString& name, const QString& text) {
 QUrl TestFiles::url(const QString& path) const {
     return QUrl::fromLocalFile(path);
 }
+
+QString TestFiles::kdbxFixture(const QString& name) {
+    const QString path = TestEnv::root() + QLatin1Char('/') + name;
+    QFile::remove(path);
+    if (!QFile::copy(QStringLiteral(KDBX_FIXTURES "/") + name, path))
+        return QString();
+    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    return path;
+}

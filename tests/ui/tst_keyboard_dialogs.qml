@@ -325,7 +325,7 @@ Item {
             settingsShown();
             const list = child("settingsList");
             const seen = [];
-            for (let i = 0; i < 13; ++i) {
+            for (let i = 0; i < 15; ++i) {
                 const name = tab(false);
                 const item = focused();
                 seen.push(item.title !== undefined ? item.title : name);
@@ -335,8 +335,9 @@ Item {
             }
             // The greyed "Haptic Feedback" row cannot be changed and is skipped.
             compare(seen, ["backButton", "Tile Icons", "Favorite Button", "Android App", "Change Name",
-                           "Export Database", "Import Database", "Password health", "Import from CSV", "Export as CSV",
-                           "Delete Data (Accounts)", "Reset", "backButton"]);
+                           "Export Database", "Import Database", "Password health", "Import from CSV",
+                           "Import from KeePass", "Export as CSV", "Export as KeePass", "Delete Data (Accounts)",
+                           "Reset", "backButton"]);
 
             const state = page().settings;
             tabTo(item => item.title === "Tile Icons");

@@ -136,7 +136,9 @@ Item {
                 "Import Database / Make sure you import a database that is exported from this app. If not then the app will break.",
                 "Password health / Names the weak passwords and those used in more than one place.",
                 "Import from CSV / Adds the accounts of another password manager's or browser's CSV export.",
+                "Import from KeePass / Adds the accounts of a KeePass file (KeePassXC, KeePass, KeePassDX, Strongbox).",
                 "Export as CSV / Saves the accounts as a CSV file that other password managers can import.",
+                "Export as KeePass / Saves the accounts as an encrypted KeePass file, for KeePassXC or a backup.",
                 "Delete Data (Accounts) / Permanently delete the only accounts from the database.",
                 "Reset / Permanently DELETE everything, this action cannot be undone. Make sure you do a backup.",
                 "<50>"

@@ -120,8 +120,12 @@ private slots:
             "action|Password health|Names the weak passwords and those used in more than one place.||0|true",
             "action|Import from CSV|Adds the accounts of another password manager's or browser's CSV "
             "export.||0|true",
+            "action|Import from KeePass|Adds the accounts of a KeePass file (KeePassXC, KeePass, KeePassDX, "
+            "Strongbox).||0|true",
             "action|Export as CSV|Saves the accounts as a CSV file that other password managers can "
             "import.||0|true",
+            "action|Export as KeePass|Saves the accounts as an encrypted KeePass file, for KeePassXC or a "
+            "backup.||0|true",
             "action|Delete Data (Accounts)|Permanently delete the only accounts from the database.||0|true",
             "action|Reset|Permanently DELETE everything, this action cannot be undone. Make sure you do a "
             "backup.||0|true",

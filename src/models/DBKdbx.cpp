@@ -1,0 +1,104 @@
+#include "models/DB.h"
+
+#include "models/DbSql.h"
+#include "models/DbWorker.h"
+#include "models/ExportRefused.h"
+#include "models/FileError.h"
+#include "models/KdbxCrypto.h"
+#include "models/KdbxError.h"
+#include "models/KdbxImport.h"
+#include "models/KdbxReader.h"
+#include "models/KdbxWriter.h"
+#include "models/VaultFile.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QScopeGuard>
+
+#include <cerrno>
+
+// Import and export of KeePass files. Like the CSV transfers they run on the database worker: the
+// key derivation (about a second) and the file work never hold up the window.
+
+namespace {
+
+// A key file is hashed whole when it is no key file format: any size is a key, up to this one.
+constexpr qsizetype maximumKeyFile = 64 * 1024 * 1024;
+
+int lastError() {
+    return errno != 0 ? errno : EIO;
+}
+
+QByteArray readWhole(const QString& path, qsizetype limit, const QString& tooLarge) {
+    QFile file(path);
+    errno = 0;
+    if (!file.open(QIODevice::ReadOnly))
+        throw FileError(QStringLiteral("Cannot open"), path, lastError());
+    if (file.size() > limit)
+        throw KdbxError(tooLarge);
+    errno = 0;
+    QByteArray bytes = file.read(limit + 1);
+    if (file.error() != QFileDevice::NoError)
+        throw FileError(QStringLiteral("Cannot read"), path, lastError());
+    if (bytes.size() > limit)
+        throw KdbxError(tooLarge);
+    return bytes;
+}
+
+void writeInto(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    errno = 0;
+    if (!file.open(QIODevice::WriteOnly | QIODevice::ExistingOnly | QIODevice::Unbuffered))
+        throw FileError(QStringLiteral("Cannot write"), path, lastError());
+    qsizetype written = 0;
+    while (written < bytes.size()) {
+        errno = 0;
+        const qint64 n = file.write(bytes.constData() + written, bytes.size() - written);
+        if (n <= 0)
+            throw FileError(QStringLiteral("Cannot write"), path, lastError());
+        written += n;
+    }
+    file.close();
+}
+
+} // namespace
+
+QCoro::Task<CsvImportPlan> DB::planKdbxImport(QString path, QString password, QString keyFilePath) {
+    auto future =
+        DbWorker::post<CsvImportPlan>([path = std::move(path), password = std::move(password),
+                                       keyFilePath = std::move(keyFilePath)](DbConnection& c) mutable {
+            auto wipePassword = qScopeGuard([&password] { KdbxCrypto::wipe(password); });
+            const QByteArray file = readWhole(path, KdbxReader::maximumBytes, KdbxError::tooLarge());
+            std::optional<QByteArray> keyFile;
+            if (!keyFilePath.isEmpty())
+                keyFile = readWhole(keyFilePath, maximumKeyFile, KdbxError::keyFileUnreadable());
+            const KdbxKey key(password, keyFile);
+            if (keyFile)
+                KdbxCrypto::wipe(*keyFile);
+            const QList<KdbxEntry> entries = KdbxReader::read(file, key);
+            DbStatement statement = c.statement(DbSql::loadTiles);
+            return KdbxImport::plan(entries, statement.tiles());
+        });
+    co_return co_await future;
+}
+
+QCoro::Task<void> DB::exportKdbx(QString destination, QString password, KdbxWriteOptions options) {
+    auto future = DbWorker::post<void>([destination = std::move(destination), password = std::move(password),
+                                        options](DbConnection& c) mutable {
+        auto wipePassword = qScopeGuard([&password] { KdbxCrypto::wipe(password); });
+        if (QFileInfo::exists(destination) && VaultFile::sameFile(destination, databasePath()))
+            throw ExportRefused();
+        DbStatement statement = c.statement(DbSql::loadTiles);
+        const QByteArray bytes = KdbxWriter::write(statement.tiles(), password, options);
+        const QString temporary = VaultFile::createTemporaryBeside(destination);
+        try {
+            writeInto(temporary, bytes);
+            VaultFile::sync(temporary);
+            VaultFile::replace(temporary, destination);
+        } catch (...) {
+            VaultFile::discard(temporary);
+            throw;
+        }
+    });
+    co_await future;
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+
+#include <cstdint>
+
+// The primitives a KeePass file is made of, each a thin call into a library: OpenSSL's libcrypto
+// (hashes, HMAC, AES-256, ChaCha20, random bytes), nettle (Salsa20, which libcrypto lacks),
+// libargon2 and zlib. Failures throw KdbxError with the damaged-file or wrong-key sentence.
+class KdbxCrypto {
+public:
+    KdbxCrypto() = delete;
+
+    static QByteArray sha256(QByteArrayView data);
+    static QByteArray sha512(QByteArrayView data);
+    static QByteArray hmacSha256(QByteArrayView key, QByteArrayView data);
+    static QByteArray randomBytes(int count);
+
+    // AES-256-CBC with PKCS#7 padding. A bad padding on decryption throws the wrong-key refusal.
+    static QByteArray aesCbc(bool encrypt, QByteArrayView key, QByteArrayView iv, QByteArrayView data);
+    // ChaCha20 as KeePass uses it: a 12-byte nonce, the block counter starting at 0.
+    static QByteArray chacha20(QByteArrayView key, QByteArrayView nonce, QByteArrayView data);
+
+    // AES-KDF: `rounds` encryptions of the 32-byte key with AES-256-ECB under `seed`, then SHA-256.
+    static QByteArray aesKdf(QByteArrayView key, QByteArrayView seed, quint64 rounds);
+    enum class Argon2Type { D, Id };
+    // Argon2 (version 0x10 or 0x13) to 32 bytes; memory in bytes.
+    static QByteArray argon2(Argon2Type type, QByteArrayView key, QByteArrayView salt, quint32 parallelism,
+                             quint64 memoryBytes, quint64 iterations, quint32 version,
+                             QByteArrayView secret = {}, QByteArrayView associated = {});
+
+    // gzip. Inflating refuses (KdbxError::tooLarge) output beyond `limit` bytes.
+    static QByteArray gunzip(QByteArrayView data, qsizetype limit);
+    static QByteArray gzip(QByteArrayView data);
+
+    // Zeroes the bytes (OPENSSL_cleanse), so key material leaves no copy in freed memory.
+    static void wipe(QByteArray& bytes);
+    static void wipe(QString& text);
+};

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QByteArray>
+
+#include <memory>
+
+// The stream cipher that hides protected values (passwords …) inside the decrypted XML: Salsa20
+// (KDBX 3.1, id 2) or ChaCha20 (KDBX 4, id 3), one key stream over all protected values in document
+// order. apply() XORs the next bytes of the key stream into `data`.
+class KdbxInnerStream {
+public:
+    enum Id : quint32 { Salsa20 = 2, ChaCha20 = 3 };
+
+    // Throws KdbxError for another id or a missing key.
+    KdbxInnerStream(quint32 id, const QByteArray& key);
+    ~KdbxInnerStream();
+    KdbxInnerStream(const KdbxInnerStream&) = delete;
+    KdbxInnerStream& operator=(const KdbxInnerStream&) = delete;
+
+    void apply(QByteArray& data);
+
+private:
+    void refill();
+
+    struct State;
+    std::unique_ptr<State> m_state;
+    QByteArray m_block;
+    qsizetype m_used = 0;
+};
