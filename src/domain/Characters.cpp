@@ -13,6 +13,44 @@ bool regionalIndicatorAt(const QString& text, qsizetype at) {
            text[at + 1].unicode() >= 0xDDE6 && text[at + 1].unicode() <= 0xDDFF;
 }
 
+// The code point that starts at `at` (a lone surrogate stands for itself).
+char32_t codePointAt(const QString& text, qsizetype at) {
+    const QChar first = text[at];
+    if (first.isHighSurrogate() && at + 1 < text.size() && text[at + 1].isLowSurrogate())
+        return QChar::surrogateToUcs4(first, text[at + 1]);
+    return first.unicode();
+}
+
+// The code point that ends right before `at`.
+char32_t codePointBefore(const QString& text, qsizetype at) {
+    const QChar last = text[at - 1];
+    if (last.isLowSurrogate() && at >= 2 && text[at - 2].isHighSurrogate())
+        return QChar::surrogateToUcs4(text[at - 2], last);
+    return last.unicode();
+}
+
+// Whether a character may end right before `at`, whatever Qt's finder says. Never inside a
+// surrogate pair or a CR LF pair; never before a combining mark or a zero-width joiner, which
+// belong to the character before them unless that is a line break or another control. Qt 6.4 breaks both
+// rules when an Indic mark follows (U+1F600 U+094D, "&\u0300क"), and a prefix of such a text
+// then counts fewer characters than its own part of the whole.
+bool mayEndBefore(const QString& text, qsizetype at) {
+    if (text[at].isLowSurrogate() && text[at - 1].isHighSurrogate())
+        return false;
+    if (text[at - 1] == QLatin1Char('\r') && text[at] == QLatin1Char('\n'))
+        return false;
+    const char32_t next = codePointAt(text, at);
+    const bool joins = next == 0x200D || QChar::category(next) == QChar::Mark_NonSpacing ||
+                       QChar::category(next) == QChar::Mark_SpacingCombining ||
+                       QChar::category(next) == QChar::Mark_Enclosing;
+    if (!joins)
+        return true;
+    const char32_t previous = codePointBefore(text, at);
+    return QChar::category(previous) == QChar::Other_Control ||
+           QChar::category(previous) == QChar::Separator_Line ||
+           QChar::category(previous) == QChar::Separator_Paragraph;
+}
+
 // Offsets (in UTF-16 units) of every cluster boundary of `text`, 0 and text.size() included.
 QList<qsizetype> boundaries(const QString& text) {
     QList<qsizetype> result{0};
@@ -21,6 +59,8 @@ QList<qsizetype> boundaries(const QString& text) {
     QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
     while (finder.toNextBoundary() > 0) {
         const qsizetype at = finder.position();
+        if (at < text.size() && !mayEndBefore(text, at))
+            continue;
         if (!regionalIndicatorAt(text, at - 2) || !regionalIndicatorAt(text, at))
             result.append(at);
     }

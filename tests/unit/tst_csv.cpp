@@ -37,6 +37,18 @@ QByteArray utf16(const QString& text, QStringConverter::Encoding encoding, const
     return mark + QByteArray(encoder.encode(text));
 }
 
+// The UTF-16 code units of `text` as they are, lone surrogates included, after a byte-order mark.
+QByteArray rawUtf16(const QString& text, bool bigEndian) {
+    QByteArray bytes = bigEndian ? QByteArray("\xFE\xFF") : QByteArray("\xFF\xFE");
+    for (QChar unit : text) {
+        const char high = char(unit.unicode() >> 8);
+        const char low = char(unit.unicode() & 0xFF);
+        bytes += bigEndian ? QByteArray{&high, 1} + QByteArray{&low, 1}
+                           : QByteArray{&low, 1} + QByteArray{&high, 1};
+    }
+    return bytes;
+}
+
 Tile tile(const QString& name, const QString& user, const QString& password) {
     Tile t;
     t.name = name;
@@ -141,6 +153,18 @@ private slots:
                                                   "a\0b",
                                                   5)
                                     << QString() << notUtf8;
+        // Half of a surrogate pair would be stored as "?": the password would change silently.
+        const QString header = QStringLiteral("name,password\nmail,");
+        QTest::newRow("UTF-16 LE, lone high surrogate")
+            << rawUtf16(header + QString::fromUtf16(u"pa\xD800ss\n"), false) << QString() << notUtf8;
+        QTest::newRow("UTF-16 BE, lone low surrogate")
+            << rawUtf16(header + QString::fromUtf16(u"pa\xDC00ss\n"), true) << QString() << notUtf8;
+        QTest::newRow("UTF-16 LE, high surrogate at the end")
+            << rawUtf16(header + QString::fromUtf16(u"pass\xD83D"), false) << QString() << notUtf8;
+        QTest::newRow("UTF-16 BE, pair reversed")
+            << rawUtf16(header + QString::fromUtf16(u"\xDE00\xD83D\n"), true) << QString() << notUtf8;
+        QTest::newRow("UTF-16 LE, whole pairs") << rawUtf16(header + QStringLiteral("p😀ss\n"), false)
+                                                << header + QStringLiteral("p😀ss\n") << QString();
         QTest::newRow("over 50 MB") << QByteArray(CsvText::maximumBytes + 1, 'a') << QString()
                                     << QStringLiteral(
                                            "This CSV file is larger than 50 MB. Nothing was added.");
