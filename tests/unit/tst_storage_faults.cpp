@@ -16,8 +16,10 @@
 #include "models/DB.h"
 #include "models/DbConnection.h"
 #include "models/DbError.h"
+#include "models/ExportRefused.h"
 #include "models/FileError.h"
 #include "models/ImportError.h"
+#include "models/RecordError.h"
 #include "models/TemporaryLedger.h"
 #include "models/VaultFile.h"
 #include "platform/Platform.h"
@@ -766,6 +768,37 @@ private slots:
         QTest::newRow("engine text with a value")
             << std::make_exception_ptr(DbError(secret.toStdString(), SQLITE_CONSTRAINT))
             << QStringLiteral("Could not save: the vault reported an error.");
+    }
+
+    // The stderr line tells a failure the owner was told of from one nobody explained.
+    void logLines_data() {
+        QTest::addColumn<std::exception_ptr>("error");
+        QTest::addColumn<QString>("line");
+        const QString shown = QStringLiteral("Failed (shown to the owner): ");
+        const QString unhandled = QStringLiteral("Unhandled asynchronous error: ");
+        QTest::newRow("engine") << std::make_exception_ptr(DbError("database is locked", SQLITE_BUSY))
+                                << shown + QStringLiteral("DbError: database is locked");
+        QTest::newRow("file name too long")
+            << std::make_exception_ptr(
+                   FileError(QStringLiteral("Cannot write"), QStringLiteral("/p"), ENAMETOOLONG))
+            << shown + QStringLiteral("FileError: ");
+        QTest::newRow("refused import")
+            << std::make_exception_ptr(ImportError("damaged")) << shown + QStringLiteral("ImportError: ");
+        QTest::newRow("unreadable record") << std::make_exception_ptr(RecordError("column"))
+                                           << shown + QStringLiteral("RecordError: column");
+        QTest::newRow("export onto the vault")
+            << std::make_exception_ptr(ExportRefused()) << shown + QStringLiteral("ExportRefused: ");
+        QTest::newRow("a range error") << std::make_exception_ptr(std::out_of_range("no tile"))
+                                       << unhandled + QStringLiteral("std::out_of_range: no tile");
+        QTest::newRow("a runtime error") << std::make_exception_ptr(std::runtime_error("odd"))
+                                         << unhandled + QStringLiteral("std::runtime_error: odd");
+        QTest::newRow("not an exception")
+            << std::make_exception_ptr(7) << unhandled + QStringLiteral("unknown");
+    }
+    void logLines() {
+        QFETCH(std::exception_ptr, error);
+        QFETCH(QString, line);
+        QVERIFY2(Async::logLine(error).startsWith(line), qPrintable(Async::logLine(error)));
     }
 
     void failureTexts() {
