@@ -55,6 +55,8 @@ using Fault = std::function<bool(StorageFaultsTest&)>;
 using SettingsAction = std::function<void(SettingsState&)>;
 using Step = std::function<void()>;
 Q_DECLARE_METATYPE(Fault)
+using KeptFile = std::function<QString(StorageFaultsTest&)>;
+Q_DECLARE_METATYPE(KeptFile)
 Q_DECLARE_METATYPE(SettingsAction)
 Q_DECLARE_METATYPE(Step)
 Q_DECLARE_METATYPE(std::exception_ptr)
@@ -675,6 +677,53 @@ private slots:
         QCOMPARE(awaitTask(DB::exportDatabase()), TransferOutcome::Done);
         QCOMPARE(entries(out()), QStringList{name + QStringLiteral(".db")});
         QCOMPARE(content(out(name + QStringLiteral(".db"))), content(DB::databasePath()));
+    }
+
+    // --- A flush the disk refuses stops the rename ---------------------------------------------
+
+    // Each replacement flushes its new file before renaming it into place: when that flush fails,
+    // the old file stays and the failure is thrown. Without the flush the rename would go ahead
+    // (and a crash right after it could leave an empty file in place of the vault or the export).
+    void refusedFlushKeepsTheOldFile_data() {
+        QTest::addColumn<KeptFile>("prepare"); // answers the kept file
+        QTest::addColumn<Step>("replace");
+        QTest::newRow("vault import") << KeptFile([](StorageFaultsTest& t) {
+            const QString chosen = t.out(QStringLiteral("chosen.db"));
+            t.fakes.fileChooser.nextPick = makeDatabase(chosen, vaultStatements(2)) ? chosen : QString();
+            return DB::databasePath();
+        }) << Step([] { awaitTask(DB::importDatabase()); });
+        QTest::newRow("vault export") << KeptFile([](StorageFaultsTest& t) {
+            t.fakes.fileChooser.nextSave = t.out(QStringLiteral("backup"));
+            writeFile(t.out(QStringLiteral("backup.db")), "the older backup");
+            return t.out(QStringLiteral("backup.db"));
+        }) << Step([] { awaitTask(DB::exportDatabase()); });
+        QTest::newRow("CSV export") << KeptFile([](StorageFaultsTest& t) {
+            writeFile(t.out(QStringLiteral("tiles.csv")), "the older export");
+            return t.out(QStringLiteral("tiles.csv"));
+        }) << Step([this] { awaitTask(DB::exportCsv(out(QStringLiteral("tiles.csv")))); });
+    }
+    void refusedFlushKeepsTheOldFile() {
+        QFETCH(KeptFile, prepare);
+        QFETCH(Step, replace);
+        seedVault(QStringLiteral("Ann"), awkwardTiles());
+        const QString kept = prepare(*this);
+        DB::shutdown();
+        const QByteArray before = fileBytes(kept);
+        QVERIFY(!before.isEmpty());
+        failingSteps.failing = FailingFileSteps::Step::Flush;
+        failingSteps.error = EIO;
+        Services::setFileSteps(&failingSteps);
+        int error = 0;
+        try {
+            replace();
+        } catch (const FileError& e) {
+            error = e.systemError();
+        }
+        QCOMPARE(error, EIO);
+        QCOMPARE(fileBytes(kept), before);
+        for (const QString& dir : {vaultDir(), out()})
+            for (const QString& name : entries(dir))
+                QVERIFY2(!VaultFile::isTemporaryName(name), qPrintable(name));
     }
 
     // --- Import reads the header before copying -------------------------------------------------
