@@ -679,6 +679,39 @@ private slots:
         QCOMPARE(content(out(name + QStringLiteral(".db"))), content(DB::databasePath()));
     }
 
+    // --- Imported CSV tiles are written all or nothing ------------------------------------------
+
+    // A second program reading the vault keeps the commit of imported tiles from finishing: the
+    // import fails, nothing of it stays, and the connection is out of its transaction, so the
+    // next writes work and reach the file.
+    void failedCsvAppendRollsBack() {
+        seedVault(QStringLiteral("Ann"), awkwardTiles());
+        DB::shutdown(); // the shorter wait applies from the next open
+        DbConnection::setBusyTimeout(150);
+        QList<Tile> imported = awkwardTiles();
+        auto reader = std::make_unique<RawDb>(DB::databasePath());
+        reader->exec(QStringLiteral("BEGIN"));
+        QCOMPARE(reader->rows(QStringLiteral("SELECT count(*) FROM tiles")).value(0).value(0).toInt(), 3);
+        int code = 0;
+        try {
+            awaitTask(DB::appendTiles(imported));
+        } catch (const DbError& e) {
+            code = e.code() & 0xff;
+        }
+        QCOMPARE(code, SQLITE_BUSY);
+        reader->exec(QStringLiteral("COMMIT"));
+        reader.reset();
+
+        QCOMPARE(awaitTask(DB::loadTiles()).size(), 3);
+        awaitTask(DB::appendTiles(imported.mid(0, 1)));
+        Tile added;
+        added.name = QStringLiteral("after");
+        added.username = QStringLiteral("u");
+        awaitTask(DB::createTile(added));
+        RawDb check(DB::databasePath());
+        QCOMPARE(check.rows(QStringLiteral("SELECT count(*) FROM tiles")).value(0).value(0).toInt(), 5);
+    }
+
     // --- A flush the disk refuses stops the rename ---------------------------------------------
 
     // Each replacement flushes its new file before renaming it into place: when that flush fails,
