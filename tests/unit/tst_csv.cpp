@@ -199,6 +199,14 @@ private slots:
         QTest::newRow("generic, any case")
             << QStringList{" Title ", "LOGIN", "Password", "Website", "Comments"} << "CSV";
         QTest::newRow("generic, password and user only") << QStringList{"user", "pass"} << "CSV";
+        // Chromium's columns and one more are another program's export: read as generic, so the
+        // extra column is kept.
+        QTest::newRow("Chromium's columns and a pin")
+            << QStringList{"name", "url", "username", "password", "pin"} << "CSV";
+        QTest::newRow("Chromium's columns, a note and a pin")
+            << QStringList{"name", "url", "username", "password", "note", "pin"} << "CSV";
+        QTest::newRow("Chromium's columns in another order")
+            << QStringList{"username", "password", "name", "url", "pin"} << "CSV";
         QTest::newRow("no password column") << QStringList{"name", "username", "url"} << QString();
         QTest::newRow("password alone") << QStringList{"password", "colour"} << QString();
         QTest::newRow("a sentence") << QStringList{"Dear friend"} << QString();
@@ -278,6 +286,10 @@ private slots:
             << QStringList{"Title", "Login", "Password", "Category", "Fav", "PIN"}
             << QStringList{"Bank", "me", "pw", "money", "yes", "9876", "extra"} << int(CsvTileMapper::Mapped)
             << QStringList{"MONEY", "Bank", "me", "pw", "PIN: 9876\nextra", "1"};
+        QTest::newRow("a pin beside Chromium's columns is kept")
+            << QStringList{"name", "url", "username", "password", "pin"}
+            << QStringList{"Bank", "https://bank.example", "me", "pw", "1234"} << int(CsvTileMapper::Mapped)
+            << QStringList{"", "Bank", "me", "pw", "URL: https://bank.example\npin: 1234", "0"};
     }
     void mapping() {
         QFETCH(QStringList, header);
