@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QTextBoundaryFinder>
+#include <private/qunicodetables_p.h>
 
 #include <algorithm>
 
@@ -21,34 +22,50 @@ char32_t codePointAt(const QString& text, qsizetype at) {
     return first.unicode();
 }
 
-// The code point that ends right before `at`.
-char32_t codePointBefore(const QString& text, qsizetype at) {
-    const QChar last = text[at - 1];
-    if (last.isLowSurrogate() && at >= 2 && text[at - 2].isHighSurrogate())
-        return QChar::surrogateToUcs4(text[at - 2], last);
-    return last.unicode();
+// The start of the code point that ends right before `at`.
+qsizetype codePointStartBefore(const QString& text, qsizetype at) {
+    return at >= 2 && text[at - 1].isLowSurrogate() && text[at - 2].isHighSurrogate() ? at - 2 : at - 1;
 }
 
-// Whether a character may end right before `at`, whatever Qt's finder says. Never inside a
-// surrogate pair or a CR LF pair; never before a combining mark or a zero-width joiner, which
-// belong to the character before them unless that is a line break or another control. Qt 6.4 breaks both
-// rules when an Indic mark follows (U+1F600 U+094D, "&\u0300क"), and a prefix of such a text
-// then counts fewer characters than its own part of the whole.
+QUnicodeTables::GraphemeBreakClass breakClass(char32_t c) {
+    return QUnicodeTables::GraphemeBreakClass(QUnicodeTables::properties(c)->graphemeBreakClass);
+}
+
+// Whether a character may end right before `at` (0 < at < size), whatever Qt's finder says: the
+// rules of Unicode's clusters that look only at what comes before `at`. Qt 6.4 breaks them where
+// an Indic letter follows in the same script run (U+1F600 U+094D, "&\u0300क", "\r\n\u0301क"):
+// it ends characters inside surrogate pairs, between CR and LF, before combining marks and inside
+// emoji joined by ZWJ, and a start of such a text then counts fewer characters than its part of
+// the whole did. With these rules a boundary depends only on the text before it and the character
+// at it, so the first n characters of a text always count n.
 bool mayEndBefore(const QString& text, qsizetype at) {
+    using namespace QUnicodeTables;
     if (text[at].isLowSurrogate() && text[at - 1].isHighSurrogate())
         return false;
-    if (text[at - 1] == QLatin1Char('\r') && text[at] == QLatin1Char('\n'))
+    const qsizetype previousStart = codePointStartBefore(text, at);
+    const GraphemeBreakClass previous = breakClass(codePointAt(text, previousStart));
+    const GraphemeBreakClass next = breakClass(codePointAt(text, at));
+    if (previous == GraphemeBreak_CR && next == GraphemeBreak_LF)
         return false;
-    const char32_t next = codePointAt(text, at);
-    const bool joins = next == 0x200D || QChar::category(next) == QChar::Mark_NonSpacing ||
-                       QChar::category(next) == QChar::Mark_SpacingCombining ||
-                       QChar::category(next) == QChar::Mark_Enclosing;
-    if (!joins)
+    if (previous == GraphemeBreak_CR || previous == GraphemeBreak_LF || previous == GraphemeBreak_Control ||
+        next == GraphemeBreak_CR || next == GraphemeBreak_LF || next == GraphemeBreak_Control)
         return true;
-    const char32_t previous = codePointBefore(text, at);
-    return QChar::category(previous) == QChar::Other_Control ||
-           QChar::category(previous) == QChar::Separator_Line ||
-           QChar::category(previous) == QChar::Separator_Paragraph;
+    if (next == GraphemeBreak_Extend || next == GraphemeBreak_ZWJ || next == GraphemeBreak_SpacingMark ||
+        previous == GraphemeBreak_Prepend)
+        return false;
+    if (previous == GraphemeBreak_ZWJ && next == GraphemeBreak_Extended_Pictographic) {
+        // An emoji, its modifiers and marks, a joiner: the next emoji belongs to it.
+        qsizetype i = previousStart;
+        while (i > 0) {
+            i = codePointStartBefore(text, i);
+            const GraphemeBreakClass before = breakClass(codePointAt(text, i));
+            if (before == GraphemeBreak_Extended_Pictographic)
+                return false;
+            if (before != GraphemeBreak_Extend)
+                break;
+        }
+    }
+    return true;
 }
 
 // Offsets (in UTF-16 units) of every cluster boundary of `text`, 0 and text.size() included.

@@ -62,6 +62,10 @@ private slots:
                                                                u"b\xDC00"
                                                                u"\u0301");
         QTest::newRow("line break pair and a mark") << QString::fromUtf16(u"\r\n\u0301\u0915");
+        // Found by the fuzzer: a sound mark that is no combining mark by its category.
+        QTest::newRow("halfwidth sound mark before Indic") << QString::fromUtf16(u"\uF6CA\uFF9E\u0915\u093F");
+        QTest::newRow("emoji joined by ZWJ before Indic")
+            << QString::fromUtf16(u"\U0001F468\u200D\U0001F469\u0915");
     }
     void leftIsStable() {
         QFETCH(QString, text);
