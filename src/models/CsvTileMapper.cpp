@@ -14,7 +14,9 @@ QString categoryOf(const CsvFormat& format, const QStringList& record) {
     QString category = at(record, format.category).trimmed();
     if (format.categoryIsGroupPath) {
         const qsizetype slash = category.indexOf(QLatin1Char('/'));
-        category = slash < 0 ? QString() : category.sliced(category.lastIndexOf(QLatin1Char('/')) + 1);
+        // The group's own name, trimmed as every other category is: " Mail " and "Mail" are one.
+        category =
+            slash < 0 ? QString() : category.sliced(category.lastIndexOf(QLatin1Char('/')) + 1).trimmed();
     }
     return category.toUpper();
 }

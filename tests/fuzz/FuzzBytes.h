@@ -17,7 +17,8 @@ public:
     // Up to `most` bytes (the length is the next byte, scaled).
     QByteArray bytes(size_t most) {
         const size_t wanted = most == 0 ? 0 : size_t(byte()) % (most + 1);
-        const size_t taken = wanted < m_size - std::min(m_at, m_size) ? wanted : m_size - std::min(m_at, m_size);
+        const size_t taken =
+            wanted < m_size - std::min(m_at, m_size) ? wanted : m_size - std::min(m_at, m_size);
         QByteArray result(reinterpret_cast<const char*>(m_data + m_at), qsizetype(taken));
         m_at += taken;
         return result;

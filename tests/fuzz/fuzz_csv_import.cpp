@@ -13,6 +13,22 @@ bool sameValues(const Tile& a, const Tile& b) {
            a.favorite == b.favorite && a.iconCode == b.iconCode;
 }
 
+// Both tiles' values, escaped, for the report of a failed round trip (the fuzzer's own data).
+void printBoth(const Tile& before, const Tile& after) {
+    const auto show = [](const char* what, const Tile& t) {
+        std::fprintf(stderr,
+                     "%s: category=%s name=%s username=%s password=%s notes=%s favorite=%d icon=%lld\n", what,
+                     qPrintable(t.category.value_or(QStringLiteral("<null>")).toUtf8().toPercentEncoding()),
+                     t.name.toUtf8().toPercentEncoding().constData(),
+                     t.username.toUtf8().toPercentEncoding().constData(),
+                     t.password.toUtf8().toPercentEncoding().constData(),
+                     t.notes.toUtf8().toPercentEncoding().constData(), int(t.favorite),
+                     static_cast<long long>(t.iconCode));
+    };
+    show("imported", before);
+    show("exported and imported again", after);
+}
+
 bool wellFormed(const QString& text) {
     for (qsizetype i = 0; i < text.size(); ++i) {
         if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
@@ -58,7 +74,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     FUZZ_CHECK(back.formatName == QLatin1String("Bitwarden"), "an export reads as Bitwarden's");
     FUZZ_CHECK(back.tiles.size() == plan.tiles.size(), "every exported tile comes back");
-    for (qsizetype i = 0; i < plan.tiles.size(); ++i)
+    for (qsizetype i = 0; i < plan.tiles.size(); ++i) {
+        if (!sameValues(back.tiles[i], plan.tiles[i]))
+            printBoth(plan.tiles[i], back.tiles[i]);
         FUZZ_CHECK(sameValues(back.tiles[i], plan.tiles[i]), "an exported tile comes back unchanged");
+    }
     return 0;
 }

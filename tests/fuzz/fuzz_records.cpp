@@ -40,8 +40,8 @@ QVariantMap map(FuzzBytes& input, const QStringList& columns) {
         const uint8_t pick = input.byte();
         if (pick == 0xff)
             break; // the next map starts
-        const QString key = pick < columns.size() * 16 ? columns[pick % columns.size()]
-                                                       : QString::fromLatin1(input.bytes(6));
+        const QString key =
+            pick < columns.size() * 16 ? columns[pick % columns.size()] : QString::fromLatin1(input.bytes(6));
         result.insert(key, value(input));
     }
     return result;

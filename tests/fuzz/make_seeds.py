@@ -52,6 +52,8 @@ def csv_seeds():
           '"line one\nline two","otpauth://totp/x?secret=JBSWY3DPEHPK3PXP","0","2024-01-01T10:00:00Z",'
           '"2024-01-01T10:00:00Z"\n'
           '"Root","","user","pw","example.net/login","","","0","",""\n')
+    write("csv_import", "keepassxc_group_spaces.csv",
+          '"Group","Title","Username","Password","URL","Notes"\n"Root/ Internet /\nline ","T","u","p","",""\n')
     write("csv_import", "bitwarden.csv",
           "folder,favorite,type,name,notes,fields,reprompt,login_uri,login_username,login_password,login_totp\n"
           "Social \u00df,1,login,Chat,n,pin: 1234,0,https://chat.example,me,pw,\n"

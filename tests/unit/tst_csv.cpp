@@ -241,6 +241,12 @@ private slots:
                            "pw",
                            "memo\nURL: https://mail.example.org/in\nTOTP: otpauth://totp/x?secret=AB",
                            "0"};
+        // A group's name with spaces or a line break around it reads as any category is read: trimmed
+        // (an export and a re-import would trim it).
+        QTest::newRow("KeePassXC group name trimmed")
+            << keepassHeader()
+            << QStringList{"Root/Internet/\n Mail ", "T", "u", "p", "", "", "", "0", "", ""}
+            << int(CsvTileMapper::Mapped) << QStringList{"MAIL", "T", "u", "p", "", "0"};
         QTest::newRow("KeePassXC root group has no category")
             << keepassHeader() << QStringList{"Root", "T", "u", "p", "", "", "", "0", "", ""}
             << int(CsvTileMapper::Mapped) << QStringList{"", "T", "u", "p", "", "0"};
