@@ -355,8 +355,16 @@ void HomeState::turnOffFilter() {
 }
 
 void HomeState::confirmDelete() {
-    // The ticks as the list shows them: every reload after a tick reads the stored marks.
-    const QList<Tile>& tiles = m_order->cards()->tiles();
+    Async::fireAndForget(askDelete());
+}
+
+QCoro::Task<void> HomeState::askDelete() {
+    // The stored ticks, read after every tick written so far (the database runs its jobs in the
+    // order issued): a Confirm right after a tap counts that tap too.
+    auto loading = Lifetime::guarded(this, DB::loadTiles());
+    const QList<Tile> tiles = co_await loading;
+    if (!deleteMode())
+        co_return;
     const qsizetype ticked =
         std::count_if(tiles.cbegin(), tiles.cend(), [](const Tile& tile) { return tile.selected; });
     if (ticked == 0)

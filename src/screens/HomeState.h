@@ -163,6 +163,7 @@ signals:
 
 private:
     void drawerEntryChosen();
+    QCoro::Task<void> askDelete();
     void setDeleteQuestion(bool open, qsizetype count = 0);
     // Starts the reloads that follow a change written to the tiles.
     void reloadAfterWrite();

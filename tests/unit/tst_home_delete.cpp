@@ -32,7 +32,7 @@ class TestHomeDelete : public QObject {
     // Confirm, the question with its count, and "Yes".
     static void confirmAndAccept(HomeState& state, int count) {
         state.confirmDelete();
-        QVERIFY(state.deleteQuestionOpen());
+        QTRY_VERIFY(state.deleteQuestionOpen());
         QCOMPARE(state.deleteQuestion(), count == 1 ? QStringLiteral("Delete 1 tile?")
                                                     : QStringLiteral("Delete %1 tiles?").arg(count));
         state.acceptDeleteQuestion();
@@ -239,7 +239,26 @@ private slots:
         QVERIFY(!names(stored()).contains(QStringLiteral("T000")));
     }
 
-    // The question names how many tiles go, as the list shows the ticks.
+    // A Confirm right after a tap, before the list was read again, counts that tap: the question
+    // is asked and nothing goes before the answer.
+    void confirmRightAfterATapAsks() {
+        seed({"A", "B", "C"});
+        HomeState state;
+        state.initState();
+        settle();
+        state.drawerDelete();
+        state.tapCard(state.cardList(), 1);
+        state.confirmDelete(); // no settling in between
+        settle();
+        QVERIFY(state.deleteQuestionOpen());
+        QCOMPARE(state.deleteQuestion(), QStringLiteral("Delete 1 tile?"));
+        QCOMPARE(names(stored()), (QStringList{"A", "B", "C"}));
+        state.acceptDeleteQuestion();
+        settle();
+        QCOMPARE(names(stored()), (QStringList{"A", "C"}));
+    }
+
+    // The question names how many tiles go, as the vault holds the ticks.
     void questionCountsTheTicks_data() {
         QTest::addColumn<int>("ticks");
         QTest::addColumn<QString>("question");
@@ -264,7 +283,7 @@ private slots:
         }
         QSignalSpy asked(&state, &HomeState::deleteQuestionChanged);
         state.confirmDelete();
-        QVERIFY(state.deleteQuestionOpen());
+        QTRY_VERIFY(state.deleteQuestionOpen());
         QCOMPARE(state.deleteQuestion(), question);
         QCOMPARE(asked.size(), 1);
         settle();
