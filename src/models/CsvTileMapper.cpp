@@ -60,10 +60,6 @@ CsvTileMapper::Outcome CsvTileMapper::map(const CsvFormat& format, const QString
     QStringList notes;
     if (const QString n = at(record, format.notes); !n.isEmpty())
         notes << n;
-    if (!url.isEmpty())
-        notes << QStringLiteral("URL: ") + url;
-    if (!totp.isEmpty())
-        notes << QStringLiteral("TOTP: ") + totp;
     if (const QString fields = at(record, format.fields); !fields.isEmpty())
         notes << fields;
     for (int column : format.extra)
@@ -73,6 +69,12 @@ CsvTileMapper::Outcome CsvTileMapper::map(const CsvFormat& format, const QString
     for (qsizetype column = format.header.size(); column < record.size(); ++column)
         if (!record[column].isEmpty())
             notes << record[column];
+    // The web address and one-time code lines come last: an export moves them to their own
+    // columns and a re-import appends them again, so the notes come back in the same order.
+    if (!url.isEmpty())
+        notes << QStringLiteral("URL: ") + url;
+    if (!totp.isEmpty())
+        notes << QStringLiteral("TOTP: ") + totp;
 
     tile = Tile();
     tile.category = categoryOf(format, record);

@@ -265,7 +265,7 @@ private slots:
             << QStringList{"Social ß", "1",  "login", "Chat", "n", "pin: 1234", "0", "https://chat.example",
                            "me",       "pw", ""}
             << int(CsvTileMapper::Mapped)
-            << QStringList{"SOCIAL SS", "Chat", "me", "pw", "n\nURL: https://chat.example\npin: 1234", "1"};
+            << QStringList{"SOCIAL SS", "Chat", "me", "pw", "n\npin: 1234\nURL: https://chat.example", "1"};
         QTest::newRow("Bitwarden card is not a login")
             << QStringList{"folder",   "favorite",  "type",           "name",           "notes",     "fields",
                            "reprompt", "login_uri", "login_username", "login_password", "login_totp"}
@@ -295,8 +295,28 @@ private slots:
         QTest::newRow("a pin beside Chromium's columns is kept")
             << QStringList{"name", "url", "username", "password", "pin"}
             << QStringList{"Bank", "https://bank.example", "me", "pw", "1234"} << int(CsvTileMapper::Mapped)
-            << QStringList{"", "Bank", "me", "pw", "URL: https://bank.example\npin: 1234", "0"};
+            << QStringList{"", "Bank", "me", "pw", "pin: 1234\nURL: https://bank.example", "0"};
     }
+    // What an import adds, exported and imported again, comes back with the same notes: the lines
+    // the export moves to their own columns are the ones the import puts last.
+    void exportAndImportKeepTheNotes() {
+        const QByteArray files[] = {
+            "name,url,username,password,pin\nBank,https://bank.example,me,pw,1234\n",
+            "folder,favorite,type,name,notes,fields,reprompt,login_uri,login_username,login_password,login_"
+            "totp\n"
+            "S,1,login,Chat,n,pin: 1,0,https://chat.example,me,pw,otpauth://totp/x?secret=AB\n",
+            "\"Group\",\"Title\",\"Username\",\"Password\",\"URL\",\"Notes\",\"TOTP\"\n"
+            "\"Root/A\",\"T\",\"u\",\"p\",\"https://a.example\",\"memo\",\"otpauth://totp/y?secret=CD\"\n"};
+        for (const QByteArray& file : files) {
+            const QList<Tile> first = CsvImport::plan(file, {}).tiles;
+            QCOMPARE(first.size(), 1);
+            const QList<Tile> again = CsvImport::plan(CsvWriter::write(first), {}).tiles;
+            QCOMPARE(again.size(), 1);
+            QCOMPARE(again.first().notes, first.first().notes);
+            QCOMPARE(again.first().name, first.first().name);
+        }
+    }
+
     void mapping() {
         QFETCH(QStringList, header);
         QFETCH(QStringList, record);
