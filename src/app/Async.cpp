@@ -67,12 +67,17 @@ QString describe(std::exception_ptr error) {
     }
 }
 
+QString logLine(std::exception_ptr error) {
+    return (FailureText::explains(error) ? QStringLiteral("Failed (shown to the owner): ")
+                                         : QStringLiteral("Unhandled asynchronous error: ")) +
+           describe(error);
+}
+
 void reportUnhandled(std::exception_ptr error, const QString& failedAction) {
-    const QString text = describe(error);
     if (handler()) {
-        handler()(text);
+        handler()(describe(error));
     } else {
-        std::fprintf(stderr, "Unhandled asynchronous error: %s\n", text.toLocal8Bit().constData());
+        std::fprintf(stderr, "%s\n", logLine(error).toLocal8Bit().constData());
         std::fflush(stderr);
     }
     Messenger::instance()->show(FailureText::message(error, failedAction));

@@ -24,8 +24,13 @@ QString describe(std::exception_ptr error);
 // the one place where storage and file errors reach the screen.
 void reportUnhandled(std::exception_ptr error, const QString& failedAction = QString());
 
+// The line the default handler writes for `error`: "Failed (shown to the owner): <description>"
+// for a failure the on-screen message explains (a full disk, a locked vault, a refused file),
+// "Unhandled asynchronous error: <description>" for anything else.
+QString logLine(std::exception_ptr error);
+
 // Replaces the handler (tests capture reports through it). Passing an empty function restores the
-// default, which writes "Unhandled asynchronous error: <description>" to stderr.
+// default, which writes logLine(error) to stderr.
 using Handler = std::function<void(const QString& description)>;
 void setUnhandledHandler(Handler handler);
 

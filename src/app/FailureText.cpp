@@ -81,6 +81,22 @@ QString FailureText::reason(std::exception_ptr error) {
     }
 }
 
+bool FailureText::explains(std::exception_ptr error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const ExportRefused&) {
+        return true;
+    } catch (const DbError&) {
+        return true; // a FileError too
+    } catch (const ImportError&) {
+        return true;
+    } catch (const RecordError&) {
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
 QString FailureText::message(std::exception_ptr error, const QString& action) {
     // A refusal says in its own words what to do instead.
     try {

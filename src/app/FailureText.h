@@ -15,6 +15,9 @@ public:
     // The whole message: "<action>: <reason>." (e.g. "Could not save: the disk is full."),
     // or a refusal's own text (an export onto the vault itself). `action` empty means a general one.
     static QString message(std::exception_ptr error, const QString& action);
+    // Whether `error` is one of the failures the message explains (the engine, the file system, a
+    // refused file or record); anything else is told as "an unexpected error occurred".
+    static bool explains(std::exception_ptr error);
     // Why, for an SQLite result code and for a system error number.
     static QString forSqliteCode(int code);
     static QString forSystemError(int error);

@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QTextBoundaryFinder>
+#include <private/qunicodetables_p.h>
 
 #include <algorithm>
 
@@ -13,6 +14,60 @@ bool regionalIndicatorAt(const QString& text, qsizetype at) {
            text[at + 1].unicode() >= 0xDDE6 && text[at + 1].unicode() <= 0xDDFF;
 }
 
+// The code point that starts at `at` (a lone surrogate stands for itself).
+char32_t codePointAt(const QString& text, qsizetype at) {
+    const QChar first = text[at];
+    if (first.isHighSurrogate() && at + 1 < text.size() && text[at + 1].isLowSurrogate())
+        return QChar::surrogateToUcs4(first, text[at + 1]);
+    return first.unicode();
+}
+
+// The start of the code point that ends right before `at`.
+qsizetype codePointStartBefore(const QString& text, qsizetype at) {
+    return at >= 2 && text[at - 1].isLowSurrogate() && text[at - 2].isHighSurrogate() ? at - 2 : at - 1;
+}
+
+QUnicodeTables::GraphemeBreakClass breakClass(char32_t c) {
+    return QUnicodeTables::GraphemeBreakClass(QUnicodeTables::properties(c)->graphemeBreakClass);
+}
+
+// Whether a character may end right before `at` (0 < at < size), whatever Qt's finder says: the
+// rules of Unicode's clusters that look only at what comes before `at`. Qt 6.4 breaks them where
+// an Indic letter follows in the same script run (U+1F600 U+094D, "&\u0300क", "\r\n\u0301क"):
+// it ends characters inside surrogate pairs, between CR and LF, before combining marks and inside
+// emoji joined by ZWJ, and a start of such a text then counts fewer characters than its part of
+// the whole did. With these rules a boundary depends only on the text before it and the character
+// at it, so the first n characters of a text always count n.
+bool mayEndBefore(const QString& text, qsizetype at) {
+    using namespace QUnicodeTables;
+    if (text[at].isLowSurrogate() && text[at - 1].isHighSurrogate())
+        return false;
+    const qsizetype previousStart = codePointStartBefore(text, at);
+    const GraphemeBreakClass previous = breakClass(codePointAt(text, previousStart));
+    const GraphemeBreakClass next = breakClass(codePointAt(text, at));
+    if (previous == GraphemeBreak_CR && next == GraphemeBreak_LF)
+        return false;
+    if (previous == GraphemeBreak_CR || previous == GraphemeBreak_LF || previous == GraphemeBreak_Control ||
+        next == GraphemeBreak_CR || next == GraphemeBreak_LF || next == GraphemeBreak_Control)
+        return true;
+    if (next == GraphemeBreak_Extend || next == GraphemeBreak_ZWJ || next == GraphemeBreak_SpacingMark ||
+        previous == GraphemeBreak_Prepend)
+        return false;
+    if (previous == GraphemeBreak_ZWJ && next == GraphemeBreak_Extended_Pictographic) {
+        // An emoji, its modifiers and marks, a joiner: the next emoji belongs to it.
+        qsizetype i = previousStart;
+        while (i > 0) {
+            i = codePointStartBefore(text, i);
+            const GraphemeBreakClass before = breakClass(codePointAt(text, i));
+            if (before == GraphemeBreak_Extended_Pictographic)
+                return false;
+            if (before != GraphemeBreak_Extend)
+                break;
+        }
+    }
+    return true;
+}
+
 // Offsets (in UTF-16 units) of every cluster boundary of `text`, 0 and text.size() included.
 QList<qsizetype> boundaries(const QString& text) {
     QList<qsizetype> result{0};
@@ -21,6 +76,8 @@ QList<qsizetype> boundaries(const QString& text) {
     QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
     while (finder.toNextBoundary() > 0) {
         const qsizetype at = finder.position();
+        if (at < text.size() && !mayEndBefore(text, at))
+            continue;
         if (!regionalIndicatorAt(text, at - 2) || !regionalIndicatorAt(text, at))
             result.append(at);
     }

@@ -24,6 +24,18 @@ QString strictly(QStringDecoder::Encoding encoding, QByteArrayView bytes) {
     return text;
 }
 
+// Half of a surrogate pair without its other half: UTF-16 that no text can hold (stored, it would
+// turn into "?").
+bool hasLoneSurrogate(const QString& text) {
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+            ++i;
+        else if (text[i].isSurrogate())
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 QString CsvText::decode(const QByteArray& bytes) {
@@ -37,6 +49,8 @@ QString CsvText::decode(const QByteArray& bytes) {
             throw CsvError(notUtf8());
         const auto encoding = view.startsWith("\xFF\xFE") ? QStringDecoder::Utf16LE : QStringDecoder::Utf16BE;
         text = strictly(encoding, view.sliced(2));
+        if (hasLoneSurrogate(text))
+            throw CsvError(notUtf8());
     } else {
         // A NUL byte never appears in text: the file is a picture, a database or another binary.
         if (bytes.contains('\0'))

@@ -14,7 +14,9 @@ QString categoryOf(const CsvFormat& format, const QStringList& record) {
     QString category = at(record, format.category).trimmed();
     if (format.categoryIsGroupPath) {
         const qsizetype slash = category.indexOf(QLatin1Char('/'));
-        category = slash < 0 ? QString() : category.sliced(category.lastIndexOf(QLatin1Char('/')) + 1);
+        // The group's own name, trimmed as every other category is: " Mail " and "Mail" are one.
+        category =
+            slash < 0 ? QString() : category.sliced(category.lastIndexOf(QLatin1Char('/')) + 1).trimmed();
     }
     return category.toUpper();
 }
@@ -58,10 +60,6 @@ CsvTileMapper::Outcome CsvTileMapper::map(const CsvFormat& format, const QString
     QStringList notes;
     if (const QString n = at(record, format.notes); !n.isEmpty())
         notes << n;
-    if (!url.isEmpty())
-        notes << QStringLiteral("URL: ") + url;
-    if (!totp.isEmpty())
-        notes << QStringLiteral("TOTP: ") + totp;
     if (const QString fields = at(record, format.fields); !fields.isEmpty())
         notes << fields;
     for (int column : format.extra)
@@ -71,6 +69,12 @@ CsvTileMapper::Outcome CsvTileMapper::map(const CsvFormat& format, const QString
     for (qsizetype column = format.header.size(); column < record.size(); ++column)
         if (!record[column].isEmpty())
             notes << record[column];
+    // The web address and one-time code lines come last: an export moves them to their own
+    // columns and a re-import appends them again, so the notes come back in the same order.
+    if (!url.isEmpty())
+        notes << QStringLiteral("URL: ") + url;
+    if (!totp.isEmpty())
+        notes << QStringLiteral("TOTP: ") + totp;
 
     tile = Tile();
     tile.category = categoryOf(format, record);

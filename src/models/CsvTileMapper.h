@@ -8,9 +8,10 @@
 // One record of a recognised CSV export as a tile: category from the group or folder (upper case,
 // as the editor stores a typed one; a KeePassXC group path gives its last part, the root group
 // none), name from the title (the web address's host when empty), user name, password, notes
-// followed by "URL: …" and "TOTP: …" lines and any other values the record holds (nothing it
-// held is dropped silently), favorite, and an icon fitting the name or category. Values are taken
-// whole: no field limit applies. A missing field (a short record) is empty.
+// followed by any other values the record holds (nothing it held is dropped silently) and last the
+// "URL: …" and "TOTP: …" lines (where an export takes them from and a re-import puts them), favorite, and an
+// icon fitting the name or category. Values are taken whole: no field limit applies. A missing field (a short
+// record) is empty.
 class CsvTileMapper {
 public:
     CsvTileMapper() = delete;

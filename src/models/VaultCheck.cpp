@@ -3,12 +3,18 @@
 #include "models/DbConnection.h"
 #include "models/DbSql.h"
 #include "models/ImportError.h"
+#include "models/RecordError.h"
+#include "models/RowMap.h"
 #include "models/SchemaRows.h"
 #include "models/TableShape.h"
+#include "models/TileRowReader.h"
+#include "models/User.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QStringList>
+
+#include <memory>
 
 #include <sqlite3.h>
 
@@ -49,6 +55,41 @@ Reference reference() {
     exec(memory.db, DbSql::createUsers);
     return {TableShape::read(memory.db, QStringLiteral("tiles")),
             TableShape::read(memory.db, QStringLiteral("users"))};
+}
+
+// Runs `sql` and reads each row with the reader `reading(statement)` makes once; an engine error or
+// a row the reader refuses (RecordError) refuses the file.
+template <typename Reading> void readEveryRow(sqlite3* db, const char* sql, Reading reading) {
+    sqlite3_stmt* prepared = nullptr;
+    if (sqlite3_prepare_v2(db, sql, -1, &prepared, nullptr) != SQLITE_OK)
+        throw ImportError(std::string("unreadable: ") + sqlite3_errmsg(db));
+    const std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> statement(prepared, sqlite3_finalize);
+    auto read = reading(prepared);
+    int rc = SQLITE_ROW;
+    while ((rc = sqlite3_step(prepared)) == SQLITE_ROW) {
+        try {
+            read();
+        } catch (const RecordError& refused) {
+            throw ImportError(std::string("a record cannot be read: ") + refused.what());
+        }
+    }
+    if (rc != SQLITE_DONE)
+        throw ImportError(std::string("unreadable: ") + sqlite3_errmsg(db));
+}
+
+// Every row of both tables, read as the app reads them (its statements and record readers), so a
+// value of another kind (a BLOB name, an indexNumber of 0.5, a BLOB password) is found before the
+// file can replace the vault.
+void checkRecords(sqlite3* db) {
+    readEveryRow(db, DbSql::loadTiles, [](sqlite3_stmt* statement) {
+        return [reader = TileRowReader(statement)] { reader.read(); };
+    });
+    readEveryRow(db, "SELECT * FROM users", [](sqlite3_stmt* statement) {
+        auto names = std::make_shared<QStringList>();
+        for (int c = 0; c < sqlite3_column_count(statement); ++c)
+            names->append(QString::fromUtf8(sqlite3_column_name(statement, c)));
+        return [names, statement] { User::fromRow(RowMap(names, statement)); };
+    });
 }
 
 void checkOpen(sqlite3* db) {
@@ -101,6 +142,7 @@ void checkOpen(sqlite3* db) {
         if (!difference.isEmpty())
             throw ImportError(QStringLiteral("table %1 differs: %2").arg(name, difference).toStdString());
     }
+    checkRecords(db);
 }
 
 } // namespace

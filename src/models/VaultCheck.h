@@ -7,7 +7,8 @@
 // exactly the tables `tiles` and `users` (and the engine's sqlite_sequence), each as this program
 // creates it (columns, declared types, primary key, constraints; compared through the engine's
 // parsed schema, so whitespace and letter case do not matter), with no trigger, view, index or
-// other table, under user version 1 or 2. A newer version is refused with its own text. Call it on
+// other table, under user version 1 or 2, and every row of both tables reads as a record of this
+// program (TileRowReader, User). A newer version is refused with its own text. Call it on
 // a private copy: sidecar files that the check's open creates are removed.
 class VaultCheck {
 public:

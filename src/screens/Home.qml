@@ -81,6 +81,25 @@ Page {
             })
     }
 
+    // Confirm's question in delete mode, built the first time it is asked.
+    LazyPopup {
+        id: deletePopup
+        parentItem: page
+        source: "qrc:/Tessely/screens/HomeDeleteDialog.qml"
+        properties: ({
+                home: homeState
+            })
+    }
+    Connections {
+        target: homeState
+        function onDeleteQuestionChanged() {
+            if (homeState.deleteQuestionOpen)
+                deletePopup.open();
+            else if (deletePopup.item)
+                deletePopup.item.close();
+        }
+    }
+
     header: AppBar {
         title: homeState.view.title
         showMenu: true

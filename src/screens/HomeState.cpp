@@ -37,10 +37,13 @@ HomeState::HomeState(QObject* parent)
 }
 
 void HomeState::initState() {
-    // A run that ended inside the tile editor leaves its tile marked; the editor must only ever see
-    // the mark Home sets itself. The database runs its jobs in the order issued, so the marks are
-    // cleared before the first reload reads the tiles, without a round trip in between.
+    // A run that ended inside the tile editor leaves its tile marked, one killed in delete mode its
+    // ticks, and an imported vault may carry either: the editor must only ever see the mark Home
+    // sets itself, and Confirm delete only what this screen ticked. The database runs its jobs in
+    // the order issued, so the marks are cleared before the first reload reads the tiles, without
+    // a round trip in between.
     Async::fireAndForget(DB::doneEditingTile());
+    Async::fireAndForget(DB::unselectTiles());
     Async::fireAndForget(refresh());
     Async::fireAndForget(loadSettings());
     fadeAnimation();
@@ -236,6 +239,7 @@ QCoro::Task<void> HomeState::deleteTiles() {
 
 QCoro::Task<void> HomeState::cancelDelete() {
     m_view->setDeleteMode(false);
+    setDeleteQuestion(false);
     auto clearing = Lifetime::guarded(this, DB::unselectTiles());
     co_await clearing;
     Async::fireAndForget(refresh());
@@ -351,7 +355,47 @@ void HomeState::turnOffFilter() {
 }
 
 void HomeState::confirmDelete() {
+    Async::fireAndForget(askDelete());
+}
+
+QCoro::Task<void> HomeState::askDelete() {
+    // The stored ticks, read after every tick written so far (the database runs its jobs in the
+    // order issued): a Confirm right after a tap counts that tap too.
+    auto loading = Lifetime::guarded(this, DB::loadTiles());
+    const QList<Tile> tiles = co_await loading;
+    if (!deleteMode())
+        co_return;
+    const qsizetype ticked =
+        std::count_if(tiles.cbegin(), tiles.cend(), [](const Tile& tile) { return tile.selected; });
+    if (ticked == 0)
+        Async::fireAndForget(deleteTiles());
+    else
+        setDeleteQuestion(true, ticked);
+}
+
+void HomeState::acceptDeleteQuestion() {
+    if (!m_deleteQuestionOpen)
+        return;
+    setDeleteQuestion(false);
     Async::fireAndForget(deleteTiles());
+}
+
+void HomeState::declineDeleteQuestion() {
+    setDeleteQuestion(false);
+}
+
+QString HomeState::deleteQuestion() const {
+    return m_deleteCount == 1 ? QStringLiteral("Delete 1 tile?")
+                              : QStringLiteral("Delete %1 tiles?").arg(m_deleteCount);
+}
+
+void HomeState::setDeleteQuestion(bool open, qsizetype count) {
+    if (open == m_deleteQuestionOpen && (!open || count == m_deleteCount))
+        return;
+    m_deleteQuestionOpen = open;
+    if (open)
+        m_deleteCount = count;
+    emit deleteQuestionChanged();
 }
 
 void HomeState::cancelDeleteMode() {

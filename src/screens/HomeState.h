@@ -42,6 +42,9 @@ class HomeState : public QObject, public QQmlParserStatus {
     Q_PROPERTY(bool showFavoriteButton READ showFavoriteButton NOTIFY settingsChanged)
     Q_PROPERTY(HomeView* view READ view CONSTANT)
     Q_PROPERTY(CardOrder* order READ order CONSTANT)
+    // The question Confirm asks before deleting the ticked tiles ("Delete 3 tiles?").
+    Q_PROPERTY(bool deleteQuestionOpen READ deleteQuestionOpen NOTIFY deleteQuestionChanged)
+    Q_PROPERTY(QString deleteQuestion READ deleteQuestion NOTIFY deleteQuestionChanged)
     // The "Find" dialog's query and results.
     Q_PROPERTY(FindState* finder READ finder CONSTANT)
 
@@ -63,9 +66,13 @@ public:
     HomeView* view() const { return m_view; }
     CardOrder* order() const { return m_order; }
     FindState* finder() const { return m_finder; }
+    bool deleteQuestionOpen() const { return m_deleteQuestionOpen; }
+    QString deleteQuestion() const;
 
-    // Screen creation: clears an editing mark left by an earlier run, then starts refresh,
-    // loadSettings and the first fade.
+    // Screen creation (after start, and after an import, which leads through Login): clears every
+    // editing and delete mark the vault holds (left by a run that was killed in the editor or in
+    // delete mode, or brought by an imported vault), then starts refresh, loadSettings and the
+    // first fade. Only what this screen's delete mode ticks is ever deleted.
     Q_INVOKABLE void initState();
     // Created from QML, the state starts itself as soon as it exists, so the first reload runs
     // while the rest of the page is still being built.
@@ -110,8 +117,13 @@ public:
     QStringList categoryCells() const;
     static QString noCategoryText() { return QStringLiteral("NO CATEGORY"); }
     Q_INVOKABLE void turnOffFilter();
+    // "Confirm": asks how many ticked tiles to delete; with none ticked, leaves delete mode at once.
     Q_INVOKABLE void confirmDelete();
     Q_INVOKABLE void cancelDeleteMode();
+    // The question's answers: "Yes" deletes, "No" (or a tap outside, Escape) stays in delete mode
+    // with the ticks kept.
+    Q_INVOKABLE void acceptDeleteQuestion();
+    Q_INVOKABLE void declineDeleteQuestion();
 
     // A card's copy actions (its menu, Ctrl+C and Ctrl+B).
     Q_INVOKABLE void copyPassword(TileListModel* list, int row);
@@ -140,6 +152,7 @@ signals:
     void tilesLengthChanged();
     void deleteModeChanged();
     void settingsChanged();
+    void deleteQuestionChanged();
     // The body's fade starts over (Home.qml's FadeIn restarts on it).
     void fadeRequested();
     // A drawer entry was chosen: the drawer closes before the entry acts.
@@ -150,6 +163,8 @@ signals:
 
 private:
     void drawerEntryChosen();
+    QCoro::Task<void> askDelete();
+    void setDeleteQuestion(bool open, qsizetype count = 0);
     // Starts the reloads that follow a change written to the tiles.
     void reloadAfterWrite();
     // The tile of the full list with this id, if it is still there.
@@ -167,4 +182,6 @@ private:
     TileListModel m_filteredTiles;
     QString m_ownerName = QStringLiteral("Stranger");
     bool m_useHaptic = true;
+    bool m_deleteQuestionOpen = false;
+    qsizetype m_deleteCount = 0;
 };

@@ -446,7 +446,22 @@ bool ScreenTour::run() {
         QMetaObject::invokeMethod(list, "positionViewAtEnd");
         settle();
         shoot(QStringLiteral("home-delete-mode-end"));
+        QMetaObject::invokeMethod(list, "positionViewAtBeginning");
     }
+    // Three ticks and Confirm's question.
+    for (int row = 0; row < 3; ++row)
+        home->tapCheckBox(home->cardList(), row);
+    waitFor([&] {
+        const QList<Tile>& tiles = home->cardList()->tiles();
+        return std::count_if(tiles.begin(), tiles.end(), [](const Tile& t) { return t.selected; }) == 3;
+    });
+    home->confirmDelete();
+    settle();
+    shoot(QStringLiteral("home-delete-question"));
+    reportButton(QStringLiteral("dialog button \"Yes\" (delete mode)"), item(QStringLiteral("yesButton")),
+                 theme->surfaceContainerHigh());
+    home->declineDeleteQuestion();
+    settle();
     home->cancelDeleteMode();
     settle();
 

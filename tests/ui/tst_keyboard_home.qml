@@ -369,6 +369,20 @@ Item {
             tryVerify(() => cardValue(2, TileListModel.SelectedRole) === true);
             compare(cardValue(1, TileListModel.SelectedRole), false);
             compare(tab(false), "confirmButton");
+            // Confirm asks first; Escape answers "No": the mode and its ticks stay.
+            keyClick(Qt.Key_Return);
+            tryCompare(Navigator, "top", "dialog:deleteTiles");
+            keyClick(Qt.Key_Escape);
+            tryCompare(Navigator, "top", "Home");
+            compare(home().deleteMode, true);
+            tryCompare(home(), "deleteQuestionOpen", false);
+            compare(cardValue(0, TileListModel.SelectedRole), true);
+            tryVerify(() => nameOf(focused()) === "confirmButton", 5000, "the focus is back on Confirm");
+            keyClick(Qt.Key_Return);
+            tryCompare(Navigator, "top", "dialog:deleteTiles");
+            compare(home().deleteQuestion, "Delete 2 tiles?");
+            compare(tab(false), "noButton");
+            compare(tab(false), "yesButton");
             keyClick(Qt.Key_Return);
             tryCompare(home(), "tilesLength", 1);
             compare(home().deleteMode, false);

@@ -29,6 +29,11 @@ private slots:
         QTest::newRow("three halves") << QStringLiteral("🇫🇷🇩") << 2;
         QTest::newRow("flag with a mark after an emoji") << QStringLiteral("😀🇫🇷\u0301") << 2;
         QTest::newRow("halves split by an emoji") << QStringLiteral("🇫😀🇷") << 3;
+        // Qt 6.4 alone ends characters inside a surrogate pair and before a combining mark when an
+        // Indic mark follows.
+        QTest::newRow("emoji and a virama") << QString::fromUtf16(u"\U0001F600\u094D") << 1;
+        QTest::newRow("mark before a Devanagari letter") << QString::fromUtf16(u"&\u0300\u0915") << 2;
+        QTest::newRow("mark after a line break") << QString::fromUtf16(u"\n\u0301") << 2;
     }
     void count() {
         QFETCH(QString, text);
@@ -41,6 +46,38 @@ private slots:
         QCOMPARE(Characters::left(QStringLiteral("ab"), 5), QStringLiteral("ab"));
         QCOMPARE(Characters::left(QStringLiteral("ab"), 0), QString());
         QCOMPARE(Characters::left(QStringLiteral("😀🇫🇷🇩🇪"), 2), QStringLiteral("😀🇫🇷"));
+    }
+
+    // The first n characters count n, and never end inside a surrogate pair.
+    void leftIsStable_data() {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("emoji and a virama") << QString::fromUtf16(u"\U0001F600\u094D");
+        QTest::newRow("mark before a Devanagari letter") << QString::fromUtf16(u"&\u0300\u0915");
+        QTest::newRow("Devanagari conjunct") << QString::fromUtf16(u"\u0915\u094D\u0937a\u0915\u093F");
+        QTest::newRow("marks on an emoji before Indic")
+            << QString::fromUtf16(u"x\U0001F600\u0300\u094D\u0915\U0001F1EB\U0001F1F7");
+        QTest::newRow("joiner after a letter before Indic") << QString::fromUtf16(u"a\u200D\u0915b");
+        QTest::newRow("flags after an emoji") << QStringLiteral("😀🇫🇷🇩🇪");
+        QTest::newRow("lone surrogates") << QString::fromUtf16(u"a\xD800"
+                                                               u"b\xDC00"
+                                                               u"\u0301");
+        QTest::newRow("line break pair and a mark") << QString::fromUtf16(u"\r\n\u0301\u0915");
+        // Found by the fuzzer: a sound mark that is no combining mark by its category.
+        QTest::newRow("halfwidth sound mark before Indic") << QString::fromUtf16(u"\uF6CA\uFF9E\u0915\u093F");
+        QTest::newRow("emoji joined by ZWJ before Indic")
+            << QString::fromUtf16(u"\U0001F468\u200D\U0001F469\u0915");
+    }
+    void leftIsStable() {
+        QFETCH(QString, text);
+        const int total = Characters::count(text);
+        for (int n = 0; n <= total + 1; ++n) {
+            const QString kept = Characters::left(text, n);
+            QCOMPARE(Characters::count(kept), std::min(n, total));
+            QVERIFY(text.startsWith(kept));
+            if (!kept.isEmpty() && kept.size() < text.size())
+                QVERIFY2(!(kept.back().isHighSurrogate() && text.at(kept.size()).isLowSurrogate()),
+                         qPrintable(QStringLiteral("cut inside a pair after %1").arg(n)));
+        }
     }
 
     void fitEdit_data() {

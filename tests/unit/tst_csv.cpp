@@ -37,6 +37,18 @@ QByteArray utf16(const QString& text, QStringConverter::Encoding encoding, const
     return mark + QByteArray(encoder.encode(text));
 }
 
+// The UTF-16 code units of `text` as they are, lone surrogates included, after a byte-order mark.
+QByteArray rawUtf16(const QString& text, bool bigEndian) {
+    QByteArray bytes = bigEndian ? QByteArray("\xFE\xFF") : QByteArray("\xFF\xFE");
+    for (QChar unit : text) {
+        const char high = char(unit.unicode() >> 8);
+        const char low = char(unit.unicode() & 0xFF);
+        bytes += bigEndian ? QByteArray{&high, 1} + QByteArray{&low, 1}
+                           : QByteArray{&low, 1} + QByteArray{&high, 1};
+    }
+    return bytes;
+}
+
 Tile tile(const QString& name, const QString& user, const QString& password) {
     Tile t;
     t.name = name;
@@ -141,6 +153,18 @@ private slots:
                                                   "a\0b",
                                                   5)
                                     << QString() << notUtf8;
+        // Half of a surrogate pair would be stored as "?": the password would change silently.
+        const QString header = QStringLiteral("name,password\nmail,");
+        QTest::newRow("UTF-16 LE, lone high surrogate")
+            << rawUtf16(header + QString::fromUtf16(u"pa\xD800ss\n"), false) << QString() << notUtf8;
+        QTest::newRow("UTF-16 BE, lone low surrogate")
+            << rawUtf16(header + QString::fromUtf16(u"pa\xDC00ss\n"), true) << QString() << notUtf8;
+        QTest::newRow("UTF-16 LE, high surrogate at the end")
+            << rawUtf16(header + QString::fromUtf16(u"pass\xD83D"), false) << QString() << notUtf8;
+        QTest::newRow("UTF-16 BE, pair reversed")
+            << rawUtf16(header + QString::fromUtf16(u"\xDE00\xD83D\n"), true) << QString() << notUtf8;
+        QTest::newRow("UTF-16 LE, whole pairs") << rawUtf16(header + QStringLiteral("p😀ss\n"), false)
+                                                << header + QStringLiteral("p😀ss\n") << QString();
         QTest::newRow("over 50 MB") << QByteArray(CsvText::maximumBytes + 1, 'a') << QString()
                                     << QStringLiteral(
                                            "This CSV file is larger than 50 MB. Nothing was added.");
@@ -175,6 +199,14 @@ private slots:
         QTest::newRow("generic, any case")
             << QStringList{" Title ", "LOGIN", "Password", "Website", "Comments"} << "CSV";
         QTest::newRow("generic, password and user only") << QStringList{"user", "pass"} << "CSV";
+        // Chromium's columns and one more are another program's export: read as generic, so the
+        // extra column is kept.
+        QTest::newRow("Chromium's columns and a pin")
+            << QStringList{"name", "url", "username", "password", "pin"} << "CSV";
+        QTest::newRow("Chromium's columns, a note and a pin")
+            << QStringList{"name", "url", "username", "password", "note", "pin"} << "CSV";
+        QTest::newRow("Chromium's columns in another order")
+            << QStringList{"username", "password", "name", "url", "pin"} << "CSV";
         QTest::newRow("no password column") << QStringList{"name", "username", "url"} << QString();
         QTest::newRow("password alone") << QStringList{"password", "colour"} << QString();
         QTest::newRow("a sentence") << QStringList{"Dear friend"} << QString();
@@ -209,6 +241,12 @@ private slots:
                            "pw",
                            "memo\nURL: https://mail.example.org/in\nTOTP: otpauth://totp/x?secret=AB",
                            "0"};
+        // A group's name with spaces or a line break around it reads as any category is read: trimmed
+        // (an export and a re-import would trim it).
+        QTest::newRow("KeePassXC group name trimmed")
+            << keepassHeader()
+            << QStringList{"Root/Internet/\n Mail ", "T", "u", "p", "", "", "", "0", "", ""}
+            << int(CsvTileMapper::Mapped) << QStringList{"MAIL", "T", "u", "p", "", "0"};
         QTest::newRow("KeePassXC root group has no category")
             << keepassHeader() << QStringList{"Root", "T", "u", "p", "", "", "", "0", "", ""}
             << int(CsvTileMapper::Mapped) << QStringList{"", "T", "u", "p", "", "0"};
@@ -227,7 +265,7 @@ private slots:
             << QStringList{"Social ß", "1",  "login", "Chat", "n", "pin: 1234", "0", "https://chat.example",
                            "me",       "pw", ""}
             << int(CsvTileMapper::Mapped)
-            << QStringList{"SOCIAL SS", "Chat", "me", "pw", "n\nURL: https://chat.example\npin: 1234", "1"};
+            << QStringList{"SOCIAL SS", "Chat", "me", "pw", "n\npin: 1234\nURL: https://chat.example", "1"};
         QTest::newRow("Bitwarden card is not a login")
             << QStringList{"folder",   "favorite",  "type",           "name",           "notes",     "fields",
                            "reprompt", "login_uri", "login_username", "login_password", "login_totp"}
@@ -254,7 +292,31 @@ private slots:
             << QStringList{"Title", "Login", "Password", "Category", "Fav", "PIN"}
             << QStringList{"Bank", "me", "pw", "money", "yes", "9876", "extra"} << int(CsvTileMapper::Mapped)
             << QStringList{"MONEY", "Bank", "me", "pw", "PIN: 9876\nextra", "1"};
+        QTest::newRow("a pin beside Chromium's columns is kept")
+            << QStringList{"name", "url", "username", "password", "pin"}
+            << QStringList{"Bank", "https://bank.example", "me", "pw", "1234"} << int(CsvTileMapper::Mapped)
+            << QStringList{"", "Bank", "me", "pw", "pin: 1234\nURL: https://bank.example", "0"};
     }
+    // What an import adds, exported and imported again, comes back with the same notes: the lines
+    // the export moves to their own columns are the ones the import puts last.
+    void exportAndImportKeepTheNotes() {
+        const QByteArray files[] = {
+            "name,url,username,password,pin\nBank,https://bank.example,me,pw,1234\n",
+            "folder,favorite,type,name,notes,fields,reprompt,login_uri,login_username,login_password,login_"
+            "totp\n"
+            "S,1,login,Chat,n,pin: 1,0,https://chat.example,me,pw,otpauth://totp/x?secret=AB\n",
+            "\"Group\",\"Title\",\"Username\",\"Password\",\"URL\",\"Notes\",\"TOTP\"\n"
+            "\"Root/A\",\"T\",\"u\",\"p\",\"https://a.example\",\"memo\",\"otpauth://totp/y?secret=CD\"\n"};
+        for (const QByteArray& file : files) {
+            const QList<Tile> first = CsvImport::plan(file, {}).tiles;
+            QCOMPARE(first.size(), 1);
+            const QList<Tile> again = CsvImport::plan(CsvWriter::write(first), {}).tiles;
+            QCOMPARE(again.size(), 1);
+            QCOMPARE(again.first().notes, first.first().notes);
+            QCOMPARE(again.first().name, first.first().name);
+        }
+    }
+
     void mapping() {
         QFETCH(QStringList, header);
         QFETCH(QStringList, record);

@@ -121,13 +121,14 @@ private slots:
                            "period=30&digits=6&issuer=Example|-|email",
                            "|Router|admin|a,b;c||-|wifi password"}
             << QList<int>{1, 0, 1, 0};
-        QTest::newRow("Bitwarden") << bitwarden << "Bitwarden"
-                                   << QStringList{"SOCIAL|Chat|ann|pa55|Recovery codes:\n1111 2222\nURL: "
-                                                  "https://chat.example.com\npin: 1234|"
-                                                  "fav|group",
-                                                  "FINANCE|Online Bank|ann-bank|x\"y|URL: "
-                                                  "https://bank.example.com|-|account balance"}
-                                   << QList<int>{0, 0, 0, 1};
+        QTest::newRow("Bitwarden")
+            << bitwarden << "Bitwarden"
+            << QStringList{"SOCIAL|Chat|ann|pa55|Recovery codes:\n1111 2222\npin: 1234\nURL: "
+                           "https://chat.example.com|"
+                           "fav|group",
+                           "FINANCE|Online Bank|ann-bank|x\"y|URL: "
+                           "https://bank.example.com|-|account balance"}
+            << QList<int>{0, 0, 0, 1};
         QTest::newRow("Chromium")
             << chromium << "Chromium"
             << QStringList{"|shop.example.com|ann|s3cret|URL: https://shop.example.com/login|-|shopping cart",

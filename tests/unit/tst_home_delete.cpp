@@ -29,6 +29,16 @@ class TestHomeDelete : public QObject {
         QCoro::waitFor(DB::updateTiles(tile));
     }
 
+    // Confirm, the question with its count, and "Yes".
+    static void confirmAndAccept(HomeState& state, int count) {
+        state.confirmDelete();
+        QTRY_VERIFY(state.deleteQuestionOpen());
+        QCOMPARE(state.deleteQuestion(), count == 1 ? QStringLiteral("Delete 1 tile?")
+                                                    : QStringLiteral("Delete %1 tiles?").arg(count));
+        state.acceptDeleteQuestion();
+        settle();
+    }
+
 private slots:
     void init() { HomeTest::startAtHome(m_fakes); }
     void cleanup() { HomeTest::leaveHome(); }
@@ -40,33 +50,41 @@ private slots:
         QTest::addColumn<QStringList>("marked");
         QTest::addColumn<QString>("top");
         const QStringList all{"A", "B", "C", "D"};
-        // B and C are marked in the database before Home starts.
-        QTest::newRow("switched on: marks unchanged")
-            << QStringList{"delete"} << true << all << QStringList{"B", "C"} << "Home";
-        QTest::newRow("tap marks") << QStringList{"delete", "tap:A"} << true << all
-                                   << QStringList{"A", "B", "C"} << "Home";
-        QTest::newRow("tap unmarks") << QStringList{"delete", "tap:B"} << true << all << QStringList{"C"}
-                                     << "Home";
+        // B and C carry marks from an earlier run (or an imported vault) before Home starts: the
+        // first load clears them, so only what this delete mode ticks is ever deleted.
+        QTest::newRow("switched on: no earlier marks")
+            << QStringList{"delete"} << true << all << QStringList{} << "Home";
+        QTest::newRow("tap marks") << QStringList{"delete", "tap:A"} << true << all << QStringList{"A"}
+                                   << "Home";
+        QTest::newRow("tap unmarks") << QStringList{"delete", "tap:B", "tap:C", "tap:B"} << true << all
+                                     << QStringList{"C"} << "Home";
         QTest::newRow("check box marks")
-            << QStringList{"delete", "check:D"} << true << all << QStringList{"B", "C", "D"} << "Home";
-        QTest::newRow("confirm deletes marked") << QStringList{"delete", "tap:A", "confirm"} << false
-                                                << QStringList{"D"} << QStringList{} << "Home";
+            << QStringList{"delete", "check:D"} << true << all << QStringList{"D"} << "Home";
+        QTest::newRow("confirm, yes: deletes the ticked only")
+            << QStringList{"delete", "tap:A", "confirm", "yes"} << false << QStringList{"B", "C", "D"}
+            << QStringList{} << "Home";
+        QTest::newRow("confirm, no: stays with the ticks")
+            << QStringList{"delete", "tap:A", "tap:D", "confirm", "no"} << true << all
+            << QStringList{"A", "D"} << "Home";
+        QTest::newRow("confirm, no, confirm, yes")
+            << QStringList{"delete", "tap:A", "confirm", "no", "tap:D", "confirm", "yes"} << false
+            << QStringList{"B", "C"} << QStringList{} << "Home";
         QTest::newRow("cancel clears")
-            << QStringList{"delete", "cancel"} << false << all << QStringList{} << "Home";
+            << QStringList{"delete", "tap:A", "cancel"} << false << all << QStringList{} << "Home";
         QTest::newRow("switched off clears")
-            << QStringList{"delete", "delete"} << false << all << QStringList{} << "Home";
+            << QStringList{"delete", "tap:A", "delete"} << false << all << QStringList{} << "Home";
         QTest::newRow("drawer Add leaves")
-            << QStringList{"delete", "add"} << false << all << QStringList{} << "Tiler";
+            << QStringList{"delete", "tap:A", "add"} << false << all << QStringList{} << "Tiler";
         QTest::newRow("drawer Home leaves")
-            << QStringList{"delete", "home"} << false << all << QStringList{} << "Home";
+            << QStringList{"delete", "tap:A", "home"} << false << all << QStringList{} << "Home";
         QTest::newRow("drawer Categories leaves")
-            << QStringList{"delete", "categories"} << false << all << QStringList{} << "Home";
+            << QStringList{"delete", "tap:A", "categories"} << false << all << QStringList{} << "Home";
         QTest::newRow("drawer Settings leaves")
-            << QStringList{"delete", "settings"} << false << all << QStringList{} << "Settings";
+            << QStringList{"delete", "tap:A", "settings"} << false << all << QStringList{} << "Settings";
         QTest::newRow("banner Add leaves")
-            << QStringList{"delete", "bannerAdd"} << false << all << QStringList{} << "Tiler";
-        QTest::newRow("confirm with none ticked")
-            << QStringList{"delete", "tap:B", "tap:C", "confirm"} << false << all << QStringList{} << "Home";
+            << QStringList{"delete", "tap:A", "bannerAdd"} << false << all << QStringList{} << "Tiler";
+        QTest::newRow("confirm with none ticked: no question")
+            << QStringList{"delete", "tap:B", "tap:B", "confirm"} << false << all << QStringList{} << "Home";
     }
     void transitions() {
         QFETCH(QStringList, steps);
@@ -86,6 +104,10 @@ private slots:
                 state.drawerDelete();
             else if (step == QLatin1String("confirm"))
                 state.confirmDelete();
+            else if (step == QLatin1String("yes"))
+                state.acceptDeleteQuestion();
+            else if (step == QLatin1String("no"))
+                state.declineDeleteQuestion();
             else if (step == QLatin1String("cancel"))
                 state.cancelDeleteMode();
             else if (step == QLatin1String("add"))
@@ -107,6 +129,7 @@ private slots:
             settle();
         }
         QCOMPARE(state.deleteMode(), deleteMode);
+        QVERIFY(!state.deleteQuestionOpen());
         QCOMPARE(names(stored()), remaining);
         QCOMPARE(markedNames(), marked);
         QCOMPARE(Navigator::instance()->top(), top);
@@ -157,8 +180,7 @@ private slots:
         state.tapCard(state.filteredTiles(), rowOf(*state.filteredTiles(), QStringLiteral("A")));
         settle();
         QVERIFY(state.filteredTiles()->tileAt(rowOf(*state.filteredTiles(), QStringLiteral("A"))).selected);
-        state.confirmDelete();
-        settle();
+        confirmAndAccept(state, 1);
         QCOMPARE(state.view()->title(), QStringLiteral("MAIL"));
         QCOMPARE(names(*state.filteredTiles()), QStringList{QStringLiteral("B")});
         QCOMPARE(names(stored()), (QStringList{"B", "C"}));
@@ -167,8 +189,7 @@ private slots:
         state.drawerDelete();
         state.tapCard(state.filteredTiles(), 0);
         settle();
-        state.confirmDelete();
-        settle();
+        confirmAndAccept(state, 1);
         QCOMPARE(state.filteredTiles()->count(), 0);
         QCOMPARE(state.view()->bodyView(), HomeView::Filtered);
         QCOMPARE(state.categoryList(), QStringList{QStringLiteral("BANK")});
@@ -183,25 +204,95 @@ private slots:
         state.tapCard(state.cardList(), 0);
         state.tapCard(state.cardList(), 1);
         settle();
-        state.confirmDelete();
-        settle();
+        confirmAndAccept(state, 2);
         QCOMPARE(state.tilesLength(), 0);
         QCOMPARE(state.view()->bodyView(), HomeView::Banner);
         QCOMPARE(state.view()->drawerEntries(), (QStringList{"Add", "Home", "Settings", "Password health"}));
     }
 
-    void markLeftFromEarlierRunShowsWhenSwitchedOn() {
-        seed({"A", "B"});
-        mark(QStringLiteral("A"));
+    // Marks an earlier run left (killed in delete mode or in the editor), or that an imported
+    // vault carries, are cleared by the first load: 300 tiles with three old marks, one tick, and
+    // Confirm deletes one.
+    void marksFromEarlierRunAreClearedAtStart() {
+        QStringList all;
+        for (int i = 0; i < 300; ++i)
+            all << QStringLiteral("T%1").arg(i, 3, 10, QLatin1Char('0'));
+        seed(all);
+        for (const char* name : {"T010", "T150", "T299"})
+            mark(QString::fromLatin1(name));
+        Tile editing = storedByName(QStringLiteral("T020"));
+        editing.editing = true;
+        QCoro::waitFor(DB::updateTiles(editing));
         HomeState state;
         state.initState();
         settle();
-        QVERIFY(!state.deleteMode());
-        QVERIFY(state.cardList()->tileAt(0).selected); // stored mark, shown ticked once the mode is on
+        QCOMPARE(markedNames(), QStringList{});
+        for (const Tile& tile : stored())
+            QVERIFY2(!tile.editing, qPrintable(tile.name));
+        for (const Tile& tile : state.cardList()->tiles())
+            QVERIFY(!tile.selected);
         state.drawerDelete();
-        state.confirmDelete();
+        state.tapCard(state.cardList(), rowOf(*state.cardList(), QStringLiteral("T000")));
         settle();
-        QCOMPARE(names(stored()), QStringList{QStringLiteral("B")});
+        confirmAndAccept(state, 1);
+        QCOMPARE(stored().size(), 299);
+        QVERIFY(!names(stored()).contains(QStringLiteral("T000")));
+    }
+
+    // A Confirm right after a tap, before the list was read again, counts that tap: the question
+    // is asked and nothing goes before the answer.
+    void confirmRightAfterATapAsks() {
+        seed({"A", "B", "C"});
+        HomeState state;
+        state.initState();
+        settle();
+        state.drawerDelete();
+        state.tapCard(state.cardList(), 1);
+        state.confirmDelete(); // no settling in between
+        settle();
+        QVERIFY(state.deleteQuestionOpen());
+        QCOMPARE(state.deleteQuestion(), QStringLiteral("Delete 1 tile?"));
+        QCOMPARE(names(stored()), (QStringList{"A", "B", "C"}));
+        state.acceptDeleteQuestion();
+        settle();
+        QCOMPARE(names(stored()), (QStringList{"A", "C"}));
+    }
+
+    // The question names how many tiles go, as the vault holds the ticks.
+    void questionCountsTheTicks_data() {
+        QTest::addColumn<int>("ticks");
+        QTest::addColumn<QString>("question");
+        QTest::newRow("one") << 1 << "Delete 1 tile?";
+        QTest::newRow("three") << 3 << "Delete 3 tiles?";
+        QTest::newRow("twelve") << 12 << "Delete 12 tiles?";
+    }
+    void questionCountsTheTicks() {
+        QFETCH(int, ticks);
+        QFETCH(QString, question);
+        QStringList all;
+        for (int i = 0; i < 15; ++i)
+            all << QStringLiteral("T%1").arg(i, 2, 10, QLatin1Char('0'));
+        seed(all);
+        HomeState state;
+        state.initState();
+        settle();
+        state.drawerDelete();
+        for (int i = 0; i < ticks; ++i) {
+            state.tapCard(state.cardList(), i);
+            settle();
+        }
+        QSignalSpy asked(&state, &HomeState::deleteQuestionChanged);
+        state.confirmDelete();
+        QTRY_VERIFY(state.deleteQuestionOpen());
+        QCOMPARE(state.deleteQuestion(), question);
+        QCOMPARE(asked.size(), 1);
+        settle();
+        QCOMPARE(stored().size(), 15); // nothing goes before the answer
+        state.acceptDeleteQuestion();
+        settle();
+        QCOMPARE(stored().size(), 15 - ticks);
+        QVERIFY(!state.deleteQuestionOpen());
+        QVERIFY(!state.deleteMode());
     }
 };
 

@@ -229,8 +229,26 @@ private slots:
         QVERIFY(!child(card(1), QStringLiteral("selectBox"))->property("checked").toBool());
         const int impulses = m_fakes.haptics.impulses;
         click(confirm);
+        // The question first, with the count of ticks; "No" keeps everything as it was.
+        QObject* dialog = nullptr; // a popup: an object of the page, its items under the overlay
+        QTRY_VERIFY((dialog = root()->findChild<QObject*>(QStringLiteral("deleteTilesDialog"))) &&
+                    dialog->property("opened").toBool());
+        QCOMPARE(dialog->property("title").toString(), QStringLiteral("Delete Account"));
+        QCOMPARE(anywhere(QStringLiteral("deleteTilesQuestion"))->property("text").toString(),
+                 QStringLiteral("Delete 2 tiles?"));
+        QCOMPARE(Navigator::instance()->top(), QStringLiteral("dialog:deleteTiles"));
+        click(anywhere(QStringLiteral("noButton")));
+        QTRY_VERIFY(!dialog->property("visible").toBool());
         settle();
-        QCOMPARE(m_fakes.haptics.impulses, impulses); // Confirm fires none
+        QCOMPARE(names(stored()), (QStringList{"A", "B", "C"}));
+        QVERIFY(m_state->deleteMode());
+        QCOMPARE(Navigator::instance()->top(), QStringLiteral("Home"));
+        click(confirm);
+        QTRY_VERIFY(dialog->property("opened").toBool());
+        click(anywhere(QStringLiteral("yesButton")));
+        settle();
+        QTRY_VERIFY(!dialog->property("visible").toBool());
+        QCOMPARE(m_fakes.haptics.impulses, impulses); // Confirm and the answers fire none
         QCOMPARE(names(stored()), QStringList{QStringLiteral("B")});
         QVERIFY(!m_state->deleteMode());
         QTRY_VERIFY(!item(QStringLiteral("deleteButtons"))->isVisible());

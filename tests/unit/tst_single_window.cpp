@@ -11,6 +11,7 @@
 #include <QLocalSocket>
 #include <QSignalSpy>
 #include <QThread>
+#include <QTimer>
 #include <QWindow>
 #include <QtTest>
 
@@ -73,6 +74,30 @@ private slots:
         InstanceLock silent(m_folder + QStringLiteral("/.tessely-lock"));
         QCOMPARE(silent.acquire(), InstanceLock::State::Held);
         QCOMPARE(claimElsewhere(m_folder, 300), Claim::Unreachable);
+    }
+
+    // A first start that holds the lock but is not listening yet (between taking the lock and
+    // opening its socket): the later start tries again until it is answered, and the first window
+    // comes forward.
+    void holderThatAnswersLate() {
+        QVERIFY(QDir().mkpath(m_folder));
+        auto early = std::make_unique<InstanceLock>(m_folder + QStringLiteral("/.tessely-lock"));
+        QCOMPARE(early->acquire(), InstanceLock::State::Held);
+        SingleWindow first(m_folder);
+        QWindow window;
+        window.resize(200, 200);
+        window.showMinimized();
+        first.setWindow(&window);
+        QSignalSpy forwarded(&first, &SingleWindow::forwarded);
+        Claim firstClaim = Claim::Unlocked;
+        QTimer::singleShot(400, this, [&] {
+            early.reset();
+            firstClaim = first.claim();
+        });
+        QCOMPARE(claimElsewhere(m_folder, 5000), Claim::Forwarded);
+        QCOMPARE(firstClaim, Claim::Ours);
+        QCOMPARE(forwarded.count(), 1);
+        QVERIFY(!(window.windowStates() & Qt::WindowMinimized));
     }
 
     // The lock goes with its holder: a start after the first has gone is the first again.

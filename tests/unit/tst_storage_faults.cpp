@@ -16,8 +16,10 @@
 #include "models/DB.h"
 #include "models/DbConnection.h"
 #include "models/DbError.h"
+#include "models/ExportRefused.h"
 #include "models/FileError.h"
 #include "models/ImportError.h"
+#include "models/RecordError.h"
 #include "models/TemporaryLedger.h"
 #include "models/VaultFile.h"
 #include "platform/Platform.h"
@@ -53,6 +55,8 @@ using Fault = std::function<bool(StorageFaultsTest&)>;
 using SettingsAction = std::function<void(SettingsState&)>;
 using Step = std::function<void()>;
 Q_DECLARE_METATYPE(Fault)
+using KeptFile = std::function<QString(StorageFaultsTest&)>;
+Q_DECLARE_METATYPE(KeptFile)
 Q_DECLARE_METATYPE(SettingsAction)
 Q_DECLARE_METATYPE(Step)
 Q_DECLARE_METATYPE(std::exception_ptr)
@@ -675,6 +679,86 @@ private slots:
         QCOMPARE(content(out(name + QStringLiteral(".db"))), content(DB::databasePath()));
     }
 
+    // --- Imported CSV tiles are written all or nothing ------------------------------------------
+
+    // A second program reading the vault keeps the commit of imported tiles from finishing: the
+    // import fails, nothing of it stays, and the connection is out of its transaction, so the
+    // next writes work and reach the file.
+    void failedCsvAppendRollsBack() {
+        seedVault(QStringLiteral("Ann"), awkwardTiles());
+        DB::shutdown(); // the shorter wait applies from the next open
+        DbConnection::setBusyTimeout(150);
+        QList<Tile> imported = awkwardTiles();
+        auto reader = std::make_unique<RawDb>(DB::databasePath());
+        reader->exec(QStringLiteral("BEGIN"));
+        QCOMPARE(reader->rows(QStringLiteral("SELECT count(*) FROM tiles")).value(0).value(0).toInt(), 3);
+        int code = 0;
+        try {
+            awaitTask(DB::appendTiles(imported));
+        } catch (const DbError& e) {
+            code = e.code() & 0xff;
+        }
+        QCOMPARE(code, SQLITE_BUSY);
+        reader->exec(QStringLiteral("COMMIT"));
+        reader.reset();
+
+        QCOMPARE(awaitTask(DB::loadTiles()).size(), 3);
+        awaitTask(DB::appendTiles(imported.mid(0, 1)));
+        Tile added;
+        added.name = QStringLiteral("after");
+        added.username = QStringLiteral("u");
+        awaitTask(DB::createTile(added));
+        RawDb check(DB::databasePath());
+        QCOMPARE(check.rows(QStringLiteral("SELECT count(*) FROM tiles")).value(0).value(0).toInt(), 5);
+    }
+
+    // --- A flush the disk refuses stops the rename ---------------------------------------------
+
+    // Each replacement flushes its new file before renaming it into place: when that flush fails,
+    // the old file stays and the failure is thrown. Without the flush the rename would go ahead
+    // (and a crash right after it could leave an empty file in place of the vault or the export).
+    void refusedFlushKeepsTheOldFile_data() {
+        QTest::addColumn<KeptFile>("prepare"); // answers the kept file
+        QTest::addColumn<Step>("replace");
+        QTest::newRow("vault import") << KeptFile([](StorageFaultsTest& t) {
+            const QString chosen = t.out(QStringLiteral("chosen.db"));
+            t.fakes.fileChooser.nextPick = makeDatabase(chosen, vaultStatements(2)) ? chosen : QString();
+            return DB::databasePath();
+        }) << Step([] { awaitTask(DB::importDatabase()); });
+        QTest::newRow("vault export") << KeptFile([](StorageFaultsTest& t) {
+            t.fakes.fileChooser.nextSave = t.out(QStringLiteral("backup"));
+            writeFile(t.out(QStringLiteral("backup.db")), "the older backup");
+            return t.out(QStringLiteral("backup.db"));
+        }) << Step([] { awaitTask(DB::exportDatabase()); });
+        QTest::newRow("CSV export") << KeptFile([](StorageFaultsTest& t) {
+            writeFile(t.out(QStringLiteral("tiles.csv")), "the older export");
+            return t.out(QStringLiteral("tiles.csv"));
+        }) << Step([this] { awaitTask(DB::exportCsv(out(QStringLiteral("tiles.csv")))); });
+    }
+    void refusedFlushKeepsTheOldFile() {
+        QFETCH(KeptFile, prepare);
+        QFETCH(Step, replace);
+        seedVault(QStringLiteral("Ann"), awkwardTiles());
+        const QString kept = prepare(*this);
+        DB::shutdown();
+        const QByteArray before = fileBytes(kept);
+        QVERIFY(!before.isEmpty());
+        failingSteps.failing = FailingFileSteps::Step::Flush;
+        failingSteps.error = EIO;
+        Services::setFileSteps(&failingSteps);
+        int error = 0;
+        try {
+            replace();
+        } catch (const FileError& e) {
+            error = e.systemError();
+        }
+        QCOMPARE(error, EIO);
+        QCOMPARE(fileBytes(kept), before);
+        for (const QString& dir : {vaultDir(), out()})
+            for (const QString& name : entries(dir))
+                QVERIFY2(!VaultFile::isTemporaryName(name), qPrintable(name));
+    }
+
     // --- Import reads the header before copying -------------------------------------------------
 
     void importRefusesByHeaderBeforeCopying_data() {
@@ -766,6 +850,37 @@ private slots:
         QTest::newRow("engine text with a value")
             << std::make_exception_ptr(DbError(secret.toStdString(), SQLITE_CONSTRAINT))
             << QStringLiteral("Could not save: the vault reported an error.");
+    }
+
+    // The stderr line tells a failure the owner was told of from one nobody explained.
+    void logLines_data() {
+        QTest::addColumn<std::exception_ptr>("error");
+        QTest::addColumn<QString>("line");
+        const QString shown = QStringLiteral("Failed (shown to the owner): ");
+        const QString unhandled = QStringLiteral("Unhandled asynchronous error: ");
+        QTest::newRow("engine") << std::make_exception_ptr(DbError("database is locked", SQLITE_BUSY))
+                                << shown + QStringLiteral("DbError: database is locked");
+        QTest::newRow("file name too long")
+            << std::make_exception_ptr(
+                   FileError(QStringLiteral("Cannot write"), QStringLiteral("/p"), ENAMETOOLONG))
+            << shown + QStringLiteral("FileError: ");
+        QTest::newRow("refused import")
+            << std::make_exception_ptr(ImportError("damaged")) << shown + QStringLiteral("ImportError: ");
+        QTest::newRow("unreadable record") << std::make_exception_ptr(RecordError("column"))
+                                           << shown + QStringLiteral("RecordError: column");
+        QTest::newRow("export onto the vault")
+            << std::make_exception_ptr(ExportRefused()) << shown + QStringLiteral("ExportRefused: ");
+        QTest::newRow("a range error") << std::make_exception_ptr(std::out_of_range("no tile"))
+                                       << unhandled + QStringLiteral("std::out_of_range: no tile");
+        QTest::newRow("a runtime error") << std::make_exception_ptr(std::runtime_error("odd"))
+                                         << unhandled + QStringLiteral("std::runtime_error: odd");
+        QTest::newRow("not an exception")
+            << std::make_exception_ptr(7) << unhandled + QStringLiteral("unknown");
+    }
+    void logLines() {
+        QFETCH(std::exception_ptr, error);
+        QFETCH(QString, line);
+        QVERIFY2(Async::logLine(error).startsWith(line), qPrintable(Async::logLine(error)));
     }
 
     void failureTexts() {

@@ -89,6 +89,82 @@ private slots:
         QCOMPARE(namesFor(query), expected);
     }
 
+    // Plain ASCII text is folded by its own path: every capital from A to Z, anywhere in the text.
+    void asciiCapitalsFold_data() {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("query");
+        QTest::newRow("Z first") << "Zoom"
+                                 << "zoom";
+        QTest::newRow("A first") << "Apple"
+                                 << "apple";
+        QTest::newRow("Z last") << "jazZ"
+                                << "jazz";
+        QTest::newRow("only capitals") << "AZ"
+                                       << "az";
+        QTest::newRow("capital query") << "zebra"
+                                       << "ZEBRA";
+        QTest::newRow("after lower-case ASCII") << "my Zone"
+                                                << "zone";
+    }
+    void asciiCapitalsFold() {
+        QFETCH(QString, stored);
+        QFETCH(QString, query);
+        for (const int field : {0, 1, 2, 3}) { // name, user name, category, notes
+            TileFinder finder;
+            const QString other = QStringLiteral("x");
+            finder.load({tile(1, field == 0 ? stored : other, field == 1 ? stored : other,
+                              field == 2 ? stored : other, field == 3 ? stored : other)});
+            QVERIFY2(finder.find(query).size() == 1, qPrintable(QString::number(field)));
+        }
+    }
+
+    // The rows a view shows, kept only through the model's signals, are the rows the state holds
+    // after every key: a row whose tile changed is told so, also the last of the rows both lists
+    // share (else Enter or Ctrl+C would act on a tile other than the one shown).
+    void viewFollowsEveryChange_data() {
+        QTest::addColumn<QStringList>("queries");
+        QTest::newRow("narrowing") << QStringList{"", "g", "gi", "git", "gith"};
+        QTest::newRow("widening") << QStringList{"github", "git", "gi", "", "bank"};
+        QTest::newRow("same count, other rows") << QStringList{"alice", "bank", "code", "mail", "bob"};
+        QTest::newRow("last shared row changes") << QStringList{"git", "o", "a", "al", "b", "ban"};
+        QTest::newRow("to nothing and back") << QStringList{"git", "zzz", "git", "o"};
+    }
+    void viewFollowsEveryChange() {
+        QFETCH(QStringList, queries);
+        FindState state;
+        state.load(vault());
+        QList<qint64> shown; // what a view would show: the id of each row
+        const auto readRows = [&](int first, int last) {
+            for (int row = first; row <= last; ++row)
+                shown[row] = state.data(state.index(row), FindState::IdRole).toLongLong();
+        };
+        connect(&state, &QAbstractItemModel::rowsInserted, this,
+                [&](const QModelIndex&, int first, int last) {
+                    for (int row = first; row <= last; ++row)
+                        shown.insert(row, -1);
+                    readRows(first, last);
+                });
+        connect(&state, &QAbstractItemModel::rowsRemoved, this,
+                [&](const QModelIndex&, int first, int last) { shown.remove(first, last - first + 1); });
+        connect(&state, &QAbstractItemModel::dataChanged, this,
+                [&](const QModelIndex& from, const QModelIndex& to) { readRows(from.row(), to.row()); });
+        connect(&state, &QAbstractItemModel::modelReset, this, [&] {
+            shown = QList<qint64>(state.count(), -1);
+            readRows(0, state.count() - 1);
+        });
+        state.setQuery(QString());
+        shown = QList<qint64>(state.count(), -1);
+        readRows(0, state.count() - 1);
+        for (const QString& query : queries) {
+            state.setQuery(query);
+            QList<qint64> held;
+            for (int row = 0; row < state.count(); ++row)
+                held << state.idAt(row);
+            QVERIFY(!held.contains(-1));
+            QCOMPARE(shown, held);
+        }
+    }
+
     // Typing on (the narrowing search) answers what a search from scratch answers, and so does
     // deleting back.
     void typingOnAnswersAsAFreshSearch() {

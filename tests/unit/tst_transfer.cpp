@@ -16,6 +16,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QRandomGenerator>
+#include <QtEndian>
 #include <QtTest>
 
 using namespace TransferTest;
@@ -408,6 +409,8 @@ private slots:
         QTest::newRow("SQLite header, then garbage") << "header+random" << none << "not a database";
         QTest::newRow("truncated vault (half)") << "truncate:0.5" << none << "malformed";
         QTest::newRow("truncated vault (one page)") << "truncate:4096" << none << "malformed";
+        // Read without complaint by SQLite; only the damage check sees it.
+        QTest::newRow("wrong free-page count") << "free-page count" << none << "quick_check";
         QTest::newRow("vanished file") << "missing" << none << unreadable;
         QTest::newRow("a directory") << "directory" << none << unreadable;
         QTest::newRow("another schema") << "sql"
@@ -504,6 +507,31 @@ private slots:
                                        QStringLiteral("password TEXT"));
         QTest::newRow("users.password may be NULL")
             << "sql" << usersWithoutNotNull << "table users differs: column 2";
+        // The right tables holding a value that the app's record readers refuse: imported, the
+        // vault would show nothing.
+        const QString record = QStringLiteral("a record cannot be read");
+        const auto withTile = [](const QString& values) {
+            return vaultStatements(2)
+                   << QStringLiteral("INSERT INTO tiles (category, indexNumber, iconCode, name, username, "
+                                     "password, notes, favorite, selected, editing) VALUES (%1)")
+                          .arg(values);
+        };
+        QTest::newRow("a tile name that is a BLOB")
+            << "sql" << withTile(QStringLiteral("'C', 1, 1, X'6e00ff', 'u', 'p', 'x', 0, 0, 0")) << record;
+        QTest::newRow("an indexNumber of 0.5")
+            << "sql" << withTile(QStringLiteral("'C', 0.5, 1, 'n', 'u', 'p', 'x', 0, 0, 0")) << record;
+        QTest::newRow("an iconCode that is a text")
+            << "sql" << withTile(QStringLiteral("'C', 1, 'star', 'n', 'u', 'p', 'x', 0, 0, 0")) << record;
+        QTest::newRow("a category that is a BLOB")
+            << "sql" << withTile(QStringLiteral("X'43', 1, 1, 'n', 'u', 'p', 'x', 0, 0, 0")) << record;
+        QTest::newRow("an owner password that is a BLOB")
+            << "sql" << (vaultStatements(2) << QStringLiteral("UPDATE users SET password = X'7077'"))
+            << record;
+        QTest::newRow("a second user named by a BLOB")
+            << "sql"
+            << (vaultStatements(2) << QStringLiteral(
+                    "INSERT INTO users (username, password) VALUES (X'00', 'p')"))
+            << record;
     }
 
     void importRefusesWhatIsNotAVault() {
@@ -531,6 +559,22 @@ private slots:
             QVERIFY(QDir().mkpath(source));
         } else if (kind == QLatin1String("sql")) {
             QVERIFY(makeDatabase(source, statements));
+        } else if (kind == QLatin1String("free-page count")) {
+            // Free pages from deleted rows; the header's count of them (bytes 36-39) one more.
+            QStringList filled = vaultStatements(2);
+            for (int i = 0; i < 40; ++i)
+                filled << QStringLiteral(
+                              "INSERT INTO tiles (category, indexNumber, iconCode, name, username, "
+                              "password, notes, favorite, selected, editing) VALUES ('C', %1, 1, 'n', "
+                              "'u', 'p', printf('%.*c', 3000, 'x'), 0, 0, 0)")
+                              .arg(i + 1);
+            filled << QStringLiteral("DELETE FROM tiles WHERE indexNumber > 0");
+            QVERIFY(makeDatabase(source, filled));
+            QByteArray bytes = fileBytes(source);
+            const quint32 count = qFromBigEndian<quint32>(bytes.constData() + 36);
+            QVERIFY(count > 10);
+            qToBigEndian<quint32>(count + 1, bytes.data() + 36);
+            QVERIFY(writeFile(source, bytes));
         }
         QCOMPARE(tiles().size(), 3); // open the vault: the import must close it itself
         m_fakes.fileChooser.nextPick = source;
