@@ -124,8 +124,9 @@ QCoro::Task<TransferOutcome> TransferFlow::appendCsv(TileBatch tiles) {
 }
 
 QCoro::Task<TransferOutcome> TransferFlow::exportCsv() {
-    auto save = Queue::answer(Services::fileChooser().saveFile(
-        QStringLiteral("Export as CSV"), CsvExportName::proposed(QDate::currentDate())));
+    auto save = Queue::answer(Services::fileChooser().saveFile(QStringLiteral("Export as CSV"),
+                                                               CsvExportName::proposed(QDate::currentDate()),
+                                                               {QStringLiteral("csv")}));
     const std::optional<QString> chosen = co_await save;
     if (!chosen)
         co_return TransferOutcome::Cancelled; // nothing written, nothing shown
