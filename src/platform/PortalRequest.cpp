@@ -55,6 +55,10 @@ void PortalRequest::listen(const QString& path) {
 }
 
 void PortalRequest::onResponse(uint response, const QVariantMap& results) {
+    if (response == 2 && m_asked.isValid() && m_asked.elapsed() >= quickEndMs) {
+        finish({Outcome::Cancelled, QString()});
+        return;
+    }
     finish(parse(response, results));
 }
 
@@ -77,6 +81,7 @@ QCoro::Task<PortalRequest::Answer> PortalRequest::ask(QString method, QString pa
 
     QDBusMessage call = QDBusMessage::createMethodCall(kService, kPath, kInterface, method);
     call << parentWindow << title << options;
+    m_asked.start();
     auto* pending = new QDBusPendingCallWatcher(m_bus.asyncCall(call, callTimeoutMs), this);
     connect(pending, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher* reply) {
         reply->deleteLater();

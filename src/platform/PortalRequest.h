@@ -4,6 +4,7 @@
 
 #include <QCoro/QCoroTask>
 #include <QDBusConnection>
+#include <QElapsedTimer>
 #include <QObject>
 #include <QString>
 #include <QVariantMap>
@@ -39,6 +40,10 @@ public:
     static QString requestPath(const QString& uniqueName, const QString& token);
     // What a Response says: 0 with a file:// URI is a choice, 1 a cancel, anything else a failure.
     static Answer parse(uint response, const QVariantMap& results);
+    // Response 2 ("ended in some other way") is what the portal answers when its chooser failed,
+    // and also when the owner closed the chooser (Escape, the window's close button). Coming
+    // later than this after the question was taken, it is the owner's cancel.
+    static constexpr int quickEndMs = 1000;
 
 private slots:
     void onResponse(uint response, const QVariantMap& results);
@@ -49,5 +54,6 @@ private:
 
     QDBusConnection m_bus;
     QString m_listening;
+    QElapsedTimer m_asked;
     Completion<Answer> m_answer;
 };

@@ -53,6 +53,7 @@ public:
     explicit FakeFileChooserPortal(QDBusConnection bus) : m_bus(bus) {}
 
     Reply reply = Reply::Choose;
+    int answerAfterMs = 20;
     QString uri = QStringLiteral("file:///tmp/chosen/file.csv");
     QList<Call> calls;
 
@@ -77,7 +78,7 @@ private:
                                  ? QStringLiteral("/org/freedesktop/portal/desktop/request/other/x1")
                                  : PortalRequest::requestPath(message().service(), token);
         // The answer comes after the call has returned, as the owner's choice would.
-        QTimer::singleShot(20, this, [this, path] { respond(path); });
+        QTimer::singleShot(answerAfterMs, this, [this, path] { respond(path); });
         return QDBusObjectPath(path);
     }
 
@@ -205,28 +206,34 @@ void TestPortalFileChooser::responses_data() {
     QTest::addColumn<bool>("saving");
     QTest::addColumn<QString>("expected"); // "" = cancelled
     QTest::addColumn<bool>("own");
+    QTest::addColumn<int>("after");
     using R = FakeFileChooserPortal::Reply;
     const QString file = QStringLiteral("file:///tmp/chosen/file.csv");
     for (const bool saving : {true, false}) {
         const char* op = saving ? "save" : "open";
         QTest::addRow("%s: chosen", op)
-            << int(R::Choose) << file << saving << "/tmp/chosen/file.csv" << false;
+            << int(R::Choose) << file << saving << "/tmp/chosen/file.csv" << false << 20;
         QTest::addRow("%s: chosen, escaped", op)
             << int(R::Choose) << QStringLiteral("file:///tmp/my%20files/v%C3%A4ult.db") << saving
-            << QStringLiteral("/tmp/my files/väult.db") << false;
-        QTest::addRow("%s: cancelled by the owner", op) << int(R::Cancel) << file << saving << "" << false;
-        QTest::addRow("%s: ended otherwise", op) << int(R::End) << file << saving << "/own/choice" << true;
+            << QStringLiteral("/tmp/my files/väult.db") << false << 20;
+        QTest::addRow("%s: cancelled by the owner", op)
+            << int(R::Cancel) << file << saving << "" << false << 20;
+        QTest::addRow("%s: ended at once (a failed chooser)", op)
+            << int(R::End) << file << saving << "/own/choice" << true << 20;
+        // The owner closed the chooser (Escape, the window's close button).
+        QTest::addRow("%s: ended later (closed by the owner)", op)
+            << int(R::End) << file << saving << "" << false << PortalRequest::quickEndMs + 200;
         QTest::addRow("%s: success without a file", op)
-            << int(R::NoUris) << file << saving << "/own/choice" << true;
+            << int(R::NoUris) << file << saving << "/own/choice" << true << 20;
         QTest::addRow("%s: not a local file", op)
             << int(R::Choose) << QStringLiteral("https://example.org/x.csv") << saving << "/own/choice"
-            << true;
+            << true << 20;
         QTest::addRow("%s: the call fails", op)
-            << int(R::CallError) << file << saving << "/own/choice" << true;
+            << int(R::CallError) << file << saving << "/own/choice" << true << 20;
         QTest::addRow("%s: the portal leaves the bus", op)
-            << int(R::LeaveBus) << file << saving << "/own/choice" << true;
+            << int(R::LeaveBus) << file << saving << "/own/choice" << true << 20;
         QTest::addRow("%s: an older portal's own request path", op)
-            << int(R::OtherHandle) << file << saving << "/tmp/chosen/file.csv" << false;
+            << int(R::OtherHandle) << file << saving << "/tmp/chosen/file.csv" << false << 20;
     }
 }
 
@@ -237,7 +244,9 @@ void TestPortalFileChooser::responses() {
     QFETCH(bool, saving);
     QFETCH(QString, expected);
     QFETCH(bool, own);
+    QFETCH(int, after);
     m_portal->reply = FakeFileChooserPortal::Reply(reply);
+    m_portal->answerAfterMs = after;
     m_portal->uri = uri;
     m_fakes.fileChooser.nextSave = QStringLiteral("/own/choice");
     m_fakes.fileChooser.nextPick = QStringLiteral("/own/choice");
