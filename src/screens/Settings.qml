@@ -331,6 +331,50 @@ Page {
                         }
                         EnterKey.onPressed: option.clicked()
                         onClicked: screenState.chooseTheme(index)
+
+                        // Drawn here instead of by the style, whose ripple lands in the wrong
+                        // place under the software scene graph: the ring, the dot when chosen,
+                        // and the hover, focus and press feedback around them.
+                        indicator: Item {
+                            x: option.leftPadding
+                            y: (option.height - height) / 2
+                            implicitWidth: 28
+                            implicitHeight: 28
+
+                            ControlFeedback {
+                                control: option
+                                anchors.fill: parent
+                                radius: width / 2
+                                color: Theme.primary
+                            }
+                            Rectangle {
+                                objectName: "choiceRing"
+                                anchors.centerIn: parent
+                                width: 18
+                                height: 18
+                                radius: 9
+                                color: "transparent"
+                                border.width: 2
+                                border.color: option.checked ? Theme.primary : Theme.onSurfaceVariant
+                                Rectangle {
+                                    anchors.centerIn: parent
+                                    width: 8
+                                    height: 8
+                                    radius: 4
+                                    visible: option.checked
+                                    color: Theme.primary
+                                }
+                            }
+                        }
+                        contentItem: Text {
+                            objectName: "choiceText"
+                            leftPadding: option.indicator.width + option.spacing
+                            text: option.text
+                            font: option.font
+                            color: Theme.onSurface
+                            verticalAlignment: Text.AlignVCenter
+                            Accessible.ignored: true
+                        }
                     }
                 }
             }
