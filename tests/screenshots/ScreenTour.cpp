@@ -6,6 +6,7 @@
 #include "app/AppShell.h"
 #include "app/LockState.h"
 #include "app/Navigator.h"
+#include "app/Question.h"
 #include "app/Theme.h"
 #include "color/Contrast.h"
 #include "models/DB.h"
@@ -808,6 +809,20 @@ bool ScreenTour::run() {
         settle();
     } else {
         fail(QStringLiteral("the CSV question did not show"));
+    }
+    // Importing a vault asks before it replaces this one (here over a copy of this vault).
+    const QString copy = TestEnv::root() + QStringLiteral("/tour-copy.db");
+    csvChooser.nextSave = copy;
+    QCoro::waitFor(DB::exportDatabase());
+    csvChooser.nextPick = copy;
+    settings->chooseImport();
+    if (waitFor([&] { return Navigator::instance()->top() == QLatin1String("dialog:question"); })) {
+        settle();
+        shoot(QStringLiteral("settings-import-question"));
+        Question::instance()->answer(false);
+        settle();
+    } else {
+        fail(QStringLiteral("the import's question did not show"));
     }
     // The file dialogs below are Tessely's own, whatever the desktop offers.
     DesktopFileChooser own;
