@@ -240,7 +240,8 @@ Item {
             typeText(tree + "/Documents/backup");
             keyClick(Qt.Key_Return);
             compare(chosenSpy.count, 1);
-            compare(chosenSpy.signalArguments[0][0], TestFiles.url(tree + "/Documents/backup"));
+            // The proposed name's extension is added to a name typed without one.
+            compare(chosenSpy.signalArguments[0][0], TestFiles.url(tree + "/Documents/backup.db"));
             tryCompare(dialog, "visible", false);
         }
 
@@ -299,7 +300,7 @@ Item {
             compare(chooser.folder, tree.substring(0, tree.lastIndexOf("/")));
             keyClick(Qt.Key_Return);
             compare(chosenSpy.count, 1);
-            compare(chosenSpy.signalArguments[0][0], TestFiles.url(chooser.folder + "/copy"));
+            compare(chosenSpy.signalArguments[0][0], TestFiles.url(chooser.folder + "/copy.db"));
         }
 
         // Tab goes through the dialog in reading order.

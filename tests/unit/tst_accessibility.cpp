@@ -925,8 +925,8 @@ private slots:
                      qPrintable(AccessibilityAudit::describe(node)));
         auto answer = std::make_shared<FileAnswer>();
         [](std::shared_ptr<FileAnswer> into) -> QCoro::Task<void> {
-            auto asked =
-                Services::fileChooser().saveFile(QStringLiteral("Export Database"), QStringLiteral("x.db"));
+            auto asked = Services::fileChooser().saveFile(QStringLiteral("Export Database"),
+                                                          QStringLiteral("x.db"), {});
             into->path = co_await asked;
             into->done = true;
         }(answer);
@@ -952,8 +952,8 @@ private slots:
         m_fakes.fileChooser.nextSave = QStringLiteral("/nowhere/x.db");
         auto unlocked = std::make_shared<FileAnswer>();
         [](std::shared_ptr<FileAnswer> into) -> QCoro::Task<void> {
-            auto asked =
-                Services::fileChooser().saveFile(QStringLiteral("Export Database"), QStringLiteral("x.db"));
+            auto asked = Services::fileChooser().saveFile(QStringLiteral("Export Database"),
+                                                          QStringLiteral("x.db"), {});
             into->path = co_await asked;
             into->done = true;
         }(unlocked);
