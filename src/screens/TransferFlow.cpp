@@ -177,8 +177,8 @@ QCoro::Task<TransferFlow::KdbxRead> TransferFlow::readKdbx(QString path, QString
 }
 
 QCoro::Task<std::optional<QString>> TransferFlow::chooseKdbxExport() {
-    auto save = Queue::answer(Services::fileChooser().saveFile(QStringLiteral("Export as KeePass"),
-                                                               QStringLiteral("Tessely.kdbx")));
+    auto save = Queue::answer(Services::fileChooser().saveFile(
+        QStringLiteral("Export as KeePass"), QStringLiteral("Tessely.kdbx"), {QStringLiteral("kdbx")}));
     std::optional<QString> chosen = co_await save;
     if (chosen && !chosen->endsWith(QLatin1String(".kdbx"), Qt::CaseInsensitive))
         *chosen += QStringLiteral(".kdbx");
