@@ -870,6 +870,20 @@ bool ScreenTour::run() {
             chooser->setProperty("currentRow", 3);
         settle();
         shoot(QString::fromLatin1(step.name));
+        if (step.saving) {
+            // A name that is taken: the dialog asks before it replaces the file.
+            chooser->setProperty("fileName", QStringLiteral("vault.db"));
+            QMetaObject::invokeMethod(fileDialog, "answer");
+            if (waitFor([] { return Navigator::instance()->top() == QLatin1String("dialog:replaceFile"); })) {
+                settle();
+                shoot(QStringLiteral("export-replace-question"));
+                QTest::keyClick(m_window, Qt::Key_Escape);
+                waitFor([] { return Navigator::instance()->top() != QLatin1String("dialog:replaceFile"); });
+                settle();
+            } else {
+                fail(QStringLiteral("the replace question did not show"));
+            }
+        }
         if (QQuickItem* details = item(QStringLiteral("rowDetails")))
             report(QStringLiteral("file dialog row details"), colorOf(details),
                    theme->surfaceContainerHigh());
