@@ -7,7 +7,9 @@
 # the tour checks goes to screenshots/contrast.txt, with its goal.
 #
 # The tour also photographs one control of each kind (a Settings row, a drawer entry, an app-bar
-# button, a card, an icon picker cell, a dialog button) hovered, focused and pressed. It then runs a
+# button, a card, an icon picker cell, a dialog button, a finder row, a card menu item, a theme
+# option) hovered, focused and pressed. It fails when a screen, the lock screen, or a dialog built
+# along the way was never photographed, so a new one must be added to the tour. It then runs a
 # second time with OpenGL (QSG_RHI_BACKEND=opengl) into screenshots/opengl/, and each control's
 # picture is compared between the two (see tests/screenshots/PictureCompare.h): they may differ only
 # at edges (text and curved outlines, which each back end antialiases its own way).
@@ -17,8 +19,8 @@
 #
 #   scripts/screenshots.sh [BUILD_DIR]          (default: build)
 #
-# Fonts are those of a fresh system (DejaVu only), so a glyph missing from the program's own fonts
-# shows as a box. With WITH_COLOR_SCHEME=/path/to/with-color-scheme the scheme is asked of a desktop
+# Fonts are those of a fresh system with the package's recommended emoji font (DejaVu and Noto Color
+# Emoji only), so a glyph missing from the program's own fonts shows as a box. With WITH_COLOR_SCHEME=/path/to/with-color-scheme the scheme is asked of a desktop
 # portal on a private bus, as the app does on a desktop; without it the tour fixes the scheme itself.
 # Needs xvfb and xauth (scripts/deps.sh).
 set -euo pipefail
@@ -39,6 +41,7 @@ cat >"$fonts/fonts.conf" <<CONF
 <!DOCTYPE fontconfig SYSTEM "fonts.dtd">
 <fontconfig>
   <dir>/usr/share/fonts/truetype/dejavu</dir>
+  <dir>/usr/share/fonts/truetype/noto</dir>
   <cachedir>$fonts/cache</cachedir>
 </fontconfig>
 CONF

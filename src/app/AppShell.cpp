@@ -3,6 +3,7 @@
 #include "app/LockState.h"
 #include "app/MaskedTextAccessibility.h"
 #include "app/Navigator.h"
+#include "app/Theme.h"
 #include "platform/Platform.h"
 #include "platform/SceneGraphChoice.h"
 #include "platform/Services.h"
@@ -92,6 +93,8 @@ void AppShell::preload(QQmlApplicationEngine& engine) {
 
 bool AppShell::start(QQmlApplicationEngine& engine, Screens::Screen firstScreen) {
     engine.addImportPath(QStringLiteral("qrc:/"));
+    // The owner's light/dark choice is in place before anything is drawn.
+    Theme::instance()->applyStoredChoice();
     // The load waits for a preload's reading where there was one, and reads the files itself
     // otherwise.
     engine.load(QUrl(kShellUrl));

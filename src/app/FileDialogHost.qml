@@ -45,8 +45,8 @@ Item {
 
     Connections {
         target: FileDialogBridge
-        function onSaveRequested(id, title, proposedName) {
-            host.begin(id).openSave(title, proposedName);
+        function onSaveRequested(id, title, proposedName, nameFilters) {
+            host.begin(id).openSave(title, proposedName, nameFilters);
         }
         function onOpenRequested(id, title, nameFilters) {
             host.begin(id).openPick(title, nameFilters);

@@ -14,8 +14,8 @@ Item {
 
     readonly property alias dialog: dialog
 
-    function openSave(title, proposedName) {
-        dialog.begin(true, title, ["All files (*)"], proposedName);
+    function openSave(title, proposedName, nameFilters) {
+        dialog.begin(true, title, nameFilters, proposedName);
     }
 
     function openPick(title, nameFilters) {

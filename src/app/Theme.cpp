@@ -1,6 +1,7 @@
 #include "app/Theme.h"
 
 #include "app/Fonts.h"
+#include "models/Preferences.h"
 #include "platform/Services.h"
 
 Theme::Theme(QObject* parent)
@@ -36,8 +37,40 @@ void Theme::setSource(ColorSchemeSource* source) {
     follow();
 }
 
+void Theme::setChoice(Choice choice) {
+    if (choice == m_choice)
+        return;
+    m_choice = choice;
+    emit choiceChanged();
+    follow();
+}
+
+QString Theme::choiceKey(Choice choice) {
+    switch (choice) {
+    case Light:
+        return QStringLiteral("light");
+    case Dark:
+        return QStringLiteral("dark");
+    case System:
+        break;
+    }
+    return QStringLiteral("system");
+}
+
+Theme::Choice Theme::choiceFromKey(const QString& key) {
+    if (key == QLatin1String("light"))
+        return Light;
+    if (key == QLatin1String("dark"))
+        return Dark;
+    return System;
+}
+
+void Theme::applyStoredChoice() {
+    setChoice(choiceFromKey(Preferences::loadedNow()->getText(Preferences::Theme).value_or(QString())));
+}
+
 void Theme::follow() {
-    const bool dark = m_source && m_source->dark();
+    const bool dark = m_choice == Dark || (m_choice == System && m_source && m_source->dark());
     if (dark == m_dark)
         return;
     m_dark = dark;

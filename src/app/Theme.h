@@ -13,13 +13,15 @@
 class QJSEngine;
 
 // The colours and fonts of every screen: the light theme generated from 0xFF324FB1 or the dark one
-// from 0xFF7C2EC5, whichever the operating system asks for, switched live. Every property changes
-// together under the one signal changed().
+// from 0xFF7C2EC5, whichever the owner's choice names (System: whichever the operating system asks
+// for), switched live. Every property changes together under the one signal changed().
 class Theme : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
     Q_PROPERTY(bool dark READ dark NOTIFY changed)
+    // The owner's choice: follow the system (the default), or always light, or always dark.
+    Q_PROPERTY(Choice choice READ choice NOTIFY choiceChanged)
     // One property for each colour role of the scheme in use (primary, onPrimary, surface …).
 #define TESSELY_THEME_ROLE_PROPERTY(name, palette, lightTone, darkTone)                                      \
     Q_PROPERTY(QColor name READ name NOTIFY changed)
@@ -40,6 +42,9 @@ class Theme : public QObject {
     Q_PROPERTY(QString iconFontFamily READ iconFontFamily NOTIFY changed)
 
 public:
+    enum Choice { System, Light, Dark };
+    Q_ENUM(Choice)
+
     static constexpr QRgb lightSeed = 0xFF324FB1;
     static constexpr QRgb darkSeed = 0xFF7C2EC5;
 
@@ -61,6 +66,17 @@ public:
     bool dark() const {
         return m_dark;
     }
+    Choice choice() const {
+        return m_choice;
+    }
+    // Applies a choice at once, on every screen.
+    void setChoice(Choice choice);
+    // The stored form of a choice ("system", "light", "dark") and back; anything else reads as
+    // System.
+    static QString choiceKey(Choice choice);
+    static Choice choiceFromKey(const QString& key);
+    // Applies the choice kept in the preferences (before the first frame).
+    void applyStoredChoice();
 #define TESSELY_THEME_ROLE_GETTER(name, palette, lightTone, darkTone)                                        \
     QColor name() const {                                                                                    \
         return QColor::fromRgba(scheme().name);                                                              \
@@ -78,6 +94,7 @@ public:
 
 signals:
     void changed();
+    void choiceChanged();
 
 private:
     explicit Theme(QObject* parent = nullptr);
@@ -87,4 +104,5 @@ private:
     ColorScheme m_darkScheme;
     QPointer<ColorSchemeSource> m_source;
     bool m_dark = false;
+    Choice m_choice = System;
 };

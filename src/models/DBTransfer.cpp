@@ -328,7 +328,7 @@ QCoro::Task<TransferOutcome> DB::exportDatabase() {
         // typed without it (asking before it replaces a file of that name); only an answer that
         // still lacks it has it added here.
         auto dialog = Queue::answer(Services::fileChooser().saveFile(
-            QStringLiteral("Export Database"), ExportName::now() + QStringLiteral(".db")));
+            QStringLiteral("Export Database"), ExportName::proposed(QStringLiteral("db")), QStringList()));
         const std::optional<QString> chosen = co_await dialog;
         if (!chosen)
             co_return TransferOutcome::Cancelled;

@@ -46,14 +46,17 @@ void syncAtExit() {
 Preferences::Preferences() : m_settings(std::make_unique<QSettings>()) {
     const QStringList keys = m_settings->allKeys();
     for (const QString& key : keys) {
-        if (const std::optional<bool> value = toBool(m_settings->value(key)))
+        const QVariant stored = m_settings->value(key);
+        if (const std::optional<bool> value = toBool(stored))
             m_values.insert(key, *value);
+        else if (stored.typeId() == QMetaType::QString)
+            m_texts.insert(key, stored.toString());
     }
 }
 
 Preferences::~Preferences() = default;
 
-QCoro::Task<Preferences*> Preferences::getInstance() {
+Preferences* Preferences::loadedNow() {
     if (!instance()) {
         static bool exitHookInstalled = false;
         if (!exitHookInstalled) {
@@ -62,6 +65,11 @@ QCoro::Task<Preferences*> Preferences::getInstance() {
         }
         instance().reset(new Preferences);
     }
+    return instance().get();
+}
+
+QCoro::Task<Preferences*> Preferences::getInstance() {
+    loadedNow();
     // The store answers from the event loop, as every service does: what follows the caller's
     // co_await runs in the same order on every run.
     auto answered = Queue::nextTurn();
@@ -77,12 +85,26 @@ std::optional<bool> Preferences::getBool(const QString& key) const {
 }
 
 void Preferences::setBool(const QString& key, bool value) {
+    m_texts.remove(key);
     m_values.insert(key, value);
     m_settings->setValue(key, value);
 }
 
+std::optional<QString> Preferences::getText(const QString& key) const {
+    const auto it = m_texts.constFind(key);
+    if (it == m_texts.constEnd())
+        return std::nullopt;
+    return *it;
+}
+
+void Preferences::setText(const QString& key, const QString& value) {
+    m_values.remove(key);
+    m_texts.insert(key, value);
+    m_settings->setValue(key, value);
+}
+
 bool Preferences::containsKey(const QString& key) const {
-    return m_values.contains(key);
+    return m_values.contains(key) || m_texts.contains(key);
 }
 
 bool Preferences::useHapticStoringDefault() {

@@ -18,9 +18,13 @@ public:
     static inline const QString ShowFavoriteButton = QStringLiteral("Setting_ShowFavoriteButton");
     static inline const QString UseHaptic = QStringLiteral("Setting_UseHaptic");
     static inline const QString TileEditing = QStringLiteral("TileEditing");
+    // The colour scheme chosen in Settings: "system" (also when absent), "light" or "dark".
+    static inline const QString Theme = QStringLiteral("Setting_Theme");
 
     // get-instance: the first call loads every stored entry.
     static QCoro::Task<Preferences*> getInstance();
+    // The same instance at once, loaded if it was not (start-up, before the first frame).
+    static Preferences* loadedNow();
 
     // read-bool: the stored value, or nothing when the key holds none.
     std::optional<bool> getBool(const QString& key) const;
@@ -28,6 +32,9 @@ public:
     bool getBoolOr(const QString& key, bool fallback = true) const { return getBool(key).value_or(fallback); }
     // write-bool.
     void setBool(const QString& key, bool value);
+    // A text value, or nothing when the key holds none (a boolean is no text).
+    std::optional<QString> getText(const QString& key) const;
+    void setText(const QString& key, const QString& value);
     // contains-key.
     bool containsKey(const QString& key) const;
     // The haptic preference as Register and Login read it: the stored value when there is one;
@@ -46,6 +53,7 @@ public:
 private:
     Preferences();
     QHash<QString, bool> m_values;
+    QHash<QString, QString> m_texts;
     // Kept for the whole run: it writes changes to disk from the event loop shortly after each
     // write, and at the latest when it is destroyed.
     std::unique_ptr<QSettings> m_settings;

@@ -32,13 +32,14 @@ void FileDialogBridge::finish(int id, std::optional<QString> result) {
         m_pending.take(id).complete(std::move(result));
 }
 
-QCoro::Task<std::optional<QString>> FileDialogBridge::requestSave(QString title, QString proposedName) {
+QCoro::Task<std::optional<QString>> FileDialogBridge::requestSave(QString title, QString proposedName,
+                                                                  QStringList extensions) {
     if (!m_hostReady)
         co_return std::nullopt;
     // The vault is not locked while the owner is choosing a file.
     const BusyWork::Hold choosing;
     auto [id, answered] = begin();
-    emit saveRequested(id, title, proposedName);
+    emit saveRequested(id, title, proposedName, nameFilters(extensions));
     const std::optional<QString> path = co_await answered;
     co_return path;
 }

@@ -27,7 +27,8 @@ public:
     static FileDialogBridge* instance();
     static FileDialogBridge* create(QQmlEngine*, QJSEngine*);
 
-    QCoro::Task<std::optional<QString>> requestSave(QString title, QString proposedName);
+    QCoro::Task<std::optional<QString>> requestSave(QString title, QString proposedName,
+                                                    QStringList extensions);
     QCoro::Task<std::optional<QString>> requestOpen(QString title, QStringList extensions);
 
     // `folder` is the folder the dialog showed when the owner accepted, when known.
@@ -47,7 +48,8 @@ public:
     static QString toLocalPath(const QUrl& url, const QUrl& folder = QUrl());
 
 signals:
-    void saveRequested(int id, const QString& title, const QString& proposedName);
+    void saveRequested(int id, const QString& title, const QString& proposedName,
+                       const QStringList& nameFilters);
     void openRequested(int id, const QString& title, const QStringList& nameFilters);
 
 private:

@@ -14,11 +14,12 @@ bool SealedFileChooser::isSealed() {
     return g_sealed;
 }
 
-QCoro::Task<std::optional<QString>> SealedFileChooser::saveFile(QString title, QString proposedName) {
+QCoro::Task<std::optional<QString>> SealedFileChooser::saveFile(QString title, QString proposedName,
+                                                                QStringList extensions) {
     FileChooser* inner = m_inner;
     if (g_sealed || !inner)
         co_return std::nullopt;
-    auto asked = inner->saveFile(std::move(title), std::move(proposedName));
+    auto asked = inner->saveFile(std::move(title), std::move(proposedName), std::move(extensions));
     co_return co_await asked;
 }
 

@@ -12,7 +12,8 @@ public:
 
     void setInner(FileChooser* inner) { m_inner = inner; }
 
-    QCoro::Task<std::optional<QString>> saveFile(QString title, QString proposedName) override;
+    QCoro::Task<std::optional<QString>> saveFile(QString title, QString proposedName,
+                                                 QStringList extensions) override;
     QCoro::Task<std::optional<QString>> pickFile(QString title, QStringList extensions) override;
 
 private:

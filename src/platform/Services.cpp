@@ -20,6 +20,7 @@
 #include "platform/PosixFileSteps.h"
 #endif
 #ifdef TESSELY_HAS_DBUS
+#include "platform/PortalFileChooser.h"
 #include "platform/SystemColorScheme.h"
 #endif
 
@@ -49,8 +50,17 @@ using NativeClipboard = SystemClipboard;
 #ifdef TESSELY_HAS_DBUS
 // The freedesktop portal's preference, the palette where no portal answers.
 using LinuxColorScheme = SystemColorScheme;
+// The system's chooser through the desktop portal, Tessely's own dialog where there is none.
+FileChooser& linuxFileChooser() {
+    static PortalFileChooser* chooser =
+        new PortalFileChooser(QDBusConnection::sessionBus(), one<FileChooser, DesktopFileChooser>());
+    return *chooser;
+}
 #else
 using LinuxColorScheme = PaletteColorScheme;
+FileChooser& linuxFileChooser() {
+    return one<FileChooser, DesktopFileChooser>();
+}
 #endif
 
 // What one kind of platform uses.
@@ -77,7 +87,8 @@ Implementations implementationsFor(Platform::Kind kind) {
     return {
         .haptics = &one<Haptics, DesktopHaptics>,
         .clipboard = &one<Clipboard, NativeClipboard>,
-        .fileChooser = &one<FileChooser, DesktopFileChooser>,
+        .fileChooser =
+            kind == Platform::Kind::Linux ? &linuxFileChooser : &one<FileChooser, DesktopFileChooser>,
         .storagePermission = &one<StoragePermission, DesktopStoragePermission>,
         .biometrics = &one<Biometrics, UnavailableBiometrics>,
         .colorScheme = kind == Platform::Kind::Linux ? &one<ColorSchemeSource, LinuxColorScheme>

@@ -19,19 +19,19 @@ AppMenu {
         popup(item, x, y);
     }
 
-    MenuItem {
+    AppMenuItem {
         objectName: "cardMenuOpen"
         text: "Open"
         Accessible.name: text
         onTriggered: menu.home.tapCard(menu.list, menu.row)
     }
-    MenuItem {
+    AppMenuItem {
         objectName: "cardMenuCopyUsername"
         text: "Copy user name"
         Accessible.name: text
         onTriggered: menu.home.copyUsername(menu.list, menu.row)
     }
-    MenuItem {
+    AppMenuItem {
         objectName: "cardMenuCopyPassword"
         text: "Copy password"
         Accessible.name: text

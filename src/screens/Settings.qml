@@ -21,6 +21,7 @@ Page {
     readonly property alias csvExportDialog: csvExportDialog
     readonly property alias kdbxPasswordDialog: kdbxPasswordDialog
     readonly property alias kdbxExportDialog: kdbxExportDialog
+    readonly property alias vaultExportDialog: vaultExportDialog
 
     function dialogOf(dialog) {
         switch (dialog) {
@@ -36,6 +37,8 @@ Page {
             return kdbxPasswordDialog;
         case SettingsState.KdbxExportDialog:
             return kdbxExportDialog;
+        case SettingsState.VaultExportDialog:
+            return vaultExportDialog;
         default:
             return resetDialog;
         }
@@ -105,6 +108,7 @@ Page {
                         required property int gap
                         required property bool editable
                         required property bool checked
+                        required property var options
                         // A row wholly scrolled out of the list shows nothing anyway; hiding its
                         // content (the loader keeps its place) keeps it out of what screen
                         // readers are told is showing.
@@ -126,6 +130,8 @@ Page {
                                 return checkRow;
                             case SettingsRowModel.Space:
                                 return spaceRow;
+                            case SettingsRowModel.Choice:
+                                return choiceRow;
                             default:
                                 return actionRow;
                             }
@@ -267,6 +273,110 @@ Page {
             contentItem: RowTexts {
                 title: item.title
                 subtitle: item.subtitle
+            }
+        }
+    }
+
+    // A row of options (the theme): the texts, and under them one radio button per option. The
+    // state decides which is chosen (a click only asks it); each is reached by Tab.
+    Component {
+        id: choiceRow
+
+        Column {
+            id: item
+
+            // The row loader: the row's roles.
+            readonly property var row: parent ? parent : ({})
+            readonly property string title: row.title
+            readonly property string subtitle: row.subtitle
+            readonly property var options: row.options
+
+            width: parent ? parent.width : 0
+            topPadding: 8
+            bottomPadding: 8
+            leftPadding: 16
+            rightPadding: 16
+            spacing: 4
+            Accessible.role: Accessible.Grouping
+            Accessible.name: title
+
+            RowTexts {
+                width: item.width - item.leftPadding - item.rightPadding
+                title: item.title
+                subtitle: item.subtitle
+            }
+            Row {
+                objectName: "choiceOptions"
+                spacing: 8
+
+                Repeater {
+                    model: item.options
+
+                    RadioButton {
+                        id: option
+
+                        required property string modelData
+                        required property int index
+
+                        objectName: "choice_" + modelData
+                        text: modelData
+                        focusPolicy: Qt.TabFocus
+                        font.pixelSize: 14
+                        Material.accent: Theme.primary
+                        Material.foreground: Theme.onSurface
+                        Accessible.name: text
+                        // The state's choice, also right after a click has ticked the box itself.
+                        Binding on checked {
+                            value: screenState.themeChoice === option.index
+                        }
+                        EnterKey.onPressed: option.clicked()
+                        onClicked: screenState.chooseTheme(index)
+
+                        // Drawn here instead of by the style, whose ripple lands in the wrong
+                        // place under the software scene graph: the ring, the dot when chosen,
+                        // and the hover, focus and press feedback around them.
+                        indicator: Item {
+                            x: option.leftPadding
+                            y: (option.height - height) / 2
+                            implicitWidth: 28
+                            implicitHeight: 28
+
+                            ControlFeedback {
+                                control: option
+                                anchors.fill: parent
+                                radius: width / 2
+                                color: Theme.primary
+                            }
+                            Rectangle {
+                                objectName: "choiceRing"
+                                anchors.centerIn: parent
+                                width: 18
+                                height: 18
+                                radius: 9
+                                color: "transparent"
+                                border.width: 2
+                                border.color: option.checked ? Theme.primary : Theme.onSurfaceVariant
+                                Rectangle {
+                                    anchors.centerIn: parent
+                                    width: 8
+                                    height: 8
+                                    radius: 4
+                                    visible: option.checked
+                                    color: Theme.primary
+                                }
+                            }
+                        }
+                        contentItem: Text {
+                            objectName: "choiceText"
+                            leftPadding: option.indicator.width + option.spacing
+                            text: option.text
+                            font: option.font
+                            color: Theme.onSurface
+                            verticalAlignment: Text.AlignVCenter
+                            Accessible.ignored: true
+                        }
+                    }
+                }
             }
         }
     }
@@ -574,6 +684,40 @@ Page {
                 flat: true
                 Accessible.name: text
                 onClicked: screenState.confirmCsvExport()
+            }
+        }
+    }
+
+    AppDialog {
+        id: vaultExportDialog
+
+        objectName: "vaultExportDialog"
+        name: "vaultExport"
+        title: "Export Database"
+        width: Math.min(page.width - 48, 420)
+
+        contentItem: Label {
+            objectName: "vaultExportWarning"
+            text: screenState.vaultExportWarning
+            wrapMode: Text.Wrap
+            font.pixelSize: 16
+        }
+
+        footer: AppDialogButtons {
+            alignment: Qt.AlignRight
+            AppButton {
+                objectName: "cancelExportButton"
+                text: "Cancel"
+                flat: true
+                Accessible.name: text
+                onClicked: screenState.cancelExport()
+            }
+            AppButton {
+                objectName: "exportButton"
+                text: "Export"
+                flat: true
+                Accessible.name: text
+                onClicked: screenState.confirmExport()
             }
         }
     }

@@ -33,15 +33,18 @@ QVariant SettingsRowModel::data(const QModelIndex& index, int role) const {
         return row.editable;
     case CheckedRole:
         return row.checked;
+    case OptionsRole:
+        return row.options;
     default:
         return QVariant();
     }
 }
 
 QHash<int, QByteArray> SettingsRowModel::roleNames() const {
-    return {{KindRole, "kind"},   {KeyRole, "key"},           {RowNameRole, "rowName"},
-            {TitleRole, "title"}, {SubtitleRole, "subtitle"}, {GlyphRole, "glyph"},
-            {GapRole, "gap"},     {EditableRole, "editable"}, {CheckedRole, "checked"}};
+    return {{KindRole, "kind"},      {KeyRole, "key"},           {RowNameRole, "rowName"},
+            {TitleRole, "title"},    {SubtitleRole, "subtitle"}, {GlyphRole, "glyph"},
+            {GapRole, "gap"},        {EditableRole, "editable"}, {CheckedRole, "checked"},
+            {OptionsRole, "options"}};
 }
 
 QString SettingsRowModel::rowName(const Row& row) {

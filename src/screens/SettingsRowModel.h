@@ -4,6 +4,7 @@
 #include <QList>
 #include <QQmlEngine>
 #include <QString>
+#include <QStringList>
 
 // The rows of the Settings screen, top to bottom, for its list. Each row has a kind, a key (what
 // a tap on it does, see SettingsState::activate; empty for spaces), its texts, a glyph (a Material
@@ -15,7 +16,8 @@ class SettingsRowModel : public QAbstractListModel {
     QML_UNCREATABLE("Owned by SettingsState")
 
 public:
-    enum Kind { Header, Check, Link, Action, Space };
+    // Choice: a row of options, one of them chosen (options; what is chosen comes from the state).
+    enum Kind { Header, Check, Link, Action, Space, Choice };
     Q_ENUM(Kind)
 
     enum Role {
@@ -29,6 +31,7 @@ public:
         GapRole,
         EditableRole,
         CheckedRole,
+        OptionsRole,
     };
     Q_ENUM(Role)
 
@@ -41,6 +44,7 @@ public:
         int gap = 0;
         bool editable = true;
         bool checked = false;
+        QStringList options;
     };
 
     explicit SettingsRowModel(QList<Row> rows, QObject* parent = nullptr);

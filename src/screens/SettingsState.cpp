@@ -5,6 +5,7 @@
 #include "app/Messenger.h"
 #include "app/Navigator.h"
 #include "app/ProgressLog.h"
+#include "app/Theme.h"
 #include "async/Lifetime.h"
 #include "async/Queued.h"
 #include "models/DB.h"
@@ -26,20 +27,23 @@ namespace {
 using Row = SettingsRowModel::Row;
 
 Row header(const QString& key, const QString& title, const QString& subtitle, const QString& glyph) {
-    return {SettingsRowModel::Header, key, title, subtitle, glyph, 0, true, false};
+    return {SettingsRowModel::Header, key, title, subtitle, glyph, 0, true, false, {}};
 }
 Row check(const QString& key, const QString& title, const QString& subtitle) {
     // Every row can be used except the haptic box off phones, which only shows the stored value.
     const bool editable = key != QLatin1String("useHaptic") || Platform::isPhone();
     // Ticked until the store has answered.
-    return {SettingsRowModel::Check, key, title, subtitle, QString(), 0, editable, true};
+    return {SettingsRowModel::Check, key, title, subtitle, QString(), 0, editable, true, {}};
 }
 Row action(SettingsRowModel::Kind kind, const QString& key, const QString& title,
            const QString& subtitle = QString()) {
-    return {kind, key, title, subtitle, QString(), 0, true, false};
+    return {kind, key, title, subtitle, QString(), 0, true, false, {}};
+}
+Row choice(const QString& key, const QString& title, const QString& subtitle, const QStringList& options) {
+    return {SettingsRowModel::Choice, key, title, subtitle, QString(), 0, true, false, options};
 }
 Row space(int height) {
-    return {SettingsRowModel::Space, QString(), QString(), QString(), QString(), height, true, false};
+    return {SettingsRowModel::Space, QString(), QString(), QString(), QString(), height, true, false, {}};
 }
 
 // Adds the tiles of a CSV import (TransferFlow says how many). Nothing of the screen is used: the
@@ -63,7 +67,9 @@ QCoro::Task<bool> vaultRegistered() {
 } // namespace
 
 SettingsState::SettingsState(QObject* parent)
-    : QObject(parent), m_rows(new SettingsRowModel(buildRows(), this)) {}
+    : QObject(parent), m_rows(new SettingsRowModel(buildRows(), this)) {
+    connect(Theme::instance(), &Theme::choiceChanged, this, &SettingsState::themeChoiceChanged);
+}
 
 QList<SettingsRowModel::Row> SettingsState::buildRows() {
     using Model = SettingsRowModel;
@@ -82,6 +88,9 @@ QList<SettingsRowModel::Row> SettingsState::buildRows() {
                QStringLiteral("How the app interacts with your device."), QStringLiteral("smartphone")),
         check(QStringLiteral("useHaptic"), QStringLiteral("Haptic Feedback"),
               QStringLiteral("Use haptic feedback when interacting with the app.")),
+        choice(QStringLiteral("theme"), QStringLiteral("Theme"),
+               QStringLiteral("Light or dark colours; System follows the desktop's setting."),
+               {QStringLiteral("System"), QStringLiteral("Light"), QStringLiteral("Dark")}),
         space(40),
         header(QStringLiteral("data"), QStringLiteral("Data"), QStringLiteral("Manage your data."),
                QStringLiteral("devices")),
@@ -206,6 +215,25 @@ void SettingsState::toggleUseHaptic() {
     Async::fireAndForget(saveSettings());
 }
 
+int SettingsState::themeChoice() const {
+    return Theme::instance()->choice();
+}
+
+void SettingsState::chooseTheme(int choice) {
+    if (choice < Theme::System || choice > Theme::Dark)
+        return;
+    Haptic::instance()->fire(m_useHaptic);
+    const auto chosen = static_cast<Theme::Choice>(choice);
+    Theme::instance()->setChoice(chosen);
+    Async::fireAndForget(storeTheme(chosen));
+}
+
+QCoro::Task<void> SettingsState::storeTheme(int choice) {
+    auto store = Preferences::getInstance();
+    Preferences* prefs = co_await store;
+    prefs->setText(Preferences::Theme, Theme::choiceKey(static_cast<Theme::Choice>(choice)));
+}
+
 void SettingsState::copyAppLink() {
     Services::clipboard().setText(Platform::isPhone() ? windowsAppLink() : androidAppLink());
     Messenger::instance()->show(QStringLiteral("Link Copied to clipboard."));
@@ -246,7 +274,18 @@ QCoro::Task<void> SettingsState::ChangeName() {
 
 void SettingsState::chooseExport() {
     Haptic::instance()->fire(m_useHaptic);
+    emit dialogRequested(VaultExportDialog);
+}
+
+void SettingsState::confirmExport() {
+    Haptic::instance()->fire(m_useHaptic);
+    emit dialogDone(VaultExportDialog);
     Async::fireAndForget(exportDatabase(), QStringLiteral("Could not export"));
+}
+
+void SettingsState::cancelExport() {
+    Haptic::instance()->fire(m_useHaptic);
+    emit dialogDone(VaultExportDialog);
 }
 
 QCoro::Task<void> SettingsState::exportDatabase() {
@@ -276,6 +315,10 @@ QCoro::Task<void> SettingsState::importDatabase() {
 
 QString SettingsState::csvExportWarning() {
     return CsvMessages::exportWarning();
+}
+
+QString SettingsState::vaultExportWarning() {
+    return QStringLiteral("The copy holds every password in plain text.");
 }
 
 void SettingsState::chooseCsvImport() {

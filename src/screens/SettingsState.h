@@ -46,6 +46,10 @@ class SettingsState : public QObject {
     Q_PROPERTY(QString exportErrorText READ exportErrorText NOTIFY kdbxChanged)
     // A KeePass file is being opened or written (its key derived): the progress line shows.
     Q_PROPERTY(bool kdbxBusy READ kdbxBusy NOTIFY kdbxChanged)
+    // What the vault export's question says before the copy is written.
+    Q_PROPERTY(QString vaultExportWarning READ vaultExportWarning CONSTANT)
+    // The "Theme" row's choice (0 System, 1 Light, 2 Dark), as the whole app shows it.
+    Q_PROPERTY(int themeChoice READ themeChoice NOTIFY themeChoiceChanged)
 
 public:
     // The dialogs the screen opens and closes on dialogRequested/dialogDone.
@@ -56,7 +60,8 @@ public:
         CsvImportDialog,
         CsvExportDialog,
         KdbxPasswordDialog,
-        KdbxExportDialog
+        KdbxExportDialog,
+        VaultExportDialog,
     };
     Q_ENUM(Dialog)
 
@@ -89,6 +94,8 @@ public:
     bool exportPasswordHidden() const { return m_exportPasswordHidden; }
     QString exportErrorText() const { return m_exportError; }
     bool kdbxBusy() const { return m_kdbxBusy; }
+    static QString vaultExportWarning();
+    int themeChoice() const;
 
     // Screen creation: starts `loadSettings` without waiting for it (the body fades in by itself).
     Q_INVOKABLE void initState();
@@ -96,6 +103,8 @@ public:
     QCoro::Task<void> loadSettings();
     // Writes all three preferences from the state: ShowTileIcon, ShowFavoriteButton, UseHaptic.
     QCoro::Task<void> saveSettings();
+    // Keeps the theme choice (not tied to the screen: it is stored also when Settings closes).
+    static QCoro::Task<void> storeTheme(int choice);
 
     // A tap on the row with this key.
     Q_INVOKABLE void activate(const QString& key);
@@ -103,6 +112,9 @@ public:
     Q_INVOKABLE void toggleShowFavoriteButton();
     // Phone builds only: the impulse follows the value before the change.
     Q_INVOKABLE void toggleUseHaptic();
+    // "System", "Light" or "Dark" of the "Theme" row: impulse, the whole app takes it at once, and
+    // it is kept in the preferences.
+    Q_INVOKABLE void chooseTheme(int choice);
     // Copies the other edition's link; no impulse.
     Q_INVOKABLE void copyAppLink();
 
@@ -115,8 +127,11 @@ public:
     Q_INVOKABLE void validate();
     QCoro::Task<void> ChangeName();
 
-    // Export and import rows: impulse, then the transfer (not awaited).
+    // Export row: impulse, then the plain-text warning; "Export": impulse, the dialog closes, then
+    // the transfer (not awaited). Import row: impulse, then the transfer (not awaited).
     Q_INVOKABLE void chooseExport();
+    Q_INVOKABLE void confirmExport();
+    Q_INVOKABLE void cancelExport();
     Q_INVOKABLE void chooseImport();
     QCoro::Task<void> exportDatabase();
     QCoro::Task<void> importDatabase();
@@ -184,6 +199,7 @@ signals:
     void nameValidChanged();
     void csvQuestionChanged();
     void kdbxChanged();
+    void themeChoiceChanged();
     // The screen opens or closes that dialog.
     void dialogRequested(SettingsState::Dialog dialog);
     void dialogDone(SettingsState::Dialog dialog);

@@ -124,8 +124,9 @@ QCoro::Task<TransferOutcome> TransferFlow::appendCsv(TileBatch tiles) {
 }
 
 QCoro::Task<TransferOutcome> TransferFlow::exportCsv() {
-    auto save = Queue::answer(Services::fileChooser().saveFile(
-        QStringLiteral("Export as CSV"), CsvExportName::proposed(QDate::currentDate())));
+    auto save = Queue::answer(Services::fileChooser().saveFile(QStringLiteral("Export as CSV"),
+                                                               CsvExportName::proposed(QDate::currentDate()),
+                                                               {QStringLiteral("csv")}));
     const std::optional<QString> chosen = co_await save;
     if (!chosen)
         co_return TransferOutcome::Cancelled; // nothing written, nothing shown
@@ -176,8 +177,8 @@ QCoro::Task<TransferFlow::KdbxRead> TransferFlow::readKdbx(QString path, QString
 }
 
 QCoro::Task<std::optional<QString>> TransferFlow::chooseKdbxExport() {
-    auto save = Queue::answer(Services::fileChooser().saveFile(QStringLiteral("Export as KeePass"),
-                                                               QStringLiteral("Tessely.kdbx")));
+    auto save = Queue::answer(Services::fileChooser().saveFile(
+        QStringLiteral("Export as KeePass"), QStringLiteral("Tessely.kdbx"), {QStringLiteral("kdbx")}));
     std::optional<QString> chosen = co_await save;
     if (chosen && !chosen->endsWith(QLatin1String(".kdbx"), Qt::CaseInsensitive))
         *chosen += QStringLiteral(".kdbx");

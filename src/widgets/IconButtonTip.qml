@@ -68,6 +68,7 @@ ToolButton {
     onCanceled: pressAndHoldTriggered = false
 
     Accessible.role: Accessible.Button
-    Accessible.name: tooltip
-    Accessible.description: tooltip
+    // Read without the blanks a tooltip may end in (the filter-off button's "Turn off the filter ").
+    Accessible.name: tooltip.trim()
+    Accessible.description: tooltip.trim()
 }

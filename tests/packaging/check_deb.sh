@@ -43,6 +43,9 @@ for needed in libqt6core6 libqt6gui6 libqt6qml6 libqt6quick6 libqt6quickcontrols
   grep -Eq "(^|, |\| )$needed( |,|$)" <<<"$depends" || fail "Depends lacks $needed: $depends"
 done
 
+# The emoji font is recommended (the app draws without it, emoji then as boxes).
+[ "$(dpkg-deb -f "$deb" Recommends)" = fonts-noto-color-emoji ] || fail "Recommends: $(dpkg-deb -f "$deb" Recommends)"
+
 # Every alternative group must have at least one package apt can install here. apt is asked once
 # for all the names (each call reads its whole cache, seconds apiece): it shows a record for each
 # real package it knows and none for unknown or purely virtual names.

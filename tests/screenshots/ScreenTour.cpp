@@ -1,13 +1,18 @@
 #include "ScreenTour.h"
 
+#include "FakeServices.h"
 #include "ShellScreens.h"
 #include "TestEnv.h"
 #include "app/AppShell.h"
+#include "app/LockState.h"
 #include "app/Navigator.h"
+#include "app/Question.h"
 #include "app/Theme.h"
 #include "color/Contrast.h"
 #include "models/DB.h"
 #include "models/Tile.h"
+#include "platform/DesktopFileChooser.h"
+#include "platform/Services.h"
 #include "platform/WallClock.h"
 #include "screens/HomeState.h"
 #include "screens/RegisterState.h"
@@ -20,6 +25,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
+#include <QMetaEnum>
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -131,8 +137,55 @@ static int styleRipplesUnder(const QQuickItem* root) {
     return found;
 }
 
+void ScreenTour::noteShown() {
+    const QString top = Navigator::instance()->top();
+    if (!top.isEmpty())
+        m_photographed.insert(top);
+    if (LockState::instance()->isLocked())
+        m_photographed.insert(QStringLiteral("lock"));
+    // Every dialog built so far (an AppDialog names its entry on the Navigator's stack).
+    const auto objects = m_window->findChildren<QObject*>();
+    for (const QObject* candidate : objects) {
+        const QVariant entry = candidate->property("navigatorId");
+        const QString name = candidate->property("name").toString();
+        if (entry.isValid() && !name.isEmpty())
+            m_existing.insert(QStringLiteral("dialog:") + name);
+    }
+}
+
+void ScreenTour::checkCensus() {
+    const QMetaEnum screens = QMetaEnum::fromType<Screens::Screen>();
+    for (int i = 0; i < screens.keyCount(); ++i) {
+        if (screens.value(i) != Screens::NoScreen)
+            m_existing.insert(Screens::name(Screens::Screen(screens.value(i))));
+    }
+    m_existing.insert(QStringLiteral("lock"));
+    QStringList missing;
+    for (const QString& name : std::as_const(m_existing)) {
+        if (!m_photographed.contains(name))
+            missing << name;
+    }
+    missing.sort();
+    std::printf("tour census: %lld photographed, %lld missing%s%s\n", qlonglong(m_photographed.size()),
+                qlonglong(missing.size()), missing.isEmpty() ? "" : ": ",
+                qPrintable(missing.join(QStringLiteral(", "))));
+    if (!missing.isEmpty())
+        fail(QStringLiteral("never photographed: ") + missing.join(QStringLiteral(", ")));
+}
+
+void ScreenTour::scrollSettingsTo(const QString& rowName) {
+    QQuickItem* list = item(QStringLiteral("settingsList"));
+    QQuickItem* loader = item(rowName);
+    if (!list || !loader)
+        return fail(QStringLiteral("no %1 in Settings").arg(rowName));
+    const qreal end = list->property("contentHeight").toReal() - list->height();
+    list->setProperty("contentY", std::clamp<qreal>(loader->y(), 0, std::max<qreal>(0, end)));
+    settle(200);
+}
+
 QImage ScreenTour::shoot(const QString& name) {
     settle(150);
+    noteShown();
     QQuickItem* root = m_window->contentItem()->parentItem() ? m_window->contentItem()->parentItem()
                                                              : m_window->contentItem();
     if (const int ripples = styleRipplesUnder(root))
@@ -405,8 +458,9 @@ bool ScreenTour::run() {
     waitFor([&] { return !drawer->property("visible").toBool(); });
 
     // Home with tiles: the list, delete mode at the list's end, categories, a filter.
-    const QStringList names{"Mail",   "Bank",  "Shop",   "Forum",  "Cloud", "Game",  "Wiki",
-                            "Travel", "Music", "Photos", "Office", "Chat",  "Notes", "Video"};
+    // Emoji draw from the system's emoji font (scripts/screenshots.sh gives the tour Debian's).
+    const QStringList names{"Mail",     "Bank",  "Shop",   "Forum",  "Cloud", "Game 🎮", "Wiki",
+                            "Travel 🚀", "Music", "Photos", "Office", "Chat",  "Notes",  "Video"};
     const QStringList categories{"MAIL", "BANK", "SHOP", "WEB", "WORK", "FUN", "WEB"};
     const QList<qint64> icons{57898, 57408, 58780, 58091, 57711, 58064, 58441};
     for (int i = 0; i < names.size(); ++i)
@@ -478,6 +532,48 @@ bool ScreenTour::run() {
     home->drawerHome();
     settle();
 
+    // The finder with results, and a card's menu.
+    QMetaObject::invokeMethod(screen(), "openFinder", Q_ARG(QVariant, QVariant(QStringLiteral("o"))));
+    QObject* finder = nullptr;
+    if (waitFor([&] {
+            return (finder = object(QStringLiteral("findDialog"))) && finder->property("opened").toBool();
+        })) {
+        waitFor([this] { return item(QStringLiteral("findRow_0")) != nullptr; });
+        settle();
+        shoot(QStringLiteral("find-results"));
+        if (QQuickItem* row = item(QStringLiteral("findRow_0"))) {
+            reportItem(QStringLiteral("finder result name"), item(QStringLiteral("findRowName"), row),
+                       dialog);
+            photographStates(QStringLiteral("find-row"), row);
+        } else {
+            fail(QStringLiteral("no result in the finder"));
+        }
+        QMetaObject::invokeMethod(finder, "close");
+        waitFor([&] { return !finder->property("visible").toBool(); });
+        settle();
+    } else {
+        fail(QStringLiteral("the finder did not open"));
+    }
+    if (QQuickItem* card = item(QStringLiteral("titleID_1"))) {
+        const QPointF at = card->mapToScene(QPointF(card->width() / 3, card->height() / 2));
+        QTest::mouseClick(m_window, Qt::RightButton, Qt::NoModifier, at.toPoint());
+        // The menu is built on first use, away from the window's own objects: it is found by its
+        // entries, and Escape closes it.
+        if (waitFor([&] { return item(QStringLiteral("cardMenuOpen")) != nullptr; })) {
+            settle();
+            shoot(QStringLiteral("card-menu"));
+            photographStates(QStringLiteral("card-menu-item"), item(QStringLiteral("cardMenuOpen")));
+            QTest::keyClick(m_window, Qt::Key_Escape);
+            if (!waitFor([&] { return item(QStringLiteral("cardMenuOpen")) == nullptr; }))
+                fail(QStringLiteral("the card menu did not close"));
+            settle();
+        } else {
+            fail(QStringLiteral("the card menu did not open"));
+        }
+    } else {
+        fail(QStringLiteral("no second card"));
+    }
+
     // The editor: create, the generator, the icon picker (top and scrolled), edit and its dialog.
     home->drawerAdd();
     waitForScreen(QStringLiteral("tilerPage"));
@@ -538,6 +634,20 @@ bool ScreenTour::run() {
     reportButton(QStringLiteral("dialog button \"Yes\""), item(QStringLiteral("yesButton")), dialog);
     editor->declineDelete();
     settle();
+    // Locked over the editor; the master password brings the editor back.
+    LockState::instance()->lock();
+    QObject* lockScreen = object(QStringLiteral("lockScreen"));
+    if (waitFor([&] { return lockScreen && lockScreen->property("visible").toBool(); })) {
+        settle();
+        shoot(QStringLiteral("lock-over-editor"));
+        if (QQuickItem* field = item(QStringLiteral("passwordField"), item(QStringLiteral("lockLogin"))))
+            field->setProperty("text", QStringLiteral("tour-master-1"));
+        if (!waitFor([&] { return !LockState::instance()->isLocked(); }))
+            fail(QStringLiteral("the lock screen did not open the vault again"));
+        settle();
+    } else {
+        fail(QStringLiteral("the lock screen did not show"));
+    }
     // The one-time code row under the notes (at a fixed moment), and the line it cannot read.
     WallClock::setFixed(1234567903LL * 1000);
     editor->setNotesText(QStringLiteral("Recovery codes are in the safe.\nTOTP: JBSWY3DPEHPK3PXP"));
@@ -608,6 +718,19 @@ bool ScreenTour::run() {
         reportItem(QStringLiteral("disabled row title (goal: its subtitle)"),
                    item(QStringLiteral("rowTitle"), haptic), page, std::floor(floor * 10) / 10);
     }
+    // The theme row, with an option hovered and pressed.
+    scrollSettingsTo(QStringLiteral("row_choice_theme"));
+    shoot(QStringLiteral("settings-theme"));
+    if (QQuickItem* theme = settingsRow("row_choice_theme")) {
+        reportItem(QStringLiteral("theme option"), item(QStringLiteral("choiceText"), theme), page);
+        if (QQuickItem* ring = item(QStringLiteral("choiceRing"), theme)) {
+            const QObject* border = ring->property("border").value<QObject*>();
+            report(QStringLiteral("theme option ring"), colorOf(border), page, 3.0);
+        }
+        photographStates(QStringLiteral("theme-option"), item(QStringLiteral("choice_Light"), theme));
+    } else {
+        fail(QStringLiteral("no theme row"));
+    }
     if (QQuickItem* list = item(QStringLiteral("settingsList"))) {
         const qreal end = list->property("contentHeight").toReal() - list->height();
         list->setProperty("contentY", qMax<qreal>(0, end));
@@ -653,6 +776,58 @@ bool ScreenTour::run() {
     settings->cancelKdbxExport();
     settle();
 
+    // What the exports say before they write.
+    settings->chooseExport();
+    settle();
+    shoot(QStringLiteral("settings-export-warning"));
+    reportItem(QStringLiteral("export warning"), item(QStringLiteral("vaultExportWarning")), dialog);
+    settings->cancelExport();
+    settle();
+    settings->chooseCsvExport();
+    settle();
+    shoot(QStringLiteral("settings-csv-export-warning"));
+    settings->cancelCsvExport();
+    settle();
+
+    // The CSV import's question over what the chosen file adds.
+    const QString csv = TestEnv::root() + QStringLiteral("/passwords.csv");
+    if (QFile out(csv); out.open(QIODevice::WriteOnly))
+        out.write("name,url,username,password\n"
+                  "Forum,https://forum.example.org,ann,secret-1\n"
+                  "Rocket club 🚀,https://rockets.example.org,bob,secret-2\n"
+                  "Mail,https://mail.example.org,alice@example.org,secret-3\n");
+    FakeFileChooser csvChooser;
+    csvChooser.nextPick = csv;
+    Services::setFileChooser(&csvChooser);
+    settings->chooseCsvImport();
+    QObject* question = object(QStringLiteral("csvImportDialog"));
+    if (waitFor([&] { return question && question->property("opened").toBool(); })) {
+        settle();
+        shoot(QStringLiteral("settings-csv-question"));
+        reportItem(QStringLiteral("CSV question"), item(QStringLiteral("csvQuestion")), dialog);
+        settings->cancelCsvImport();
+        settle();
+    } else {
+        fail(QStringLiteral("the CSV question did not show"));
+    }
+    // Importing a vault asks before it replaces this one (here over a copy of this vault).
+    const QString copy = TestEnv::root() + QStringLiteral("/tour-copy.db");
+    csvChooser.nextSave = copy;
+    QCoro::waitFor(DB::exportDatabase());
+    csvChooser.nextPick = copy;
+    settings->chooseImport();
+    if (waitFor([&] { return Navigator::instance()->top() == QLatin1String("dialog:question"); })) {
+        settle();
+        shoot(QStringLiteral("settings-import-question"));
+        Question::instance()->answer(false);
+        settle();
+    } else {
+        fail(QStringLiteral("the import's question did not show"));
+    }
+    // The file dialogs below are Tessely's own, whatever the desktop offers.
+    DesktopFileChooser own;
+    Services::setFileChooser(&own);
+
     // The export and import dialogs over a folder of backups, with names long enough to be cut
     // at the smallest width.
     const QString backups = TestEnv::root() + QStringLiteral("/backups");
@@ -667,13 +842,17 @@ bool ScreenTour::run() {
             out.write(QByteArray(size, 'x'));
     }
     const struct {
-        void (SettingsState::*choose)();
+        std::function<void(SettingsState&)> choose;
         bool saving;
         const char* name;
-    } fileDialogs[] = {{&SettingsState::chooseExport, true, "export-dialog"},
-                       {&SettingsState::chooseImport, false, "import-dialog"}};
+    } fileDialogs[] = {{[](SettingsState& s) {
+                            s.chooseExport();
+                            s.confirmExport();
+                        },
+                        true, "export-dialog"},
+                       {[](SettingsState& s) { s.chooseImport(); }, false, "import-dialog"}};
     for (const auto& step : fileDialogs) {
-        (settings->*step.choose)();
+        step.choose(*settings);
         QObject* fileDialog = nullptr;
         QObject* chooser = nullptr;
         const bool shown = waitFor([&] {
@@ -691,6 +870,20 @@ bool ScreenTour::run() {
             chooser->setProperty("currentRow", 3);
         settle();
         shoot(QString::fromLatin1(step.name));
+        if (step.saving) {
+            // A name that is taken: the dialog asks before it replaces the file.
+            chooser->setProperty("fileName", QStringLiteral("vault.db"));
+            QMetaObject::invokeMethod(fileDialog, "answer");
+            if (waitFor([] { return Navigator::instance()->top() == QLatin1String("dialog:replaceFile"); })) {
+                settle();
+                shoot(QStringLiteral("export-replace-question"));
+                QTest::keyClick(m_window, Qt::Key_Escape);
+                waitFor([] { return Navigator::instance()->top() != QLatin1String("dialog:replaceFile"); });
+                settle();
+            } else {
+                fail(QStringLiteral("the replace question did not show"));
+            }
+        }
         if (QQuickItem* details = item(QStringLiteral("rowDetails")))
             report(QStringLiteral("file dialog row details"), colorOf(details),
                    theme->surfaceContainerHigh());
@@ -700,5 +893,7 @@ bool ScreenTour::run() {
         waitFor([&] { return !fileDialog->property("visible").toBool(); });
         settle();
     }
+    Services::setFileChooser(nullptr);
+    checkCensus();
     return m_ok;
 }

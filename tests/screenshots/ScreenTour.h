@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QList>
 #include <QObject>
+#include <QSet>
 #include <QSize>
 #include <QString>
 
@@ -50,6 +51,12 @@ private:
                     const char* property = "color");
     void reportButton(const QString& what, QQuickItem* button, const QColor& behind);
     void fail(const QString& why);
+    // What the tour has photographed (the Navigator's top entry of each picture: screens and
+    // "dialog:<name>") against what there is: every screen, and every dialog built along the way.
+    void noteShown();
+    void checkCensus();
+    // Scrolls the Settings list so that the row named `rowName` is in view.
+    void scrollSettingsTo(const QString& rowName);
 
     QString m_folder;
     QString m_prefix;
@@ -58,4 +65,6 @@ private:
     bool m_ok = true;
     std::unique_ptr<QQmlApplicationEngine> m_engine;
     QQuickWindow* m_window = nullptr;
+    QSet<QString> m_photographed;
+    QSet<QString> m_existing;
 };

@@ -137,6 +137,11 @@ QStringList AccessibilityAudit::faults(const QList<AccessibleNode>& nodes, const
     for (const AccessibleNode& node : nodes) {
         if (node.shown && isControl(node) && node.name.trimmed().isEmpty())
             found << QStringLiteral("unnamed control: ") + masked(describe(node));
+        // A screen reader speaks the name as it is: no blank at either end.
+        if (node.name != node.name.trimmed())
+            found << QStringLiteral("a name with white space at its ends: ") + masked(describe(node));
+        if (node.description != node.description.trimmed())
+            found << QStringLiteral("a description with white space at its ends: ") + masked(describe(node));
         const bool panel = node.role == QAccessible::Dialog || node.role == QAccessible::Pane;
         if (node.shown && panel && node.name.trimmed().isEmpty())
             found << QStringLiteral("unnamed dialog or panel: ") + masked(describe(node));

@@ -42,7 +42,8 @@ public:
     // A control: something a screen reader can press, toggle, type into or move.
     static bool isControl(const AccessibleNode& node);
     // One line per fault; empty when there is none. Faults: a control that is shown and has no
-    // name; a shown dialog or panel without a name; a shown node that lies wholly outside the node
+    // name; a shown dialog or panel without a name; a name or description (of any node) that
+    // begins or ends with white space; a shown node that lies wholly outside the node
     // above it or outside the item that clips it (a click at its reported place would miss it); any
     // node whose name or description holds one of the secrets; a masked field (or any node other
     // than a text field) whose value or text holds one. A shown password reads like any text field.

@@ -50,9 +50,11 @@ public:
 
 class FakeFileChooser : public FileChooser {
 public:
-    QCoro::Task<std::optional<QString>> saveFile(QString title, QString proposedName) override {
+    QCoro::Task<std::optional<QString>> saveFile(QString title, QString proposedName,
+                                                 QStringList extensions) override {
         saveTitles << title;
         proposedNames << proposedName;
+        saveExtensions << extensions;
         co_return nextSave;
     }
     QCoro::Task<std::optional<QString>> pickFile(QString title, QStringList extensions) override {
@@ -63,7 +65,7 @@ public:
     std::optional<QString> nextSave;
     std::optional<QString> nextPick;
     QStringList saveTitles, proposedNames, pickTitles;
-    QList<QStringList> pickExtensions;
+    QList<QStringList> saveExtensions, pickExtensions;
 };
 
 class FakeStoragePermission : public StoragePermission {

@@ -16,9 +16,10 @@ struct FileAnswer {
 };
 
 // Asks where to save `proposedName`; started without awaiting, the answer lands in `answer`.
-inline QCoro::Task<void> askSave(QString title, QString proposedName, std::shared_ptr<FileAnswer> answer) {
+inline QCoro::Task<void> askSave(QString title, QString proposedName, std::shared_ptr<FileAnswer> answer,
+                                 QStringList extensions = {}) {
     DesktopFileChooser chooser;
-    auto asked = chooser.saveFile(title, proposedName);
+    auto asked = chooser.saveFile(title, proposedName, extensions);
     answer->path = co_await asked;
     answer->done = true;
 }

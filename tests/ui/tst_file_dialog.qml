@@ -70,7 +70,7 @@ Item {
 
         function show(saving) {
             if (saving)
-                dialogs.openSave("Export Database", "1700000000000");
+                dialogs.openSave("Export Database", "tessely-2027-01-04.db", ["All files (*)"]);
             else
                 dialogs.openPick("Import Database", ["Vault files (*.db)"]);
             chooser.folder = tree;
@@ -197,7 +197,7 @@ Item {
             compare(part("acceptButton").text, data.saving ? "Save" : "Open");
             compare(part("fileNameField").visible, data.saving);
             if (data.saving)
-                compare(part("fileNameField").text, "1700000000000");
+                compare(part("fileNameField").text, "tessely-2027-01-04.db");
         }
 
         // A folder typed into the folder field is shown; a file typed there is opened at once; a
@@ -236,11 +236,12 @@ Item {
             show(true);
             const name = part("fileNameField");
             tryVerify(() => name.field.activeFocus);
-            compare(name.field.selectedText, "1700000000000");
+            compare(name.field.selectedText, "tessely-2027-01-04.db");
             typeText(tree + "/Documents/backup");
             keyClick(Qt.Key_Return);
             compare(chosenSpy.count, 1);
-            compare(chosenSpy.signalArguments[0][0], TestFiles.url(tree + "/Documents/backup"));
+            // The proposed name's extension is added to a name typed without one.
+            compare(chosenSpy.signalArguments[0][0], TestFiles.url(tree + "/Documents/backup.db"));
             tryCompare(dialog, "visible", false);
         }
 
@@ -299,7 +300,7 @@ Item {
             compare(chooser.folder, tree.substring(0, tree.lastIndexOf("/")));
             keyClick(Qt.Key_Return);
             compare(chosenSpy.count, 1);
-            compare(chosenSpy.signalArguments[0][0], TestFiles.url(chooser.folder + "/copy"));
+            compare(chosenSpy.signalArguments[0][0], TestFiles.url(chooser.folder + "/copy.db"));
         }
 
         // Tab goes through the dialog in reading order.

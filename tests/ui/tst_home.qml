@@ -106,7 +106,7 @@ Item {
             compare(page.home.view.title, "MAIL");
             compare(button.visible, true);
             compare(button.tooltip, "Turn off the filter ");
-            compare(button.Accessible.name, "Turn off the filter ");
+            compare(button.Accessible.name, "Turn off the filter");
             mouseClick(button);
             compare(page.home.view.title, "HOME");
             compare(page.home.filterOn, false);

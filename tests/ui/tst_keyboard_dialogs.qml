@@ -325,7 +325,7 @@ Item {
             settingsShown();
             const list = child("settingsList");
             const seen = [];
-            for (let i = 0; i < 15; ++i) {
+            for (let i = 0; i < 18; ++i) {
                 const name = tab(false);
                 const item = focused();
                 seen.push(item.title !== undefined ? item.title : name);
@@ -334,7 +334,8 @@ Item {
                     verify(inView(item, list), seen[i] + " is in view");
             }
             // The greyed "Haptic Feedback" row cannot be changed and is skipped.
-            compare(seen, ["backButton", "Tile Icons", "Favorite Button", "Android App", "Change Name",
+            compare(seen, ["backButton", "Tile Icons", "Favorite Button", "Android App",
+                           "choice_System", "choice_Light", "choice_Dark", "Change Name",
                            "Export Database", "Import Database", "Password health", "Import from CSV",
                            "Import from KeePass", "Export as CSV", "Export as KeePass", "Delete Data (Accounts)",
                            "Reset", "backButton"]);

@@ -129,6 +129,7 @@ Item {
                 "<40>",
                 "Device / How the app interacts with your device.",
                 "Haptic Feedback / Use haptic feedback when interacting with the app.",
+                "Theme / Light or dark colours; System follows the desktop's setting.",
                 "<40>",
                 "Data / Manage your data.",
                 "Change Name",
@@ -272,6 +273,63 @@ Item {
             tryCompare(Messenger, "current", "All tiles deleted.");
             compare(impulses.count, 4); // row, Cancel, row, DELETE
             compare(stack.depth, 3);
+        }
+
+        // The vault export first says what the copy holds; Cancel writes nothing, Export goes on to
+        // the save dialog (none here: it answers "cancelled", so no message follows).
+        function test_export_says_what_it_writes() {
+            const dialog = page.vaultExportDialog;
+            clickRow(row("action", "exportDatabase"));
+            tryCompare(dialog, "opened", true);
+            compare(dialog.title, "Export Database");
+            compare(dialog.contentItem.text, "The copy holds every password in plain text.");
+            compare(Navigator.top, "dialog:vaultExport");
+            click(findChild(dialog.footer, "cancelExportButton"));
+            tryCompare(dialog, "visible", false);
+            compare(Navigator.stack, ["Home", "Settings"]);
+
+            clickRow(row("action", "exportDatabase"));
+            tryCompare(dialog, "opened", true);
+            const confirm = findChild(dialog.footer, "exportButton");
+            compare(confirm.text, "Export");
+            click(confirm);
+            tryCompare(dialog, "visible", false);
+            compare(Navigator.stack, ["Home", "Settings"]);
+            verify(Drain.finish());
+            compare(Messenger.showing, false);
+            compare(impulses.count, 4); // row, Cancel, row, Export
+        }
+
+        // "Theme": each option applies to the whole app at once; the chosen one is filled and
+        // reads as checked.
+        function test_theme_row_switches_live() {
+            const theme = row("choice", "theme");
+            const system = findChild(theme, "choice_System");
+            const light = findChild(theme, "choice_Light");
+            const dark = findChild(theme, "choice_Dark");
+            compare(Theme.choice, Theme.System);
+            verify(system.checked);
+            verify(!light.checked || !dark.checked);
+            clickRow(theme);
+            click(dark);
+            compare(Theme.choice, Theme.Dark);
+            verify(Theme.dark);
+            verify(dark.checked);
+            verify(!system.checked);
+            // A click on the chosen one keeps it.
+            click(dark);
+            verify(dark.checked);
+            compare(Theme.choice, Theme.Dark);
+            // The page's own colours follow at once.
+            compare(findChild(theme, "rowTitle").color, Theme.onSurface);
+            click(light);
+            compare(Theme.choice, Theme.Light);
+            verify(!Theme.dark);
+            verify(light.checked && !dark.checked && !system.checked);
+            click(system);
+            compare(Theme.choice, Theme.System);
+            verify(system.checked && !light.checked);
+            compare(impulses.count, 4);
         }
 
         function test_reset_row_opens_the_shared_dialog() {

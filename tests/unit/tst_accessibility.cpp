@@ -527,7 +527,7 @@ private slots:
         QTRY_VERIFY(item(QStringLiteral("filteredList")));
         settle();
         STEP(still());
-        STEP(audit(QStringLiteral("Home filtered"), {"Turn off the filter ", "Alpha", "Gamma"}));
+        STEP(audit(QStringLiteral("Home filtered"), {"Turn off the filter", "Alpha", "Gamma"}));
         QVERIFY(AccessibilityAudit::named(m_nodes, QStringLiteral("Beta")).isEmpty());
     }
 
@@ -633,10 +633,11 @@ private slots:
                     "Delete Data (Accounts)", "Reset"}));
         list->setProperty("contentY", 0.0);
         STEP(still());
-        STEP(
-            audit(QStringLiteral("Settings"), {"SETTINGS", "Back", "General", "Tile Icons", "Favorite Button",
-                                               "Android App", "Haptic Feedback", "Change Name"}));
+        STEP(audit(QStringLiteral("Settings"),
+                   {"SETTINGS", "Back", "General", "Tile Icons", "Favorite Button", "Android App",
+                    "Haptic Feedback", "Theme", "System", "Light", "Dark", "Change Name"}));
         STEP(expectRole(QStringLiteral("Tile Icons"), QAccessible::CheckBox));
+        STEP(expectRole(QStringLiteral("Dark"), QAccessible::RadioButton));
         // The desktop's "Haptic Feedback" row cannot be changed, but Qt 6.4 has no way to say so:
         // QAccessibleQuickItem::state() never sets `disabled` from the item, and the Accessible
         // attached type offers no such state to set.
@@ -673,6 +674,10 @@ private slots:
              &SettingsState::cancelDeleteAccounts,
              "deleteDialog",
              {"Delete Accounts", "Cancel", "DELETE"}},
+            {&SettingsState::chooseExport,
+             &SettingsState::cancelExport,
+             "vaultExportDialog",
+             {"Export Database", "The copy holds every password in plain text.", "Cancel", "Export"}},
         };
         for (const auto& dialog : dialogs) {
             (settings->*dialog.open)();
@@ -920,8 +925,8 @@ private slots:
                      qPrintable(AccessibilityAudit::describe(node)));
         auto answer = std::make_shared<FileAnswer>();
         [](std::shared_ptr<FileAnswer> into) -> QCoro::Task<void> {
-            auto asked =
-                Services::fileChooser().saveFile(QStringLiteral("Export Database"), QStringLiteral("x.db"));
+            auto asked = Services::fileChooser().saveFile(QStringLiteral("Export Database"),
+                                                          QStringLiteral("x.db"), {});
             into->path = co_await asked;
             into->done = true;
         }(answer);
@@ -947,8 +952,8 @@ private slots:
         m_fakes.fileChooser.nextSave = QStringLiteral("/nowhere/x.db");
         auto unlocked = std::make_shared<FileAnswer>();
         [](std::shared_ptr<FileAnswer> into) -> QCoro::Task<void> {
-            auto asked =
-                Services::fileChooser().saveFile(QStringLiteral("Export Database"), QStringLiteral("x.db"));
+            auto asked = Services::fileChooser().saveFile(QStringLiteral("Export Database"),
+                                                          QStringLiteral("x.db"), {});
             into->path = co_await asked;
             into->done = true;
         }(unlocked);

@@ -375,6 +375,8 @@ private slots:
         QCOMPARE(m_fakes.fileChooser.saveTitles, QStringList{QStringLiteral("Export as CSV")});
         QCOMPARE(m_fakes.fileChooser.proposedNames,
                  QStringList{"tessely-" + QDate::currentDate().toString("yyyy-MM-dd") + ".csv"});
+        // The chooser offers CSV files.
+        QCOMPARE(m_fakes.fileChooser.saveExtensions, QList<QStringList>{QStringList{QStringLiteral("csv")}});
         QStringList expected{QStringLiteral("plain")};
         if (!written.isEmpty())
             expected << written;

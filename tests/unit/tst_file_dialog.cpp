@@ -168,17 +168,23 @@ private slots:
 
     void saveDialog_data() {
         QTest::addColumn<bool>("accept");
-        QTest::newRow("chosen") << true;
-        QTest::newRow("cancelled") << false;
+        QTest::addColumn<QStringList>("extensions");
+        QTest::addColumn<QString>("filter");
+        QTest::newRow("chosen") << true << QStringList() << QStringLiteral("All files (*)");
+        QTest::newRow("cancelled") << false << QStringList() << QStringLiteral("All files (*)");
+        QTest::newRow("csv chosen") << true << QStringList{QStringLiteral("csv")}
+                                    << QStringLiteral("CSV files (*.csv)");
     }
     void saveDialog() {
         QFETCH(bool, accept);
+        QFETCH(QStringList, extensions);
+        QFETCH(QString, filter);
         auto answer = std::make_shared<FileAnswer>();
-        askSave(QStringLiteral("Export Database"), QStringLiteral("vault-backup"), answer);
+        askSave(QStringLiteral("Export Database"), QStringLiteral("vault-backup"), answer, extensions);
         STEP(waitShown());
         QObject* save = dialog();
         QCOMPARE(save->property("title").toString(), QStringLiteral("Export Database"));
-        QCOMPARE(chooser()->nameFilters(), QStringList{"All files (*)"});
+        QCOMPARE(chooser()->nameFilters(), QStringList{filter});
         QVERIFY(chooser()->saving());
         QCOMPARE(chooser()->fileName(), QStringLiteral("vault-backup"));
         QCOMPARE(part(QStringLiteral("acceptButton"))->property("text").toString(), QStringLiteral("Save"));

@@ -115,7 +115,28 @@ private slots:
         QCOMPARE(p->getBool(Preferences::ShowTileIcon), std::optional<bool>(false));
         QCOMPARE(p->getBool(Preferences::ShowFavoriteButton), std::optional<bool>(true));
         QCOMPARE(p->getBool(Preferences::UseHaptic), std::optional<bool>(false));
-        QVERIFY(!p->containsKey(QStringLiteral("Other")));
+        // A text is no boolean; it is kept as the text it is.
+        QCOMPARE(p->getBool(QStringLiteral("Other")), std::nullopt);
+        QCOMPARE(p->getText(QStringLiteral("Other")),
+                 std::optional<QString>(QStringLiteral("not a boolean")));
+        QCOMPARE(p->getText(Preferences::ShowFavoriteButton), std::nullopt);
+    }
+
+    // The theme choice is a text; it survives a restart, and a boolean written over it replaces it.
+    void textValuesSurviveARestart() {
+        Preferences* p = store();
+        QCOMPARE(p->getText(Preferences::Theme), std::nullopt);
+        QVERIFY(!p->containsKey(Preferences::Theme));
+        p->setText(Preferences::Theme, QStringLiteral("dark"));
+        QVERIFY(p->containsKey(Preferences::Theme));
+        p->sync();
+        Preferences::resetInstance();
+        p = store();
+        QCOMPARE(p->getText(Preferences::Theme), std::optional<QString>(QStringLiteral("dark")));
+        QCOMPARE(Preferences::loadedNow(), p);
+        p->setBool(Preferences::Theme, true);
+        QCOMPARE(p->getText(Preferences::Theme), std::nullopt);
+        QCOMPARE(p->getBool(Preferences::Theme), std::optional<bool>(true));
     }
 
     // Register and Login read the haptic preference; only they store its default, and only when

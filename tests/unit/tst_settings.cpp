@@ -7,6 +7,7 @@
 #include "app/Navigator.h"
 #include "app/ProgressLog.h"
 #include "app/Question.h"
+#include "app/Theme.h"
 #include "models/DB.h"
 #include "models/Preferences.h"
 #include "platform/Platform.h"
@@ -55,7 +56,10 @@ private slots:
         m_fakes.permission = FakeStoragePermission();
     }
 
-    void cleanup() { verifyNothingUnhandled(); }
+    void cleanup() {
+        Theme::instance()->setChoice(Theme::System);
+        verifyNothingUnhandled();
+    }
 
     void cleanupTestCase() { Platform::resetKind(); }
 
@@ -109,6 +113,7 @@ private slots:
             "header|Device|How the app interacts with your device.|smartphone|0|true",
             "check|Haptic Feedback|Use haptic feedback when interacting with the app.||0|" +
                 on(hapticEditable),
+            "choice|Theme|Light or dark colours; System follows the desktop's setting.||0|true",
             "space||||40|true",
             "header|Data|Manage your data.|devices|0|true",
             "action|Change Name|||0|true",
@@ -133,6 +138,52 @@ private slots:
         };
         QCOMPARE(seen, expected);
         QCOMPARE(state.hapticEditable(), hapticEditable);
+    }
+
+    // "Theme": the whole app takes the choice at once (every screen's state sees it), it is kept
+    // in the preferences, and the next start applies it. Nothing is stored before a choice.
+    void themeChoice_data() {
+        QTest::addColumn<int>("choice");
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("dark") << int(Theme::Dark) << QStringLiteral("dark") << true;
+        QTest::newRow("light") << int(Theme::Light) << QStringLiteral("light") << false;
+    }
+
+    void themeChoice() {
+        QFETCH(int, choice);
+        QFETCH(QString, stored);
+        QFETCH(bool, dark);
+        SettingsState state;
+        SettingsState other;
+        QCOMPARE(state.themeChoice(), int(Theme::System));
+        QVERIFY(Drain::all());
+        QVERIFY(!prefs()->containsKey(Preferences::Theme));
+        QSignalSpy seen(&other, &SettingsState::themeChoiceChanged);
+        state.chooseTheme(choice);
+        QCOMPARE(m_fakes.haptics.impulses, 1);
+        QCOMPARE(int(Theme::instance()->choice()), choice);
+        QCOMPARE(Theme::instance()->dark(), dark);
+        QCOMPARE(other.themeChoice(), choice);
+        QCOMPARE(seen.count(), 1);
+        QVERIFY(Drain::all());
+        QCOMPARE(prefs()->getText(Preferences::Theme), std::optional<QString>(stored));
+        // The same choice again changes nothing; a choice that is none is ignored.
+        state.chooseTheme(choice);
+        state.chooseTheme(3);
+        state.chooseTheme(-1);
+        QCOMPARE(seen.count(), 1);
+        QCOMPARE(m_fakes.haptics.impulses, 2);
+        // The next start.
+        prefs()->sync();
+        Preferences::resetInstance();
+        Theme::instance()->setChoice(Theme::System);
+        Theme::instance()->applyStoredChoice();
+        QCOMPARE(int(Theme::instance()->choice()), choice);
+        // Back to System: stored as such.
+        state.chooseTheme(Theme::System);
+        QVERIFY(Drain::all());
+        QCOMPARE(prefs()->getText(Preferences::Theme), std::optional<QString>(QStringLiteral("system")));
     }
 
     void loadSettings_data() {
@@ -342,8 +393,20 @@ private slots:
             m_fakes.permission.answers = {StoragePermission::Status::Denied,
                                           StoragePermission::Status::Denied};
         SettingsState state;
+        QSignalSpy requested(&state, &SettingsState::dialogRequested);
+        QSignalSpy done(&state, &SettingsState::dialogDone);
         state.activate(QStringLiteral("exportDatabase"));
-        QCOMPARE(m_fakes.haptics.impulses, 1);
+        // First the warning; nothing is asked or written before it is confirmed.
+        QCOMPARE(requested.size(), 1);
+        QCOMPARE(requested.first().first().value<SettingsState::Dialog>(), SettingsState::VaultExportDialog);
+        QCOMPARE(state.vaultExportWarning(), QStringLiteral("The copy holds every password in plain text."));
+        QVERIFY(Drain::all());
+        QVERIFY(m_fakes.fileChooser.saveTitles.isEmpty());
+        QCOMPARE(entries(dir), QStringList{QStringLiteral("plain")});
+        state.confirmExport();
+        QCOMPARE(done.size(), 1);
+        QCOMPARE(done.first().first().value<SettingsState::Dialog>(), SettingsState::VaultExportDialog);
+        QCOMPARE(m_fakes.haptics.impulses, 2);
         if (message.isEmpty()) {
             // A cancelled dialog or a refused permission is an answer, not an error: nothing reaches
             // the handler of unhandled errors. A failed copy is one: it says why, and nothing else
@@ -482,7 +545,14 @@ private slots:
             s.cancelDeleteAccounts();
         });
         QTest::newRow("Reset") << Action([](SettingsState& s) { s.openReset(); });
-        QTest::newRow("Export (cancelled)") << Action([](SettingsState& s) { s.chooseExport(); });
+        QTest::newRow("Export and Cancel") << Action([](SettingsState& s) {
+            s.chooseExport();
+            s.cancelExport();
+        });
+        QTest::newRow("Export (cancelled)") << Action([](SettingsState& s) {
+            s.chooseExport();
+            s.confirmExport();
+        });
         QTest::newRow("Import (cancelled)") << Action([](SettingsState& s) { s.chooseImport(); });
     }
 

@@ -387,7 +387,10 @@ private slots:
             s.setNameText(QStringLiteral("Bob"));
             s.confirmChangeName();
         };
-        const SettingsAction exportVault = [](SettingsState& s) { s.chooseExport(); };
+        const SettingsAction exportVault = [](SettingsState& s) {
+            s.chooseExport();
+            s.confirmExport();
+        };
         const SettingsAction importVault = [](SettingsState& s) { s.chooseImport(); };
         const SettingsAction deleteAll = [](SettingsState& s) {
             Navigator::instance()->openDialog(QStringLiteral("deleteAccounts"));
@@ -473,8 +476,10 @@ private slots:
         nav()->setRoot(Screens::Home);
         Async::fireAndForget(nav()->push(Screens::Settings));
         SettingsState state;
-        QSignalSpy dialogDone(&state, &SettingsState::dialogDone);
         action(state);
+        // What the failing step closes, once the action's own steps are done (the export's
+        // confirmation closes its question before the copy begins).
+        QSignalSpy dialogDone(&state, &SettingsState::dialogDone);
         const QStringList stack = nav()->stack(); // with the dialog the action opened, if any
         QCOMPARE(stack.mid(0, 2), (QStringList{"Home", "Settings"}));
         STEP(expectReported(message));

@@ -3,11 +3,13 @@
 #include "app/Fonts.h"
 #include "app/Theme.h"
 #include "color/ColorScheme.h"
+#include "models/Preferences.h"
 #include "platform/ColorSchemeSource.h"
 #include "platform/PaletteColorScheme.h"
 #include "platform/Services.h"
 
 #include <QFile>
+#include <QFontDatabase>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QPalette>
@@ -15,6 +17,7 @@
 #include <QQmlEngine>
 #include <QQmlExtensionPlugin>
 #include <QRawFont>
+#include <QSettings>
 #include <QTextLayout>
 #include <QtTest>
 
@@ -51,10 +54,16 @@ private slots:
     void qmlSeesTheOneInstanceAndFollows();
     void losingTheSourceHandsBackToTheSystem();
     void paletteSourceFollowsThePalette();
+    void choiceOverridesTheSystem_data();
+    void choiceOverridesTheSystem();
+    void storedChoiceIsApplied_data();
+    void storedChoiceIsApplied();
 
     void embeddedFontsLoad();
     void embeddedFontsAreTheOnesDrawn();
     void katakanaComesFromTheShippedFont();
+    void emojiComeFromTheSystemsEmojiFont_data();
+    void emojiComeFromTheSystemsEmojiFont();
 
 private:
     std::unique_ptr<FakeColorSchemeSource> m_fake;
@@ -73,6 +82,7 @@ void TestTheme::init() {
 }
 
 void TestTheme::cleanup() {
+    Theme::instance()->setChoice(Theme::System);
     Theme::instance()->setSource(nullptr);
     m_fake.reset();
     QGuiApplication::setPalette(m_palette);
@@ -193,6 +203,69 @@ void TestTheme::paletteSourceFollowsThePalette() {
     }
 }
 
+// The owner's choice against the system's setting: System follows it, Light and Dark hold whatever
+// it does; every change of the colours is told once.
+void TestTheme::choiceOverridesTheSystem_data() {
+    QTest::addColumn<int>("choice");
+    QTest::addColumn<bool>("darkWhenSystemLight");
+    QTest::addColumn<bool>("darkWhenSystemDark");
+    QTest::newRow("system") << int(Theme::System) << false << true;
+    QTest::newRow("light") << int(Theme::Light) << false << false;
+    QTest::newRow("dark") << int(Theme::Dark) << true << true;
+}
+
+void TestTheme::choiceOverridesTheSystem() {
+    QFETCH(int, choice);
+    QFETCH(bool, darkWhenSystemLight);
+    QFETCH(bool, darkWhenSystemDark);
+    Theme* theme = Theme::instance();
+    QSignalSpy changed(theme, &Theme::changed);
+    QSignalSpy chosen(theme, &Theme::choiceChanged);
+    theme->setChoice(Theme::Choice(choice));
+    QCOMPARE(theme->choice(), Theme::Choice(choice));
+    QCOMPARE(chosen.count(), choice == Theme::System ? 0 : 1);
+    QCOMPARE(theme->dark(), darkWhenSystemLight);
+    QCOMPARE(theme->primary().rgba(), darkWhenSystemLight
+                                          ? ColorScheme::fromSeed(Theme::darkSeed, true).primary
+                                          : ColorScheme::fromSeed(Theme::lightSeed, false).primary);
+    m_fake->set(true);
+    QCOMPARE(theme->dark(), darkWhenSystemDark);
+    QCOMPARE(changed.count(), int(darkWhenSystemLight) + int(darkWhenSystemLight != darkWhenSystemDark));
+    // Back to System: the system's setting (dark now) at once.
+    theme->setChoice(Theme::System);
+    QVERIFY(theme->dark());
+}
+
+void TestTheme::storedChoiceIsApplied_data() {
+    QTest::addColumn<QVariant>("stored");
+    QTest::addColumn<int>("choice");
+    QTest::newRow("nothing stored") << QVariant() << int(Theme::System);
+    QTest::newRow("dark") << QVariant(QStringLiteral("dark")) << int(Theme::Dark);
+    QTest::newRow("light") << QVariant(QStringLiteral("light")) << int(Theme::Light);
+    QTest::newRow("system") << QVariant(QStringLiteral("system")) << int(Theme::System);
+    QTest::newRow("unknown text") << QVariant(QStringLiteral("sepia")) << int(Theme::System);
+    QTest::newRow("a boolean") << QVariant(true) << int(Theme::System);
+}
+
+void TestTheme::storedChoiceIsApplied() {
+    QFETCH(QVariant, stored);
+    QFETCH(int, choice);
+    {
+        QSettings settings;
+        settings.clear();
+        if (stored.isValid())
+            settings.setValue(Preferences::Theme, stored);
+        settings.sync();
+    }
+    Preferences::resetInstance();
+    Theme::instance()->setChoice(Theme::Light);
+    if (choice == Theme::Light)
+        Theme::instance()->setChoice(Theme::Dark);
+    Theme::instance()->applyStoredChoice();
+    QCOMPARE(int(Theme::instance()->choice()), choice);
+    Preferences::resetInstance();
+}
+
 void TestTheme::embeddedFontsLoad() {
     QCOMPARE(Fonts::embeddedFamilies(),
              (QStringList{"Roboto", "Roboto", "Roboto", "Material Icons", "Tessely Symbols"}));
@@ -257,6 +330,40 @@ void TestTheme::katakanaComesFromTheShippedFont() {
     }
     QVERIFY2(drawn, qPrintable(families.join(QStringLiteral(", "))));
     QVERIFY2(families.contains(Fonts::family()), qPrintable(families.join(QStringLiteral(", "))));
+}
+
+// Emoji in names and notes draw from the system's emoji font (Debian's Noto Color Emoji) after
+// the embedded fonts, with no empty box (tst_emoji sees them drawn in colour).
+void TestTheme::emojiComeFromTheSystemsEmojiFont_data() {
+    QTest::addColumn<QString>("text");
+    QTest::newRow("rocket") << QString::fromUtf8("🚀");
+    QTest::newRow("in a name") << QString::fromUtf8("Steam 🎮 games");
+    QTest::newRow("with a skin tone") << QString::fromUtf8("👍🏽");
+    QTest::newRow("a flag") << QString::fromUtf8("🇫🇷");
+}
+
+void TestTheme::emojiComeFromTheSystemsEmojiFont() {
+    QFETCH(QString, text);
+    if (QFontDatabase::styles(QStringLiteral("Noto Color Emoji")).isEmpty())
+        QSKIP("the system has no emoji font (Debian: fonts-noto-color-emoji)");
+    QFont font(Fonts::family());
+    font.setPixelSize(24);
+    QTextLayout layout(text, font);
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+    QStringList families;
+    bool emojiDrawn = false;
+    const auto runs = layout.glyphRuns();
+    for (const QGlyphRun& run : runs) {
+        const QString family = run.rawFont().familyName();
+        families << family;
+        // Glyph 0 is a font's empty box.
+        QVERIFY2(!run.glyphIndexes().contains(0u), qPrintable(family));
+        if (family == QLatin1String("Noto Color Emoji"))
+            emojiDrawn = !run.glyphIndexes().isEmpty();
+    }
+    QVERIFY2(emojiDrawn, qPrintable(families.join(QStringLiteral(", "))));
 }
 
 TESSELY_TEST_MAIN(TestTheme)

@@ -94,26 +94,24 @@ private slots:
         QTest::newRow("no extension") << QStringLiteral("x") << QStringLiteral("x.db");
         // The chooser was offered the whole name: an answer ending with ".db" is the file's name.
         QTest::newRow("already .db") << QStringLiteral("x.db") << QStringLiteral("x.db");
+        QTest::newRow("proposed name")
+            << QStringLiteral("tessely-2027-01-04.db") << QStringLiteral("tessely-2027-01-04.db");
         QTest::newRow("other extension") << QStringLiteral("vault.bak") << QStringLiteral("vault.bak.db");
     }
 
     void exportName() {
         QFETCH(QString, typed);
         QFETCH(QString, written);
-        const qint64 start = QDateTime::currentMSecsSinceEpoch();
+        // Noon of 4 January 2027, local time: the same day in every time zone's reading.
+        const qint64 moment = QDateTime(QDate(2027, 1, 4), QTime(12, 0)).toMSecsSinceEpoch();
+        ExportName::setClock([moment] { return moment; });
         m_fakes.fileChooser.nextSave = out(typed);
         QCOMPARE(awaitTask(DB::exportDatabase()), TransferOutcome::Done);
         QCOMPARE(entries(m_out), QStringList{written});
         QCOMPARE(m_fakes.fileChooser.saveTitles, QStringList{QStringLiteral("Export Database")});
-        // The proposed name is the current time in whole milliseconds, digits only, then ".db": the
-        // chooser shows the whole name.
-        QString proposed = m_fakes.fileChooser.proposedNames.value(0);
-        QVERIFY2(proposed.endsWith(QLatin1String(".db")), qPrintable(proposed));
-        proposed.chop(3);
-        bool digits = false;
-        const qint64 millis = proposed.toLongLong(&digits);
-        QVERIFY2(digits && millis >= start && millis <= QDateTime::currentMSecsSinceEpoch(),
-                 qPrintable(proposed));
+        // The day of the export, with the extension; every file is offered.
+        QCOMPARE(m_fakes.fileChooser.proposedNames, QStringList{QStringLiteral("tessely-2027-01-04.db")});
+        QCOMPARE(m_fakes.fileChooser.saveExtensions, QList<QStringList>{QStringList()});
     }
 
     void exportReplacesAnExistingFileWhole() {
