@@ -160,6 +160,12 @@ AppDialog {
                     focusPolicy: Qt.NoFocus
                     highlighted: ListView.isCurrentItem
                     Accessible.name: name
+                    // A screen reader's press opens the tile as a click does (Qt 6.4's delegate does
+                    // nothing), never while the row is disabled or out of the window.
+                    Accessible.onPressAction: {
+                        if (row.enabled && row.Window.window)
+                            row.clicked();
+                    }
                     onClicked: {
                         dialog.finder.currentIndex = index;
                         dialog.openHighlighted();

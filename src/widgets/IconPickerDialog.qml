@@ -142,6 +142,12 @@ AppDialog {
                         }
                         Accessible.name: cell.modelData.name
                         Accessible.ignored: !cell.inView
+                        // A screen reader's press picks the icon as a click does, never while the
+                        // cell is disabled or out of the window.
+                        Accessible.onPressAction: {
+                            if (iconButton.enabled && iconButton.Window.window)
+                                iconButton.clicked();
+                        }
                         background: ControlFeedback {
                             control: iconButton
                             radius: 8

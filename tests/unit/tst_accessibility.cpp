@@ -769,6 +769,43 @@ private slots:
         QTRY_VERIFY(editor->deleteDialogOpen());
         editor->declineDelete();
         STEP(waitClosed(m_window->findChild<QObject*>(QStringLiteral("deleteDialog"))));
+
+        // A cell of the icon picker chooses its icon and closes the picker.
+        editor->openIconPicker();
+        QObject* picker = m_window->findChild<QObject*>(QStringLiteral("iconPickerDialog"));
+        STEP(waitOpen(picker));
+        STEP(still());
+        const qint64 iconBefore = editor->iconCode();
+        QQuickItem* cell = item(QStringLiteral("iconCell3"));
+        QVERIFY(cell);
+        STEP(pressItem(cell));
+        QTRY_VERIFY(editor->iconCode() != iconBefore);
+        STEP(waitClosed(picker));
+
+        // A row of the finder opens its tile, as a click does.
+        Navigator::instance()->back();
+        QTRY_VERIFY(editor->discardDialogOpen());
+        editor->discardChanges();
+        STEP(waitFor(QStringLiteral("homePage")));
+        auto* home = state<HomeState>("home");
+        QVERIFY(home);
+        QVERIFY(QMetaObject::invokeMethod(screen(), "openFinder", Q_ARG(QVariant, QStringLiteral("gamma"))));
+        QTRY_COMPARE(home->finder()->count(), 1);
+        QQuickItem* row = nullptr;
+        QTRY_VERIFY((row = item(QStringLiteral("findRow_0"))));
+        STEP(still());
+        STEP(pressItem(row));
+        STEP(waitFor(QStringLiteral("tilerPage")));
+        editor = state<TilerState>("editor");
+        QVERIFY(editor);
+        QTRY_COMPARE(editor->nameText(), QStringLiteral("Gamma"));
+    }
+    // Presses the item through its accessible interface, as a screen reader does.
+    void pressItem(QQuickItem* target) {
+        QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(target);
+        QVERIFY(iface && iface->actionInterface());
+        QVERIFY(iface->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
+        iface->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
     }
 
     // Every text of the vault the owner's screens may show: a locked tree must hold none of them.
