@@ -1,5 +1,6 @@
 // Home screen figures at 10, 10,000 and 100,000 tiles, as the owner runs the program: login ->
-// Home's first frame showing cards (the real Home.qml), a tap on a heart -> the frame that shows it
+// Home's first frame showing cards (the real Home.qml), the whole list loaded after it (and whether
+// the first card stayed where it was), a tap on a heart -> the frame that shows it
 // redrawn, a drop -> its order stored, refresh, the renumbering against one raw SQLite transaction,
 // resident memory, and frame times while scrolling the full list with the software renderer.
 //
@@ -189,7 +190,10 @@ int runSize(int n) {
     timer.start();
     delete loginPage;
     QQmlComponent homeComponent(view.engine(), QUrl(QStringLiteral("qrc:/Tessely/screens/Home.qml")));
-    double loadedAt = -1; // when the first reload has filled the card list
+    double loadedAt = -1;     // when the first reload has filled the card list
+    double firstFrameAt = -1; // the frame after the first card was seen to exist
+    double cardFrameAt = -1;  // the first frame drawn with the first card
+    bool firstCardKept = false;
     auto showHome = [&]() -> QQuickItem* {
         auto* page = qobject_cast<QQuickItem*>(homeComponent.beginCreate(view.engine()->rootContext()));
         if (!page) {
@@ -200,6 +204,12 @@ int runSize(int n) {
         homeComponent.completeCreate();
         page->setParentItem(view.contentItem());
         page->setSize(QSizeF(600, 800));
+        // The first swapped frame drawn while the first card exists (the software renderer swaps on
+        // this thread, so the check runs right after that frame).
+        const auto swaps = QObject::connect(&view, &QQuickWindow::frameSwapped, page, [&] {
+            if (cardFrameAt < 0 && findItem(page, QStringLiteral("titleID_0")))
+                cardFrameAt = elapsedMs(timer);
+        });
         // Polled with the frame condition (every millisecond), not through a signal: the state
         // starts loading while it is being created, before anything here could connect to it.
         const bool shown = untilFrameAfter(&view, [&] {
@@ -211,11 +221,27 @@ int runSize(int n) {
             std::fprintf(stderr, "no card shown\n");
             std::exit(2);
         }
+        firstFrameAt = elapsedMs(timer);
+        QObject::disconnect(swaps);
+        // A large list is shown in two steps: the first cards, then the rest after that frame. The
+        // first card's delegate and the list's position stay as they were (no jump).
+        QQuickItem* firstCard = findItem(page, QStringLiteral("titleID_0"));
+        QQuickItem* list = findItem(page, QStringLiteral("cardList"));
+        const double y = list ? list->property("contentY").toDouble() : 0;
+        untilFrameAfter(&view, [&] {
+            if (loadedAt < 0 && home->cardList()->count() == n)
+                loadedAt = elapsedMs(timer);
+            return loadedAt >= 0;
+        });
+        firstCardKept = findItem(page, QStringLiteral("titleID_0")) == firstCard && list &&
+                        list->property("contentY").toDouble() == y;
         return page;
     };
     QQuickItem* page = showHome();
-    result("home_first_frame_ms", elapsedMs(timer));
+    result("home_first_frame_ms", firstFrameAt);
+    result("home_card_frame_ms", cardFrameAt);
     result("home_cards_loaded_ms", loadedAt);
+    result("home_first_card_kept", firstCardKept ? 1 : 0);
     auto* state = page->property("home").value<HomeState*>();
     drain();
     if (state->tilesLength() != n || state->cardList()->count() != n) {
@@ -231,8 +257,9 @@ int runSize(int n) {
     drain();
     timer.restart();
     loadedAt = -1;
+    cardFrameAt = -1;
     page = showHome();
-    result("home_again_ms", elapsedMs(timer));
+    result("home_again_ms", firstFrameAt);
     result("home_again_loaded_ms", loadedAt);
     state = page->property("home").value<HomeState*>();
     drain();
@@ -381,8 +408,10 @@ int main(int argc, char** argv) {
     }
 
     QTextStream out(stdout);
-    const QStringList rows{"home_cards_loaded_ms",
+    const QStringList rows{"home_card_frame_ms",
                            "home_first_frame_ms",
+                           "home_cards_loaded_ms",
+                           "home_first_card_kept",
                            "home_again_loaded_ms",
                            "home_again_ms",
                            "heart_redrawn_ms",
@@ -435,6 +464,10 @@ int main(int argc, char** argv) {
                        .arg(n)
                        .arg(small)
                        .arg(ratio("home_first_frame_ms", n, "home_first_frame_ms", small), 0, 'f', 2);
+            out << QStringLiteral("Login -> first frame drawn with a card, %1 / %2 tiles: %3\n")
+                       .arg(n)
+                       .arg(small)
+                       .arg(ratio("home_card_frame_ms", n, "home_card_frame_ms", small), 0, 'f', 2);
             out << QStringLiteral("RSS at Home, %1 / %2 tiles: %3 (goal at 100,000: <= 2)\n")
                        .arg(n)
                        .arg(small)

@@ -110,6 +110,15 @@ QCoro::Task<QList<Tile>> DB::loadCards() {
     co_return co_await future;
 }
 
+QCoro::Task<QList<Tile>> DB::loadFirstCards(int count) {
+    auto future = DbWorker::post<QList<Tile>>([count](DbConnection& c) {
+        DbStatement statement = c.statement(DbSql::loadFirstTiles);
+        statement.bind(1, qint64(count));
+        return withoutPasswords(statement.tiles(count));
+    });
+    co_return co_await future;
+}
+
 QCoro::Task<QList<Tile>> DB::loadFilteredCards(QString category) {
     auto future = DbWorker::post<QList<Tile>>([category = std::move(category)](DbConnection& c) {
         DbStatement statement = c.statement(DbSql::loadFilteredTiles);

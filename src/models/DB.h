@@ -42,6 +42,8 @@ public:
     // Home's cards: loadTiles and loadFilteredTiles without the passwords, which stay in the vault
     // (read on the worker and dropped there, their memory zeroed).
     static QCoro::Task<QList<Tile>> loadCards();
+    // The first `count` cards of loadCards' list.
+    static QCoro::Task<QList<Tile>> loadFirstCards(int count);
     static QCoro::Task<QList<Tile>> loadFilteredCards(QString category);
     // The cards of the tiles without a category (none stored, or an empty one).
     static QCoro::Task<QList<Tile>> loadUncategorizedCards();

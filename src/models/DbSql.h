@@ -39,6 +39,8 @@ inline constexpr const char* registerOwner =
 inline constexpr const char* changeName = "UPDATE users SET username = ?";
 
 inline constexpr const char* loadTiles = "SELECT * FROM tiles ORDER BY indexNumber";
+// The first tiles of the full list, ties in the order the full list shows them (by rowid).
+inline constexpr const char* loadFirstTiles = "SELECT * FROM tiles ORDER BY indexNumber, id LIMIT ?";
 inline constexpr const char* loadFilteredTiles = "SELECT * FROM tiles WHERE category = ?";
 inline constexpr const char* loadUncategorizedTiles =
     "SELECT * FROM tiles WHERE category IS NULL OR category = ''";

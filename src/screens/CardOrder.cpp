@@ -6,13 +6,19 @@
 
 CardOrder::CardOrder(QObject* parent) : QObject(parent), m_cards(this) {}
 
-void CardOrder::showLoaded(QList<Tile> tiles, quint64 generation) {
+bool CardOrder::showLoaded(QList<Tile> tiles, quint64 generation, bool complete) {
     // A list read before the latest drag shows the old order; the renumbering of that drag reloads.
-    if (generation == m_generation && !dragging())
-        m_cards.setTiles(std::move(tiles));
+    if (generation != m_generation || dragging())
+        return false;
+    m_complete = complete;
+    m_cards.setTiles(std::move(tiles));
+    return true;
 }
 
 void CardOrder::beginDrag() {
+    // Positions are counted over the whole list: a part of it cannot be reordered.
+    if (!m_complete)
+        return;
     const bool was = dragging();
     m_dragBase = m_cards.tiles();
     ++m_generation;
@@ -23,10 +29,14 @@ void CardOrder::beginDrag() {
 void CardOrder::dragMove(int from, int to) {
     if (!m_dragBase)
         beginDrag();
+    if (!m_dragBase)
+        return;
     m_cards.moveRow(from, to);
 }
 
 std::optional<QHash<qint64, qint64>> CardOrder::drop(int oldIndex, int newIndex) {
+    if (!m_complete)
+        return std::nullopt;
     QList<Tile> order = m_dragBase ? *m_dragBase : m_cards.tiles();
     const bool wasDragging = dragging();
     m_dragBase.reset();

@@ -32,7 +32,11 @@ public:
     // Taken when a load starts; handed to showLoaded when it arrives.
     quint64 generation() const { return m_generation; }
     // Shows a loaded list unless the order changed here since the load started, or a card is held.
-    void showLoaded(QList<Tile> tiles, quint64 generation);
+    // A list that is only the first part of the vault's (`complete` false) shows, but no card of it
+    // can be lifted or dropped until a complete one is shown. Answers whether the list is shown.
+    bool showLoaded(QList<Tile> tiles, quint64 generation, bool complete = true);
+    // The list shown is the vault's whole list (nothing shown yet counts as whole).
+    bool complete() const { return m_complete; }
 
     // While a card is held, the rows move live; beginDrag remembers the order before the lift.
     Q_INVOKABLE void beginDrag();
@@ -54,4 +58,5 @@ private:
     std::optional<QList<Tile>> m_dragBase;
     // Counts local changes of the order.
     quint64 m_generation = 0;
+    bool m_complete = true;
 };

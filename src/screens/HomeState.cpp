@@ -10,7 +10,11 @@
 #include "screens/TileCopy.h"
 #include "widgets/Haptic.h"
 
+#include <QCoro/QCoroSignal>
+#include <QQuickItem>
+#include <QQuickWindow>
 #include <QSet>
+#include <QTimer>
 
 #include <algorithm>
 #include <utility>
@@ -51,15 +55,69 @@ void HomeState::initState() {
 
 QCoro::Task<void> HomeState::refresh() {
     const quint64 generation = m_order->generation();
+    if (!m_wholeListShown) {
+        // Until the whole list has been shown once, the cards of the first screen come first and
+        // the rest is shown after the frame that shows them. All four are asked for at once: the
+        // worker reads the whole list while that frame is drawn.
+        auto first = Lifetime::guarded(this, DB::loadFirstCards(kFirstScreenCards));
+        auto firstCounting = Lifetime::guarded(this, DB::getTilesLength());
+        auto loading = Lifetime::guarded(this, DB::loadCards());
+        auto counting = Lifetime::guarded(this, DB::getTilesLength());
+        QList<Tile> firstTiles = co_await first;
+        const qint64 firstLength = co_await firstCounting;
+        if (!m_wholeListShown && firstTiles.size() < firstLength &&
+            m_order->showLoaded(std::move(firstTiles), generation, false)) {
+            m_view->setTilesLength(firstLength);
+            auto drawn = Lifetime::guarded(this, nextFrameDrawn());
+            co_await drawn;
+        }
+        QList<Tile> tiles = co_await loading;
+        const qint64 length = co_await counting;
+        showWholeList(std::move(tiles), generation, length);
+        co_return;
+    }
     auto loading = Lifetime::guarded(this, DB::loadCards());
     // Asked for at once: the worker runs it right after the load (nothing can come in between),
     // and its answer is there when the list is, without a second round trip to the worker.
     auto counting = Lifetime::guarded(this, DB::getTilesLength());
     QList<Tile> tiles = co_await loading;
-    m_order->showLoaded(std::move(tiles), generation);
     const qint64 length = co_await counting;
+    showWholeList(std::move(tiles), generation, length);
+}
+
+void HomeState::showWholeList(QList<Tile> tiles, quint64 generation, qint64 length) {
+    const bool shown = m_order->showLoaded(std::move(tiles), generation);
     m_view->setTilesLength(length);
     loadCategories();
+    if (shown && !m_wholeListShown) {
+        m_wholeListShown = true;
+        // What waited for the whole list acts now, in the order it was asked for.
+        const QList<std::function<void()>> waiting = std::exchange(m_waitingForWholeList, {});
+        for (const auto& act : waiting)
+            act();
+    }
+}
+
+QCoro::Task<void> HomeState::nextFrameDrawn() {
+    auto* page = qobject_cast<QQuickItem*>(parent());
+    QQuickWindow* window = page ? page->window() : nullptr;
+    if (!window || !window->isExposed())
+        co_return; // nothing is drawn: there is no frame to wait for
+    // frameSwapped may come from the render thread; the relay's timer fires on this one.
+    window->update(); // a frame follows even when nothing on the page asked for one
+    QTimer relay;
+    relay.setSingleShot(true);
+    connect(
+        window, &QQuickWindow::frameSwapped, &relay, [&relay] { relay.start(0); },
+        static_cast<Qt::ConnectionType>(Qt::QueuedConnection | Qt::SingleShotConnection));
+    co_await qCoro(&relay, &QTimer::timeout);
+}
+
+void HomeState::whenWholeListShown(std::function<void()> act) {
+    if (m_wholeListShown)
+        act();
+    else
+        m_waitingForWholeList.append(std::move(act));
 }
 
 QCoro::Task<void> HomeState::loadSettings() {
@@ -139,6 +197,7 @@ void HomeState::fadeAnimation() {
 }
 
 void HomeState::reorderCardList(int oldIndex, int newIndex) {
+    // The drop is refused while only the first cards are shown (CardOrder holds no card then).
     const auto positions = m_order->drop(oldIndex, newIndex);
     if (!positions)
         return;
@@ -259,6 +318,10 @@ void HomeState::drawerAdd() {
 
 void HomeState::drawerDelete() {
     drawerEntryChosen();
+    whenWholeListShown([this] { toggleDeleteMode(); });
+}
+
+void HomeState::toggleDeleteMode() {
     m_view->setDeleteMode(!deleteMode());
     fadeAnimation();
     if (!deleteMode()) {
@@ -277,6 +340,10 @@ void HomeState::drawerHome() {
 
 void HomeState::drawerCategories() {
     drawerEntryChosen();
+    whenWholeListShown([this] { showCategoriesView(); });
+}
+
+void HomeState::showCategoriesView() {
     m_view->setView(true, false, QString());
     Async::fireAndForget(cancelDelete());
     Async::fireAndForget(refresh());
@@ -343,6 +410,10 @@ void HomeState::chooseCategoryAt(int index) {
 void HomeState::chooseCategory(const QString& category) {
     m_uncategorized = false;
     Haptic::instance()->fire(m_useHaptic);
+    whenWholeListShown([this, category] { filterBy(category); });
+}
+
+void HomeState::filterBy(const QString& category) {
     Async::fireAndForget(loadFilteredTiles(category));
     m_view->setView(false, true, category);
     fadeAnimation();
@@ -444,9 +515,13 @@ std::optional<Tile> HomeState::cardWithId(qint64 id) const {
 }
 
 void HomeState::startFind(const QString& text) {
-    m_finder->load(m_order->cards()->tiles());
+    // The query starts at once (what is typed is kept); the matching takes in the whole list only.
+    if (m_wholeListShown)
+        m_finder->load(m_order->cards()->tiles());
     m_finder->setQuery(text);
     m_finder->setCurrentIndex(0);
+    if (!m_wholeListShown)
+        whenWholeListShown([this] { m_finder->load(m_order->cards()->tiles()); });
 }
 
 void HomeState::openFound(int row) {

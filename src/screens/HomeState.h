@@ -14,6 +14,7 @@
 #include <QStringList>
 #include <QVariantMap>
 
+#include <functional>
 #include <optional>
 
 // The Home screen: the vault's tiles as cards (the full, drag-reorderable list or the list of one
@@ -162,9 +163,22 @@ signals:
     void cardFocusRequested(qint64 id);
 
 private:
+    // How many cards are read ahead of the rest: more than any window shows at once.
+    static constexpr int kFirstScreenCards = 120;
+
     void drawerEntryChosen();
     QCoro::Task<void> askDelete();
     void setDeleteQuestion(bool open, qsizetype count = 0);
+    void toggleDeleteMode();
+    void showCategoriesView();
+    void filterBy(const QString& category);
+    // Shows a list read in full with its length and categories; runs what waited for it.
+    void showWholeList(QList<Tile> tiles, quint64 generation, qint64 length);
+    // Resolves after the next frame of the window showing the page (at once when nothing is drawn).
+    QCoro::Task<void> nextFrameDrawn();
+    // Runs `act` once the whole list has been shown (at once when it has): what acts on the list
+    // (delete mode, the categories, a filter, the finder) never sees only its first cards.
+    void whenWholeListShown(std::function<void()> act);
     // Starts the reloads that follow a change written to the tiles.
     void reloadAfterWrite();
     // The tile of the full list with this id, if it is still there.
@@ -181,6 +195,8 @@ private:
     FindState* m_finder;
     TileListModel m_filteredTiles;
     QString m_ownerName = QStringLiteral("Stranger");
+    bool m_wholeListShown = false;
+    QList<std::function<void()>> m_waitingForWholeList;
     bool m_useHaptic = true;
     bool m_deleteQuestionOpen = false;
     qsizetype m_deleteCount = 0;
