@@ -12,6 +12,7 @@
 // turns, whose medians are printed beside (before/after in one run).
 
 #include "BenchFrames.h"
+#include "BenchStats.h"
 #include "models/DB.h"
 #include "models/Preferences.h"
 #include "screens/HomeState.h"
@@ -45,44 +46,6 @@
 Q_IMPORT_QML_PLUGIN(TesselyPlugin)
 
 namespace {
-
-double elapsedMs(const QElapsedTimer& timer) {
-    return double(timer.nsecsElapsed()) / 1e6;
-}
-
-qint64 statusKb(const char* key) {
-    QFile file(QStringLiteral("/proc/self/status"));
-    if (!file.open(QIODevice::ReadOnly))
-        return -1;
-    const QList<QByteArray> lines = file.readAll().split('\n');
-    for (const QByteArray& line : lines)
-        if (line.startsWith(key))
-            return line.mid(qstrlen(key)).trimmed().split(' ').value(0).toLongLong();
-    return -1;
-}
-
-void result(const char* name, double value) {
-    std::fprintf(stderr, "RESULT %s %.3f\n", name, value);
-    std::fflush(stderr);
-}
-
-double median(QList<double> values) {
-    std::sort(values.begin(), values.end());
-    return values.isEmpty() ? 0 : values[values.size() / 2];
-}
-
-double percentile(QList<double> values, double p) {
-    std::sort(values.begin(), values.end());
-    return values.isEmpty() ? 0
-                            : values[std::min<qsizetype>(values.size() - 1, qsizetype(values.size() * p))];
-}
-
-void check(int rc, sqlite3* db) {
-    if (rc != SQLITE_OK && rc != SQLITE_DONE && rc != SQLITE_ROW) {
-        std::fprintf(stderr, "sqlite: %s\n", sqlite3_errmsg(db));
-        std::exit(2);
-    }
-}
 
 // Fills the vault with n tiles in one transaction (DB::createTile one at a time would take minutes).
 void seed(int n) {

@@ -8,12 +8,12 @@
 #include "models/DbWorker.h"
 #include "models/FileError.h"
 #include "models/TileWrite.h"
+#include "models/TransferFile.h"
 #include "models/VaultFile.h"
 
-#include <QFile>
 #include <QFileInfo>
 
-#include <cerrno>
+#include <optional>
 
 // Import and export of CSV files. The file work and the parsing run on the database worker, so the
 // window keeps drawing while a large file is read, and no statement interleaves with an append.
@@ -24,39 +24,12 @@ namespace {
 // editor numbers a new tile count + 1).
 constexpr const char* appendStart = "SELECT MAX(COALESCE(MAX(indexNumber), 0), COUNT(*)) + 1 FROM tiles";
 
-int lastError() {
-    return errno != 0 ? errno : EIO;
-}
-
+// Refused before reading: a large file of anything is not read into memory.
 QByteArray readWhole(const QString& path) {
-    QFile file(path);
-    errno = 0;
-    if (!file.open(QIODevice::ReadOnly))
-        throw FileError(QStringLiteral("Cannot open"), path, lastError());
-    // Refused before reading: a large file of anything is not read into memory.
-    if (file.size() > CsvText::maximumBytes)
+    std::optional<QByteArray> bytes = TransferFile::readAtMost(path, CsvText::maximumBytes);
+    if (!bytes)
         throw CsvError(QStringLiteral("This CSV file is larger than 50 MB. Nothing was added."));
-    errno = 0;
-    QByteArray bytes = file.read(CsvText::maximumBytes + 1);
-    if (file.error() != QFileDevice::NoError)
-        throw FileError(QStringLiteral("Cannot read"), path, lastError());
-    return bytes;
-}
-
-void writeInto(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    errno = 0;
-    if (!file.open(QIODevice::WriteOnly | QIODevice::ExistingOnly | QIODevice::Unbuffered))
-        throw FileError(QStringLiteral("Cannot write"), path, lastError());
-    qsizetype written = 0;
-    while (written < bytes.size()) {
-        errno = 0;
-        const qint64 n = file.write(bytes.constData() + written, bytes.size() - written);
-        if (n <= 0)
-            throw FileError(QStringLiteral("Cannot write"), path, lastError());
-        written += n;
-    }
-    file.close();
+    return std::move(*bytes);
 }
 
 } // namespace
@@ -113,7 +86,7 @@ QCoro::Task<void> DB::exportCsv(QString destination) {
         const QByteArray bytes = CsvWriter::write(statement.tiles());
         const QString temporary = VaultFile::createTemporaryBeside(destination);
         try {
-            writeInto(temporary, bytes);
+            TransferFile::writeInto(temporary, bytes);
             VaultFile::sync(temporary);
             VaultFile::replace(temporary, destination);
         } catch (...) {

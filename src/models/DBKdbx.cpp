@@ -9,13 +9,13 @@
 #include "models/KdbxImport.h"
 #include "models/KdbxReader.h"
 #include "models/KdbxWriter.h"
+#include "models/TransferFile.h"
 #include "models/VaultFile.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QScopeGuard>
 
-#include <cerrno>
+#include <optional>
 
 // Import and export of KeePass files. Like the CSV transfers they run on the database worker: the
 // key derivation (about a second) and the file work never hold up the window.
@@ -25,40 +25,11 @@ namespace {
 // A key file is hashed whole when it is no key file format: any size is a key, up to this one.
 constexpr qsizetype maximumKeyFile = 64 * 1024 * 1024;
 
-int lastError() {
-    return errno != 0 ? errno : EIO;
-}
-
-QByteArray readWhole(const QString& path, qsizetype limit, const QString& tooLarge) {
-    QFile file(path);
-    errno = 0;
-    if (!file.open(QIODevice::ReadOnly))
-        throw FileError(QStringLiteral("Cannot open"), path, lastError());
-    if (file.size() > limit)
+QByteArray readOrRefuse(const QString& path, qsizetype limit, const QString& tooLarge) {
+    std::optional<QByteArray> bytes = TransferFile::readAtMost(path, limit);
+    if (!bytes)
         throw KdbxError(tooLarge);
-    errno = 0;
-    QByteArray bytes = file.read(limit + 1);
-    if (file.error() != QFileDevice::NoError)
-        throw FileError(QStringLiteral("Cannot read"), path, lastError());
-    if (bytes.size() > limit)
-        throw KdbxError(tooLarge);
-    return bytes;
-}
-
-void writeInto(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    errno = 0;
-    if (!file.open(QIODevice::WriteOnly | QIODevice::ExistingOnly | QIODevice::Unbuffered))
-        throw FileError(QStringLiteral("Cannot write"), path, lastError());
-    qsizetype written = 0;
-    while (written < bytes.size()) {
-        errno = 0;
-        const qint64 n = file.write(bytes.constData() + written, bytes.size() - written);
-        if (n <= 0)
-            throw FileError(QStringLiteral("Cannot write"), path, lastError());
-        written += n;
-    }
-    file.close();
+    return std::move(*bytes);
 }
 
 } // namespace
@@ -68,10 +39,10 @@ QCoro::Task<CsvImportPlan> DB::planKdbxImport(QString path, QString password, QS
         DbWorker::post<CsvImportPlan>([path = std::move(path), password = std::move(password),
                                        keyFilePath = std::move(keyFilePath)](DbConnection& c) mutable {
             auto wipePassword = qScopeGuard([&password] { KdbxCrypto::wipe(password); });
-            const QByteArray file = readWhole(path, KdbxReader::maximumBytes, KdbxError::tooLarge());
+            const QByteArray file = readOrRefuse(path, KdbxReader::maximumBytes, KdbxError::tooLarge());
             std::optional<QByteArray> keyFile;
             if (!keyFilePath.isEmpty())
-                keyFile = readWhole(keyFilePath, maximumKeyFile, KdbxError::keyFileUnreadable());
+                keyFile = readOrRefuse(keyFilePath, maximumKeyFile, KdbxError::keyFileUnreadable());
             const KdbxKey key(password, keyFile);
             if (keyFile)
                 KdbxCrypto::wipe(*keyFile);
@@ -92,7 +63,7 @@ QCoro::Task<void> DB::exportKdbx(QString destination, QString password, KdbxWrit
         const QByteArray bytes = KdbxWriter::write(statement.tiles(), password, options);
         const QString temporary = VaultFile::createTemporaryBeside(destination);
         try {
-            writeInto(temporary, bytes);
+            TransferFile::writeInto(temporary, bytes);
             VaultFile::sync(temporary);
             VaultFile::replace(temporary, destination);
         } catch (...) {
