@@ -4,17 +4,16 @@
 #include "app/DeletionUndo.h"
 #include "app/Navigator.h"
 #include "app/ProgressLog.h"
+#include "async/Completion.h"
 #include "async/Lifetime.h"
 #include "models/DB.h"
 #include "models/Preferences.h"
 #include "screens/TileCopy.h"
 #include "widgets/Haptic.h"
 
-#include <QCoro/QCoroSignal>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSet>
-#include <QTimer>
 
 #include <algorithm>
 #include <utility>
@@ -102,15 +101,17 @@ QCoro::Task<void> HomeState::nextFrameDrawn() {
     auto* page = qobject_cast<QQuickItem*>(parent());
     QQuickWindow* window = page ? page->window() : nullptr;
     if (!window || !window->isExposed())
-        co_return; // nothing is drawn: there is no frame to wait for
-    // frameSwapped may come from the render thread; the relay's timer fires on this one.
+        co_return;    // nothing is drawn: there is no frame to wait for
     window->update(); // a frame follows even when nothing on the page asked for one
-    QTimer relay;
-    relay.setSingleShot(true);
+    // frameSwapped may come from the render thread; the queued call completes on this one. When the
+    // window goes first, the connection's copy goes with it and the wait ends as well.
+    Completion<void> swapped;
+    auto waiting = swapped.wait();
     connect(
-        window, &QQuickWindow::frameSwapped, &relay, [&relay] { relay.start(0); },
+        window, &QQuickWindow::frameSwapped, this,
+        [swapped = std::move(swapped)]() mutable { swapped.complete(); },
         static_cast<Qt::ConnectionType>(Qt::QueuedConnection | Qt::SingleShotConnection));
-    co_await qCoro(&relay, &QTimer::timeout);
+    co_await waiting;
 }
 
 void HomeState::whenWholeListShown(std::function<void()> act) {

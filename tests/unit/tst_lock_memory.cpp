@@ -77,6 +77,11 @@ class TestLockMemory : public QObject {
 
 private slots:
     void initTestCase() {
+#if defined(__SANITIZE_ADDRESS__)
+        // The sanitizers keep their own allocator (freed memory is not zeroed there) and map
+        // terabytes of shadow memory, which a scan of the whole process cannot read in time.
+        QSKIP("the memory scan runs in the build without sanitizers");
+#endif
         AppShell::prepare(*qGuiApp);
         Fonts::load();
     }
