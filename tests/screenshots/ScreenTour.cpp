@@ -511,6 +511,7 @@ bool ScreenTour::run() {
     });
     home->confirmDelete();
     settle();
+    // HomeDeleteDialog: how many tiles Confirm deletes.
     shoot(QStringLiteral("home-delete-question"));
     reportButton(QStringLiteral("dialog button \"Yes\" (delete mode)"), item(QStringLiteral("yesButton")),
                  theme->surfaceContainerHigh());
@@ -561,6 +562,7 @@ bool ScreenTour::run() {
         // entries, and Escape closes it.
         if (waitFor([&] { return item(QStringLiteral("cardMenuOpen")) != nullptr; })) {
             settle();
+            // CardMenu with its OfferedMenuItem entries (those a tile offers).
             shoot(QStringLiteral("card-menu"));
             photographStates(QStringLiteral("card-menu-item"), item(QStringLiteral("cardMenuOpen")));
             QTest::keyClick(m_window, Qt::Key_Escape);
@@ -583,6 +585,7 @@ bool ScreenTour::run() {
         return false;
     editor->setPasswordText(QStringLiteral("Tr0ub4dor&3"));
     settle();
+    // The StrengthMeter under the password field.
     shoot(QStringLiteral("tiler-strength"));
     reportItem(QStringLiteral("strength meter text"), item(QStringLiteral("strengthText")), page);
     reportItem(QStringLiteral("strength meter bar (weak)"), item(QStringLiteral("strengthBar")),
@@ -654,6 +657,7 @@ bool ScreenTour::run() {
     if (QQuickItem* body = item(QStringLiteral("tilerFlickable")))
         body->setProperty("contentY", qMax(0.0, body->property("contentHeight").toDouble() - body->height()));
     settle();
+    // The OneTimeCodeRow under the notes.
     shoot(QStringLiteral("tiler-code"));
     reportItem(QStringLiteral("one-time code"), item(QStringLiteral("codeText")), page);
     reportItem(QStringLiteral("one-time code seconds"), item(QStringLiteral("codeSeconds")), page);
@@ -666,6 +670,7 @@ bool ScreenTour::run() {
     Navigator::instance()->back();
     if (waitFor([&] { return editor->discardDialogOpen(); })) {
         settle();
+        // TilerDiscardDialog.
         shoot(QStringLiteral("tiler-discard-question"));
         reportButton(QStringLiteral("dialog button \"DISCARD\""), item(QStringLiteral("discardButton")),
                      dialog);
@@ -818,6 +823,7 @@ bool ScreenTour::run() {
     settings->chooseImport();
     if (waitFor([&] { return Navigator::instance()->top() == QLatin1String("dialog:question"); })) {
         settle();
+        // The shell's QuestionDialog asking before the vault is replaced.
         shoot(QStringLiteral("settings-import-question"));
         Question::instance()->answer(false);
         settle();

@@ -95,7 +95,8 @@ private slots:
         // Hidden, it no longer follows.
         state.setShown(false);
         WallClock::advance(5000);
-        QTest::qWait(1200);
+        QVERIFY(!state.ticking());
+        QCoreApplication::processEvents();
         QCOMPARE(state.secondsLeft(), 30);
         // Shown again, it is up to date at once.
         state.setShown(true);
