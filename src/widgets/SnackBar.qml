@@ -71,8 +71,9 @@ Rectangle {
 
     Shortcut {
         objectName: "snackBarUndo"
-        // The linter of Qt 6.4 cannot look up QtQuick's StandardKey by name; the engine can.
-        sequence: StandardKey.Undo // qmllint disable unqualified
+        // Ctrl+Z itself: StandardKey.Undo stands for two sequences on Linux, and a Shortcut's
+        // `sequence` binds only the first of them (with a warning at every start).
+        sequence: "Ctrl+Z"
         enabled: bar.visible && bar.action !== "" && !LockState.locked
         onActivated: Messenger.triggerAction()
     }
