@@ -25,7 +25,7 @@
 
 namespace {
 
-const QString kShellUrl = QStringLiteral("qrc:/Tessely/app/Main.qml");
+const QString kShellUrl = QStringLiteral("qrc:/Tessely/window/Main.qml");
 
 // The component of a preload() still under way, kept until start() has loaded the shell.
 constexpr char kPreloadName[] = "shellPreload";

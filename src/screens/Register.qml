@@ -251,7 +251,7 @@ Page {
     LazyPopup {
         id: resetPopup
         parentItem: page
-        source: "qrc:/Tessely/widgets/ResetDialog.qml"
+        source: Qt.resolvedUrl("ResetDialog.qml")
         properties: ({
                 objectName: "resetDialog",
                 wording: "register",

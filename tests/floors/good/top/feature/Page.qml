@@ -1,0 +1,12 @@
+import QtQuick
+
+Item {
+    Panel {}
+    Loader {
+        source: "qrc:/Tessely/mid/room/Panel.qml"
+    }
+    Loader {
+        source: Qt.resolvedUrl("../../low/controls/LowButton.qml")
+    }
+    Component.onCompleted: console.log(Gadget.kind)
+}
