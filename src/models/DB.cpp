@@ -3,6 +3,7 @@
 #include "models/DbError.h"
 #include "models/DbSql.h"
 #include "models/DbWorker.h"
+#include "models/SqliteHandle.h"
 #include "models/TileWrite.h"
 #include "models/VaultFile.h"
 #include "platform/Services.h"
@@ -255,8 +256,9 @@ QCoro::Task<void> DB::deleteDatabase() {
         } catch (const DbError&) {
         }
         c.close();
-        // A journal left beside the file would otherwise be played into the next, new file.
-        QFile::remove(path + QStringLiteral("-journal"));
+        // What the engine left beside the file would otherwise be played into the next, new one.
+        for (const QString& side : SqliteHandle::sideFilesOf(path))
+            QFile::remove(side);
         VaultFile::remove(path);
         VaultFile::syncDirectory(QFileInfo(path).path());
     });
