@@ -3,6 +3,7 @@
 #include "models/DbError.h"
 #include "models/DbSql.h"
 #include "models/DbWorker.h"
+#include "models/SqliteHandle.h"
 #include "models/TileWrite.h"
 #include "models/VaultFile.h"
 #include "platform/Services.h"
@@ -25,6 +26,16 @@ qsizetype g_lastTileCount = 0;
 
 void runFixed(DbConnection& connection, const char* sql) {
     connection.statement(sql).run();
+}
+
+// The job of one tile write: `write`'s statement with the tile's values bound. The writes are
+// statics of TileWrite, so the job may hold a reference to one.
+auto writing(const TileWrite& write, Tile tile) {
+    return [&write, tile = std::move(tile)](DbConnection& c) {
+        DbStatement statement = c.statement(write.sql());
+        write.bind(statement, tile);
+        statement.run();
+    };
 }
 
 } // namespace
@@ -171,43 +182,23 @@ QCoro::Task<Tile> DB::returnEditingTile() {
 }
 
 QCoro::Task<void> DB::createTile(Tile tile) {
-    auto future = DbWorker::post<void>([tile = std::move(tile)](DbConnection& c) {
-        const TileWrite& write = TileWrite::create();
-        DbStatement statement = c.statement(write.sql());
-        write.bind(statement, tile);
-        statement.run();
-    });
+    auto future = DbWorker::post<void>(writing(TileWrite::create(), std::move(tile)));
     co_await future;
 }
 
 QCoro::Task<void> DB::editTile(Tile tile) {
-    auto future = DbWorker::post<void>([tile = std::move(tile)](DbConnection& c) {
-        const TileWrite& write = TileWrite::edit();
-        DbStatement statement = c.statement(write.sql());
-        write.bind(statement, tile);
-        statement.run();
-    });
+    auto future = DbWorker::post<void>(writing(TileWrite::edit(), std::move(tile)));
     co_await future;
 }
 
 QCoro::Task<void> DB::updateTiles(Tile tile) {
-    auto future = DbWorker::post<void>([tile = std::move(tile)](DbConnection& c) {
-        // A tile without id binds NULL, which matches no row.
-        const TileWrite& write = TileWrite::update();
-        DbStatement statement = c.statement(write.sql());
-        write.bind(statement, tile);
-        statement.run();
-    });
+    // A tile without id binds NULL, which matches no row.
+    auto future = DbWorker::post<void>(writing(TileWrite::update(), std::move(tile)));
     co_await future;
 }
 
 QCoro::Task<void> DB::updateTileMarks(Tile tile) {
-    auto future = DbWorker::post<void>([tile = std::move(tile)](DbConnection& c) {
-        const TileWrite& write = TileWrite::marks();
-        DbStatement statement = c.statement(write.sql());
-        write.bind(statement, tile);
-        statement.run();
-    });
+    auto future = DbWorker::post<void>(writing(TileWrite::marks(), std::move(tile)));
     co_await future;
 }
 
@@ -265,8 +256,9 @@ QCoro::Task<void> DB::deleteDatabase() {
         } catch (const DbError&) {
         }
         c.close();
-        // A journal left beside the file would otherwise be played into the next, new file.
-        QFile::remove(path + QStringLiteral("-journal"));
+        // What the engine left beside the file would otherwise be played into the next, new one.
+        for (const QString& side : SqliteHandle::sideFilesOf(path))
+            QFile::remove(side);
         VaultFile::remove(path);
         VaultFile::syncDirectory(QFileInfo(path).path());
     });

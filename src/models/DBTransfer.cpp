@@ -7,6 +7,7 @@
 #include "models/ExportRefused.h"
 #include "models/FileError.h"
 #include "models/ImportError.h"
+#include "models/SqliteHandle.h"
 #include "models/VaultCheck.h"
 #include "models/VaultFile.h"
 #include "platform/Platform.h"
@@ -27,40 +28,21 @@
 
 namespace {
 
-struct Handle {
-    sqlite3* db = nullptr;
-    ~Handle() { sqlite3_close_v2(db); }
-};
+using Origin = SqliteHandle::Origin;
+using SideFiles = SqliteHandle::SideFiles;
 
 [[noreturn]] void engineFailure(sqlite3* db, int rc) {
     throw DbError(db ? sqlite3_errmsg(db) : sqlite3_errstr(rc), db ? sqlite3_extended_errcode(db) : rc);
 }
 
-// Where the engine, reading a file read-only, makes files beside it that were not there (the -shm
-// index of a WAL file, an empty -wal): those are removed again when done; files that were there
-// stay untouched.
-class Sidecars {
-public:
-    explicit Sidecars(const QString& file)
-        : m_wal(file + QStringLiteral("-wal")), m_shm(file + QStringLiteral("-shm")) {
-        m_hadWal = QFileInfo::exists(m_wal);
-        m_hadShm = QFileInfo::exists(m_shm);
-    }
-    ~Sidecars() {
-        if (!m_hadWal && QFileInfo(m_wal).size() == 0)
-            QFile::remove(m_wal);
-        if (!m_hadShm)
-            QFile::remove(m_shm);
-    }
-    Sidecars(const Sidecars&) = delete;
-    Sidecars& operator=(const Sidecars&) = delete;
-
-private:
-    QString m_wal;
-    QString m_shm;
-    bool m_hadWal = false;
-    bool m_hadShm = false;
-};
+// A handle that is open, or the engine's failure thrown.
+SqliteHandle opened(const QString& path, int flags, Origin origin = Origin::Own,
+                    SideFiles sideFiles = SideFiles::Keep) {
+    SqliteHandle handle(path, flags, origin, sideFiles);
+    if (!handle.isOpen())
+        handle.fail();
+    return handle;
+}
 
 // What the engine said while reading a chosen file, as the refusal the owner sees where the file
 // is at fault (half-written, damaged, not a database); other failures (locked, a disk error) stay
@@ -89,69 +71,61 @@ enum class From { Vault, Elsewhere };
 // file with a hot journal refused) into the empty file `target` with the engine's backup, which
 // keeps the schema, the rows and the user version, and leaves the copy in rollback-journal mode.
 void backupInto(const QString& source, const QString& target, From from) {
-    const Sidecars sidecars(source);
-    Handle in;
-    int rc = sqlite3_open_v2(QFile::encodeName(source).constData(), &in.db, SQLITE_OPEN_READONLY, nullptr);
-    if (rc != SQLITE_OK)
-        engineFailure(in.db, rc);
-    sqlite3_extended_result_codes(in.db, 1);
-    sqlite3_busy_timeout(in.db, DbConnection::busyTimeout());
-    // A file from elsewhere runs no function of its schema while it is read.
-    if (sqlite3_exec(in.db, "PRAGMA trusted_schema=OFF", nullptr, nullptr, nullptr) != SQLITE_OK)
-        engineFailure(in.db, SQLITE_ERROR);
+    // What is copied runs no function of its schema; where the engine, reading the file read-only,
+    // makes files beside it that were not there (the -shm index of a WAL file, an empty -wal),
+    // those are removed again when done.
+    const SqliteHandle in = opened(source, SQLITE_OPEN_READONLY, Origin::Elsewhere, SideFiles::RemoveCreated);
     {
-        Handle copy;
-        rc = sqlite3_open_v2(QFile::encodeName(target).constData(), &copy.db, SQLITE_OPEN_READWRITE, nullptr);
-        if (rc != SQLITE_OK)
-            engineFailure(copy.db, rc);
-        sqlite3_extended_result_codes(copy.db, 1);
-        sqlite3_busy_timeout(copy.db, DbConnection::busyTimeout());
+        const SqliteHandle copy = opened(target, SQLITE_OPEN_READWRITE);
         // The copy is a new private file that is discarded on failure: no journal beside it.
-        if (sqlite3_exec(copy.db, "PRAGMA journal_mode=OFF", nullptr, nullptr, nullptr) != SQLITE_OK)
-            engineFailure(copy.db, SQLITE_ERROR);
-        sqlite3_backup* backup = sqlite3_backup_init(copy.db, "main", in.db, "main");
+        if (sqlite3_exec(copy.get(), "PRAGMA journal_mode=OFF", nullptr, nullptr, nullptr) != SQLITE_OK)
+            engineFailure(copy.get(), SQLITE_ERROR);
+        sqlite3_backup* backup = sqlite3_backup_init(copy.get(), "main", in.get(), "main");
         if (!backup)
-            engineFailure(copy.db, SQLITE_ERROR);
+            engineFailure(copy.get(), SQLITE_ERROR);
         // A step that ends early (the source locked beyond the timeout, a full disk) is a failure
         // even when finishing reports nothing more.
         const int stepped = sqlite3_backup_step(backup, -1);
-        rc = sqlite3_backup_finish(backup);
+        const int rc = sqlite3_backup_finish(backup);
         // Writing the copy failed in the file system (full, too large, read-only, a disk error):
         // the system's own reason says more than the engine's "disk I/O error".
-        const int written = sqlite3_extended_errcode(copy.db);
-        const int systemError = sqlite3_system_errno(copy.db);
+        const int written = sqlite3_extended_errcode(copy.get());
+        const int systemError = sqlite3_system_errno(copy.get());
         if (stepped != SQLITE_DONE && systemError != 0 &&
             ((written & 0xff) == SQLITE_IOERR || (written & 0xff) == SQLITE_FULL))
             throw FileError(QStringLiteral("Could not write"), target, systemError);
         if (stepped != SQLITE_DONE) {
-            const int code =
-                sqlite3_extended_errcode(in.db) != SQLITE_OK ? sqlite3_extended_errcode(in.db) : stepped;
+            const int code = sqlite3_extended_errcode(in.get()) != SQLITE_OK
+                                 ? sqlite3_extended_errcode(in.get())
+                                 : stepped;
             if (from == From::Elsewhere)
                 sourceFailure(code);
             engineFailure(nullptr, code);
         }
         if (rc != SQLITE_OK)
-            engineFailure(copy.db, rc);
+            engineFailure(copy.get(), rc);
     }
     // The pages carry the source's journal mode: a WAL file's copy would open in WAL mode. Opened
     // again, the copy is switched to the rollback journal, the format every edition reads.
-    Handle copy;
-    rc = sqlite3_open_v2(QFile::encodeName(target).constData(), &copy.db, SQLITE_OPEN_READWRITE, nullptr);
-    if (rc != SQLITE_OK)
-        engineFailure(copy.db, rc);
-    sqlite3_busy_timeout(copy.db, DbConnection::busyTimeout());
-    if (sqlite3_exec(copy.db, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr) != SQLITE_OK) {
+    const SqliteHandle copy = opened(target, SQLITE_OPEN_READWRITE);
+    if (sqlite3_exec(copy.get(), "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr) != SQLITE_OK) {
         if (from == From::Elsewhere)
-            sourceFailure(sqlite3_extended_errcode(copy.db));
-        engineFailure(copy.db, SQLITE_ERROR);
+            sourceFailure(sqlite3_extended_errcode(copy.get()));
+        engineFailure(copy.get(), SQLITE_ERROR);
     }
+}
+
+// Removes a file of ours and whatever the engine left beside it.
+void discardWithSideFiles(const QString& file) {
+    VaultFile::discard(file);
+    for (const QString& side : SqliteHandle::sideFilesOf(file))
+        VaultFile::discard(side);
 }
 
 // Whether `destination` names the vault itself or one of its journal files: through another
 // spelling, a link to it or a linked folder.
 bool isTheVault(const QString& destination, const QString& vault) {
-    for (const char* suffix : {"", "-journal", "-wal", "-shm"}) {
-        const QString file = vault + QLatin1String(suffix);
+    for (const QString& file : QStringList{vault} + SqliteHandle::sideFilesOf(vault)) {
         const QFileInfo target(destination);
         if (!target.exists() && !target.isSymLink()) {
             // A new name: the vault only when the folder is the vault's and the name the same.
@@ -177,9 +151,7 @@ void snapshot(const QString& vault, const QString& destination) {
         VaultFile::sync(temporary);
         VaultFile::replace(temporary, destination);
     } catch (...) {
-        VaultFile::discard(temporary);
-        for (const char* suffix : {"-journal", "-wal", "-shm"})
-            VaultFile::discard(temporary + QLatin1String(suffix));
+        discardWithSideFiles(temporary);
         throw;
     }
 }
@@ -193,28 +165,19 @@ struct PreparedImport {
     qint64 currentTiles = 0;
 };
 
-void discardTemporary(const QString& temporary) {
-    VaultFile::discard(temporary);
-    for (const char* suffix : {"-journal", "-wal", "-shm"})
-        VaultFile::discard(temporary + QLatin1String(suffix));
-}
-
 // The number of tiles in the vault file at `path`, read-only; 0 for no file, -1 for one that
 // cannot be read.
 qint64 countTiles(const QString& path) {
     if (!QFileInfo::exists(path))
         return 0;
-    sqlite3* db = nullptr;
+    const SqliteHandle db(path, SQLITE_OPEN_READONLY);
     qint64 count = -1;
-    const QByteArray file = path.toUtf8();
-    if (sqlite3_open_v2(file.constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-        sqlite3_stmt* stmt = nullptr;
-        if (sqlite3_prepare_v2(db, "SELECT COUNT(*) FROM tiles", -1, &stmt, nullptr) == SQLITE_OK &&
-            sqlite3_step(stmt) == SQLITE_ROW)
-            count = sqlite3_column_int64(stmt, 0);
-        sqlite3_finalize(stmt);
-    }
-    sqlite3_close_v2(db);
+    sqlite3_stmt* stmt = nullptr;
+    if (db.isOpen() &&
+        sqlite3_prepare_v2(db.get(), "SELECT COUNT(*) FROM tiles", -1, &stmt, nullptr) == SQLITE_OK &&
+        sqlite3_step(stmt) == SQLITE_ROW)
+        count = sqlite3_column_int64(stmt, 0);
+    sqlite3_finalize(stmt);
     return count;
 }
 
@@ -230,7 +193,7 @@ PreparedImport prepareImport(const QString& source, const QString& vault) {
         VaultCheck::verify(prepared.temporary);
         prepared.incomingTiles = countTiles(prepared.temporary);
     } catch (...) {
-        discardTemporary(prepared.temporary);
+        discardWithSideFiles(prepared.temporary);
         throw;
     }
     prepared.currentTiles = countTiles(vault);
@@ -275,12 +238,12 @@ void installVault(const PreparedImport& prepared, const QString& vault, const QS
         VaultFile::sync(prepared.temporary);
         VaultFile::replace(prepared.temporary, vault);
     } catch (...) {
-        discardTemporary(prepared.temporary);
+        discardWithSideFiles(prepared.temporary);
         throw;
     }
     // Leftovers of the old file beside the vault would be played into the new one.
-    for (const char* suffix : {"-journal", "-wal", "-shm"})
-        VaultFile::discard(vault + QLatin1String(suffix));
+    for (const QString& side : SqliteHandle::sideFilesOf(vault))
+        VaultFile::discard(side);
 }
 
 // A name for the copy of the vault about to be replaced that no file has yet.
@@ -397,11 +360,11 @@ QCoro::Task<DB::VaultImport> DB::importDatabase(AskReplace ask) {
                     ask(ReplaceQuestion{prepared.currentTiles, prepared.incomingTiles, result.keptAs});
                 agreed = co_await asking;
             } catch (...) {
-                discardTemporary(prepared.temporary);
+                discardWithSideFiles(prepared.temporary);
                 throw;
             }
             if (!agreed) {
-                discardTemporary(prepared.temporary);
+                discardWithSideFiles(prepared.temporary);
                 co_return VaultImport{TransferOutcome::Cancelled, {}};
             }
         }

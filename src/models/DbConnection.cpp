@@ -8,31 +8,16 @@
 #include <QFile>
 #include <QFileInfo>
 #include <limits>
+#include <utility>
 
 #include <sqlite3.h>
-
-#include <atomic>
-
-namespace {
-
-std::atomic<int> s_busyTimeoutMs{DbConnection::defaultBusyTimeoutMs};
-
-} // namespace
-
-void DbConnection::setBusyTimeout(int ms) {
-    s_busyTimeoutMs = ms;
-}
-
-int DbConnection::busyTimeout() {
-    return s_busyTimeoutMs;
-}
 
 DbConnection::~DbConnection() {
     close();
 }
 
 QString DbConnection::open(const QString& path) {
-    if (m_db && m_path == path)
+    if (m_handle.isOpen() && m_path == path)
         return m_path;
     close();
 
@@ -43,25 +28,11 @@ QString DbConnection::open(const QString& path) {
     createFileIfMissing(path);
     VaultFile::tighten(path);
 
-    sqlite3* db = nullptr;
-    const QByteArray file = QFile::encodeName(path);
     // Only the worker thread touches this connection: the engine's per-call locking is not needed.
-    const int rc = sqlite3_open_v2(file.constData(), &db,
-                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
-    if (rc != SQLITE_OK) {
-        const std::string message = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
-        const int code = db ? sqlite3_extended_errcode(db) : rc;
-        sqlite3_close_v2(db);
-        throw DbError(message, code);
-    }
-    sqlite3_extended_result_codes(db, 1);
-    // Another program reading the file for a moment (a backup tool, an indexer, the sqlite3 shell)
-    // delays a statement instead of failing it.
-    sqlite3_busy_timeout(db, busyTimeout());
-    // No lookaside slots: SQLite reuses them without freeing, so a value copied into one (a
-    // password read or written) would stay in memory until the slot happens to be reused.
-    sqlite3_db_config(db, SQLITE_DBCONFIG_LOOKASIDE, nullptr, 0, 0);
-    m_db = db;
+    SqliteHandle handle(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX);
+    if (!handle.isOpen())
+        handle.fail();
+    m_handle = std::move(handle);
     m_path = path;
     try {
         // With the rollback journal (the format the other editions read), EXTRA also flushes the
@@ -116,9 +87,7 @@ void DbConnection::close() {
     for (auto& [sql, stmt] : m_statements)
         sqlite3_finalize(stmt);
     m_statements.clear();
-    if (m_db)
-        sqlite3_close_v2(m_db);
-    m_db = nullptr;
+    m_handle.close();
     m_path.clear();
 }
 
@@ -126,25 +95,26 @@ DbStatement DbConnection::statement(const char* sql) {
     auto it = m_statements.find(sql);
     if (it == m_statements.end()) {
         sqlite3_stmt* stmt = nullptr;
-        if (sqlite3_prepare_v3(m_db, sql, -1, SQLITE_PREPARE_PERSISTENT, &stmt, nullptr) != SQLITE_OK)
+        if (sqlite3_prepare_v3(m_handle.get(), sql, -1, SQLITE_PREPARE_PERSISTENT, &stmt, nullptr) !=
+            SQLITE_OK)
             fail();
         it = m_statements.emplace(sql, stmt).first;
     }
-    return DbStatement(m_db, it->second);
+    return DbStatement(m_handle.get(), it->second);
 }
 
 void DbConnection::exec(const char* sql) {
-    if (sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr) != SQLITE_OK)
+    if (sqlite3_exec(m_handle.get(), sql, nullptr, nullptr, nullptr) != SQLITE_OK)
         fail();
 }
 
 void DbConnection::fail() {
-    throw DbError(sqlite3_errmsg(m_db), sqlite3_extended_errcode(m_db));
+    throw DbError(sqlite3_errmsg(m_handle.get()), sqlite3_extended_errcode(m_handle.get()));
 }
 
 void DbConnection::rollback() {
-    if (m_db && !sqlite3_get_autocommit(m_db))
-        sqlite3_exec(m_db, DbSql::rollback, nullptr, nullptr, nullptr);
+    if (m_handle.isOpen() && !sqlite3_get_autocommit(m_handle.get()))
+        sqlite3_exec(m_handle.get(), DbSql::rollback, nullptr, nullptr, nullptr);
 }
 
 void DbConnection::releaseMemory() {

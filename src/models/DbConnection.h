@@ -1,12 +1,12 @@
 #pragma once
 
 #include "models/DbStatement.h"
+#include "models/SqliteHandle.h"
 
 #include <QString>
 
 #include <unordered_map>
 
-struct sqlite3;
 struct sqlite3_stmt;
 
 // The one connection to the vault file, used only on the database worker thread. Opening applies
@@ -21,9 +21,9 @@ public:
 
     // How long a statement waits for another program's lock before it fails with "database is
     // locked" (tests shorten it).
-    static constexpr int defaultBusyTimeoutMs = 5000;
-    static void setBusyTimeout(int ms);
-    static int busyTimeout();
+    static constexpr int defaultBusyTimeoutMs = SqliteHandle::defaultBusyTimeoutMs;
+    static void setBusyTimeout(int ms) { SqliteHandle::setBusyTimeout(ms); }
+    static int busyTimeout() { return SqliteHandle::busyTimeout(); }
 
     // Opens the file at `path` unless it is already the open one; answers the path. A failed open
     // leaves the connection closed, so the next call tries again. Throws DbError.
@@ -33,7 +33,7 @@ public:
     // memory is zeroed), as after a lock: no page of the vault stays in memory until it is read
     // again by the next job, which opens it again.
     void releaseMemory();
-    bool isOpen() const { return m_db != nullptr; }
+    bool isOpen() const { return m_handle.isOpen(); }
     QString path() const { return m_path; }
 
     // A use of the cached prepared statement for `sql` (a fixed text of DbSql).
@@ -49,7 +49,7 @@ private:
     qint64 readVersion();
     [[noreturn]] void fail();
 
-    sqlite3* m_db = nullptr;
+    SqliteHandle m_handle;
     QString m_path;
     std::unordered_map<const char*, sqlite3_stmt*> m_statements;
 };

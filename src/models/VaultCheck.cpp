@@ -1,11 +1,11 @@
 #include "models/VaultCheck.h"
 
-#include "models/DbConnection.h"
 #include "models/DbSql.h"
 #include "models/ImportError.h"
 #include "models/RecordError.h"
 #include "models/RowMap.h"
 #include "models/SchemaRows.h"
+#include "models/SqliteHandle.h"
 #include "models/TableShape.h"
 #include "models/TileRowReader.h"
 #include "models/User.h"
@@ -19,11 +19,6 @@
 #include <sqlite3.h>
 
 namespace {
-
-struct Connection {
-    sqlite3* db = nullptr;
-    ~Connection() { sqlite3_close_v2(db); }
-};
 
 // Every row of a fixed query as texts, one list per row. Any engine error refuses the file.
 QList<QStringList> rows(sqlite3* db, const char* sql) {
@@ -47,14 +42,13 @@ struct Reference {
 };
 
 Reference reference() {
-    Connection memory;
-    if (sqlite3_open_v2(":memory:", &memory.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
-        SQLITE_OK)
+    const SqliteHandle memory(QStringLiteral(":memory:"), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+    if (!memory.isOpen())
         throw ImportError("no reference schema");
-    exec(memory.db, DbSql::createTiles);
-    exec(memory.db, DbSql::createUsers);
-    return {TableShape::read(memory.db, QStringLiteral("tiles")),
-            TableShape::read(memory.db, QStringLiteral("users"))};
+    exec(memory.get(), DbSql::createTiles);
+    exec(memory.get(), DbSql::createUsers);
+    return {TableShape::read(memory.get(), QStringLiteral("tiles")),
+            TableShape::read(memory.get(), QStringLiteral("users"))};
 }
 
 // Runs `sql` and reads each row with the reader `reading(statement)` makes once; an engine error or
@@ -93,7 +87,6 @@ void checkRecords(sqlite3* db) {
 }
 
 void checkOpen(sqlite3* db) {
-    exec(db, "PRAGMA trusted_schema=OFF");
     const QList<QStringList> integrity = rows(db, "PRAGMA quick_check");
     if (integrity.size() != 1 || integrity.first().value(0) != QLatin1String("ok"))
         throw ImportError("damaged (quick_check failed)");
@@ -159,26 +152,11 @@ void VaultCheck::checkHeader(const QString& path) {
 
 void VaultCheck::verify(const QString& path) {
     checkHeader(path);
-    // Opening a database in WAL mode read-only creates its -wal and -shm files; remove ours.
-    const QStringList sidecars{path + QStringLiteral("-wal"), path + QStringLiteral("-shm"),
-                               path + QStringLiteral("-journal")};
-    QStringList created;
-    for (const QString& sidecar : sidecars)
-        if (!QFile::exists(sidecar))
-            created << sidecar;
-    try {
-        Connection c;
-        if (sqlite3_open_v2(QFile::encodeName(path).constData(), &c.db, SQLITE_OPEN_READONLY, nullptr) !=
-            SQLITE_OK)
-            throw ImportError(std::string("cannot be opened: ") +
-                              (c.db ? sqlite3_errmsg(c.db) : "out of memory"));
-        sqlite3_busy_timeout(c.db, DbConnection::busyTimeout());
-        checkOpen(c.db);
-    } catch (...) {
-        for (const QString& sidecar : created)
-            QFile::remove(sidecar);
-        throw;
-    }
-    for (const QString& sidecar : created)
-        QFile::remove(sidecar);
+    // The file runs no function of its schema; opening a database in WAL mode read-only creates
+    // its -wal and -shm files, which go again when the handle closes.
+    const SqliteHandle c(path, SQLITE_OPEN_READONLY, SqliteHandle::Origin::Elsewhere,
+                         SqliteHandle::SideFiles::RemoveCreated);
+    if (!c.isOpen())
+        throw ImportError("cannot be opened: " + c.error());
+    checkOpen(c.get());
 }

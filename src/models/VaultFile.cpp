@@ -1,6 +1,7 @@
 #include "models/VaultFile.h"
 
 #include "models/FileError.h"
+#include "models/SqliteHandle.h"
 #include "models/TemporaryLedger.h"
 #include "platform/Services.h"
 
@@ -151,8 +152,8 @@ int VaultFile::removeLeftovers(const QString& databasesDir) {
     auto removeOne = [&removed](const QString& path) {
         if (QFileInfo(path).isFile() && QFile::remove(path))
             ++removed;
-        for (const char* suffix : {"-journal", "-wal", "-shm"})
-            QFile::remove(path + QLatin1String(suffix));
+        for (const QString& side : SqliteHandle::sideFilesOf(path))
+            QFile::remove(side);
     };
     for (const QString& listed : TemporaryLedger::entries(databasesDir))
         if (isTemporaryName(QFileInfo(listed).fileName()))

@@ -339,6 +339,26 @@ private slots:
         QCOMPARE(modeOf(DB::databasePath()), 0600);
     }
 
+    // A reset leaves nothing of the old vault beside its folder's new file: no journal, log or
+    // index that the engine could play into the next vault.
+    void deleteDatabaseTakesItsSideFiles_data() {
+        QTest::addColumn<QString>("suffix");
+        QTest::newRow("journal") << QStringLiteral("-journal");
+        QTest::newRow("log") << QStringLiteral("-wal");
+        QTest::newRow("index") << QStringLiteral("-shm");
+    }
+
+    void deleteDatabaseTakesItsSideFiles() {
+        QFETCH(QString, suffix);
+        awaitTask(DB::createUser(User{std::nullopt, "Ann", "pw"}));
+        DB::shutdown();
+        writeFile(DB::databasePath() + suffix, QByteArray("left by another program"));
+        awaitTask(DB::deleteDatabase());
+        QCOMPARE(QDir(QFileInfo(DB::databasePath()).path()).entryList(QDir::Files | QDir::Hidden),
+                 QStringList());
+        QVERIFY(awaitTask(DB::loadUser()).isEmpty());
+    }
+
     void deleteDatabaseRemovesAFileThatIsNotADatabase() {
         writeFile(DB::databasePath(), QByteArray("this is not a vault\n").repeated(300));
         QVERIFY_THROWS_EXCEPTION(DbError, awaitTask(DB::loadUser()));

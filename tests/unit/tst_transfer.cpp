@@ -19,10 +19,56 @@
 #include <QtEndian>
 #include <QtTest>
 
+#include <atomic>
+
 using namespace TransferTest;
 using Status = StoragePermission::Status;
 
 Q_DECLARE_METATYPE(QList<StoragePermission::Status>)
+
+namespace {
+
+// A file system layer over the engine's own that makes an empty journal beside one watched file
+// whenever that file is opened read-only, as a reader could leave one: whatever a transfer's
+// read made beside a file has to be gone when it is done. Installed as the default while it lives.
+class JournalMaker {
+public:
+    explicit JournalMaker(const QString& fileName) {
+        s_watched = fileName;
+        s_made = 0;
+        s_base = sqlite3_vfs_find(nullptr);
+        m_vfs = *s_base;
+        m_vfs.pNext = nullptr;
+        m_vfs.zName = "journal-maker";
+        m_vfs.xOpen = &JournalMaker::open;
+        sqlite3_vfs_register(&m_vfs, 1);
+    }
+    ~JournalMaker() { sqlite3_vfs_unregister(&m_vfs); }
+    JournalMaker(const JournalMaker&) = delete;
+    JournalMaker& operator=(const JournalMaker&) = delete;
+
+    // How many journals it made.
+    static int made() { return s_made; }
+
+private:
+    static int open(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* file, int flags, int* outFlags) {
+        const QString path = name ? QString::fromUtf8(name) : QString();
+        if ((flags & SQLITE_OPEN_MAIN_DB) && (flags & SQLITE_OPEN_READONLY) &&
+            QFileInfo(path).fileName() == s_watched) {
+            QFile journal(path + QStringLiteral("-journal"));
+            if (journal.open(QIODevice::WriteOnly))
+                ++s_made;
+        }
+        return s_base->xOpen(s_base, name, file, flags, outFlags);
+    }
+
+    sqlite3_vfs m_vfs{};
+    static inline sqlite3_vfs* s_base = nullptr;
+    static inline QString s_watched;
+    static inline std::atomic<int> s_made{0};
+};
+
+} // namespace
 
 class TransferTest_ : public QObject {
     Q_OBJECT
@@ -687,6 +733,39 @@ private slots:
         QCOMPARE(fileBytes(source + QStringLiteral("-journal")), journal);
         QVERIFY(!QFileInfo::exists(source + QStringLiteral("-shm")));
         QCOMPARE(tiles().size(), 3);
+    }
+
+    // Reading a file for a transfer (the chosen file of an import, the vault for an export) leaves
+    // nothing beside it that the read made, a journal included.
+    void transferReadLeavesNoSideFile_data() {
+        QTest::addColumn<bool>("import");
+        QTest::newRow("import: the chosen file") << true;
+        QTest::newRow("export: the vault") << false;
+    }
+
+    void transferReadLeavesNoSideFile() {
+        QFETCH(bool, import);
+        seedAndSettle();
+        const QString source = out(QStringLiteral("chosen.db"));
+        QVERIFY(makeDatabase(source, vaultStatements(2)));
+        const QStringList around = entries(m_out);
+        QCOMPARE(tiles().size(), 3); // the vault is open
+        {
+            const JournalMaker maker(import ? QStringLiteral("chosen.db") : QStringLiteral("database.db"));
+            if (import) {
+                m_fakes.fileChooser.nextPick = source;
+                QCOMPARE(awaitTask(DB::importDatabase()), TransferOutcome::Done);
+            } else {
+                m_fakes.fileChooser.nextSave = out(QStringLiteral("exported"));
+                QCOMPARE(awaitTask(DB::exportDatabase()), TransferOutcome::Done);
+            }
+            QVERIFY(JournalMaker::made() > 0);
+        }
+        QCOMPARE(entries(m_out), import ? around : QStringList(around) << QStringLiteral("exported.db"));
+        for (const QString& kept : entries(vaultDir()).filter(QStringLiteral("replaced-")))
+            QVERIFY(QFile::remove(QDir(vaultDir()).filePath(kept)));
+        QCOMPARE(entries(vaultDir()), QStringList{QStringLiteral("database.db")});
+        QCOMPARE(owners().value(0).username, import ? QStringLiteral("Imported") : QStringLiteral("Owner ✓"));
     }
 
     // An export whose place is the vault itself, by any spelling or link, writes nothing: the vault
