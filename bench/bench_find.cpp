@@ -8,6 +8,7 @@
 // BENCH_ROUNDS the runs per size (the table shows the medians of each figure over the runs).
 // QT_QPA_PLATFORM and QT_QUICK_BACKEND default to offscreen and software.
 
+#include "../tests/support/Await.h"
 #include "BenchFrames.h"
 #include "BenchStats.h"
 #include "app/Navigator.h"
@@ -128,10 +129,10 @@ int runSize(int argc, char** argv, int tileCount) {
     app.setApplicationName(QStringLiteral("TesselyBench"));
     QQuickStyle::setStyle(QStringLiteral("Material"));
 
-    QCoro::waitFor(DB::initDB());
+    awaitTask(DB::initDB());
     DB::shutdown();
     seed(tileCount);
-    QCoro::waitFor(Preferences::getInstance());
+    awaitTask(Preferences::getInstance());
 
     // Home is the top screen, as after a login (its keys act only then).
     Navigator::instance()->setRoot(Screens::Home);

@@ -7,6 +7,7 @@
 // number, one in twenty sharing a password with others, a few equal to the master password.
 // Run without arguments; prints a small table. BENCH_ROUNDS chooses the openings timed (5).
 
+#include "../tests/support/Await.h"
 #include "BenchFrames.h"
 #include "BenchStats.h"
 #include "app/Navigator.h"
@@ -108,10 +109,10 @@ int main(int argc, char** argv) {
     const int rounds =
         qEnvironmentVariableIsSet("BENCH_ROUNDS") ? qEnvironmentVariableIntValue("BENCH_ROUNDS") : 5;
 
-    QCoro::waitFor(DB::initDB());
+    awaitTask(DB::initDB());
     DB::shutdown();
     seed(tileCount);
-    QCoro::waitFor(Preferences::getInstance());
+    awaitTask(Preferences::getInstance());
 
     // The check alone, on the worker.
     QList<double> checks;
@@ -120,7 +121,7 @@ int main(int argc, char** argv) {
     for (int i = 0; i < rounds; ++i) {
         QElapsedTimer timer;
         timer.start();
-        const HealthReport report = QCoro::waitFor(DB::checkPasswordHealth());
+        const HealthReport report = awaitTask(DB::checkPasswordHealth());
         checks << elapsedMs(timer);
         rows = int(report.rows.size());
         checked = report.checked;

@@ -11,6 +11,7 @@
 // the runs per size; BENCH_BASELINE_HOME names another build of this benchmark, run in the same
 // turns, whose medians are printed beside (before/after in one run).
 
+#include "../tests/support/Await.h"
 #include "BenchFrames.h"
 #include "BenchStats.h"
 #include "models/DB.h"
@@ -105,7 +106,7 @@ double rawRenumber(const QList<qint64>& ids) {
 
 void drain() {
     for (int i = 0; i < 8; ++i) {
-        QCoro::waitFor(DB::getTilesLength());
+        awaitTask(DB::getTilesLength());
         QCoreApplication::processEvents();
     }
 }
@@ -122,14 +123,14 @@ int runSize(int n) {
     app.setApplicationName(QStringLiteral("TesselyBench"));
     QQuickStyle::setStyle(QStringLiteral("Material"));
 
-    QCoro::waitFor(DB::initDB());
+    awaitTask(DB::initDB());
     DB::shutdown();
     seed(n);
 
     // What the login screen leaves behind: the connection open, the owner read, the preferences
     // loaded, Qt Quick Controls up and a frame on screen.
-    QCoro::waitFor(DB::loadUser());
-    QCoro::waitFor(Preferences::getInstance());
+    awaitTask(DB::loadUser());
+    awaitTask(Preferences::getInstance());
     QQuickView view;
     view.engine()->addImportPath(QStringLiteral("qrc:/"));
     view.resize(600, 800);
@@ -254,7 +255,7 @@ int runSize(int n) {
     QList<double> refreshes;
     for (int i = 0; i < 5; ++i) {
         timer.restart();
-        QCoro::waitFor(state->refresh());
+        awaitTask(state->refresh());
         refreshes << elapsedMs(timer);
     }
     result("refresh_ms", median(refreshes));
@@ -266,7 +267,7 @@ int runSize(int n) {
         timer.restart();
         state->reorderCardList(0, n);
         dropsShown << elapsedMs(timer);
-        QCoro::waitFor(DB::getTilesLength());
+        awaitTask(DB::getTilesLength());
         dropsStored << elapsedMs(timer);
         drain();
     }
@@ -278,7 +279,7 @@ int runSize(int n) {
     for (int i = 0; i < 3; ++i) {
         std::reverse(ids.begin(), ids.end());
         timer.restart();
-        QCoro::waitFor(DB::storeOrder(ids));
+        awaitTask(DB::storeOrder(ids));
         stores << elapsedMs(timer);
         std::reverse(ids.begin(), ids.end());
         raws << rawRenumber(ids);

@@ -6,6 +6,7 @@
 // the same program without that allocator, and with BENCH_SQLITE_WIPE=1 it zeroes only what SQLite
 // frees (SQLITE_CONFIG_MALLOC), to compare the two ways.
 
+#include "../tests/support/Await.h"
 #include "MemoryScan.h"
 #include "app/AppShell.h"
 #include "app/Fonts.h"
@@ -171,7 +172,7 @@ int main(int argc, char** argv) {
             tile.password = marker("Tpw");
             tile.notes = QStringLiteral("notes %1").arg(i + 1);
             scrambled << MemoryScan::scramble(tile.password);
-            QCoro::waitFor(DB::createTile(tile));
+            awaitTask(DB::createTile(tile));
         }
         find(topScreen(window), QStringLiteral("passwordField"))->setProperty("text", password);
     }

@@ -7,6 +7,7 @@
 // `--lengths 10000,1000000` measures only those lengths; `bench_notes --chars N` runs one length and
 // prints "RESULT name value" lines on stderr.
 
+#include "../tests/support/Await.h"
 #include "BenchStats.h"
 #include "app/AppShell.h"
 #include "app/Fonts.h"
@@ -72,14 +73,14 @@ int runOne(int argc, char** argv, qint64 chars) {
     User owner;
     owner.username = QStringLiteral("Bench");
     owner.password = QStringLiteral("master");
-    QCoro::waitFor(DB::createUser(owner));
+    awaitTask(DB::createUser(owner));
     Tile tile;
     tile.name = QStringLiteral("Long note");
     tile.username = QStringLiteral("user");
     tile.password = QStringLiteral("password");
     tile.notes = note(chars);
     tile.indexNumber = 1;
-    QCoro::waitFor(DB::createTile(tile));
+    awaitTask(DB::createTile(tile));
     tile = Tile();
 
     QQmlApplicationEngine engine;

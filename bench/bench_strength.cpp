@@ -6,6 +6,7 @@
 // Run without arguments; prints a small table. QT_QPA_PLATFORM and QT_QUICK_BACKEND default to
 // offscreen and software; BENCH_ROUNDS chooses how many 64-character passwords are typed (8).
 
+#include "../tests/support/Await.h"
 #include "BenchFrames.h"
 #include "BenchStats.h"
 #include "app/Navigator.h"
@@ -103,8 +104,8 @@ int main(int argc, char** argv) {
         }
     }
 
-    QCoro::waitFor(DB::initDB());
-    QCoro::waitFor(Preferences::getInstance());
+    awaitTask(DB::initDB());
+    awaitTask(Preferences::getInstance());
     Navigator::instance()->setRoot(Screens::Home);
     QQuickView view;
     view.engine()->addImportPath(QStringLiteral("qrc:/"));

@@ -1,4 +1,5 @@
 #include "ScreenTour.h"
+#include "Await.h"
 
 #include "FakeServices.h"
 #include "ShellScreens.h"
@@ -464,7 +465,7 @@ bool ScreenTour::run() {
     const QStringList categories{"MAIL", "BANK", "SHOP", "WEB", "WORK", "FUN", "WEB"};
     const QList<qint64> icons{57898, 57408, 58780, 58091, 57711, 58064, 58441};
     for (int i = 0; i < names.size(); ++i)
-        QCoro::waitFor(DB::createTile(
+        awaitTask(DB::createTile(
             tourTile(names[i], categories[i % categories.size()], i + 1, icons[i % icons.size()])));
     home->drawerHome();
     waitFor([this] { return item(QStringLiteral("cardList")) != nullptr; });
@@ -818,7 +819,7 @@ bool ScreenTour::run() {
     // Importing a vault asks before it replaces this one (here over a copy of this vault).
     const QString copy = TestEnv::root() + QStringLiteral("/tour-copy.db");
     csvChooser.nextSave = copy;
-    QCoro::waitFor(DB::exportDatabase());
+    awaitTask(DB::exportDatabase());
     csvChooser.nextPick = copy;
     settings->chooseImport();
     if (waitFor([&] { return Navigator::instance()->top() == QLatin1String("dialog:question"); })) {

@@ -7,11 +7,20 @@
 
 #include <exception>
 #include <optional>
+#include <source_location>
 #include <type_traits>
 
 // Runs the event loop until a task finishes and hands back its result, re-throwing its exception.
-// For tests and benchmarks, which drive coroutines from plain functions.
+// For tests and benchmarks, which drive coroutines from plain functions; the only way they block on
+// a task.
+//
+// A task that does not finish within `timeoutMs` ends the process with a message naming the place
+// that awaited it (file, line, function) and the time-out, instead of hanging until the test
+// runner kills it. The process ends because the unfinished task still refers to this call's frame
+// and to whatever the test set up, so nothing after it could be trusted.
 namespace AwaitDetail {
+
+inline constexpr int defaultTimeoutMs = 60000;
 
 template <typename T> struct State {
     std::optional<std::conditional_t<std::is_void_v<T>, bool, T>> value;
@@ -36,9 +45,16 @@ template <typename T> QCoro::Task<void> drive(QCoro::Task<T> task, State<T>* sta
         state->loop->quit();
 }
 
+[[noreturn]] inline void timedOut(const std::source_location& where, int timeoutMs) {
+    qFatal("awaitTask: timed out: the task awaited at %s:%u in %s did not finish within %d ms",
+           where.file_name(), unsigned(where.line()), where.function_name(), timeoutMs);
+}
+
 } // namespace AwaitDetail
 
-template <typename T> T awaitTask(QCoro::Task<T> task, int timeoutMs = 60000) {
+template <typename T>
+T awaitTask(QCoro::Task<T> task, int timeoutMs = AwaitDetail::defaultTimeoutMs,
+            std::source_location where = std::source_location::current()) {
     AwaitDetail::State<T> state;
     auto driver = AwaitDetail::drive(std::move(task), &state);
     if (!state.done) {
@@ -51,7 +67,7 @@ template <typename T> T awaitTask(QCoro::Task<T> task, int timeoutMs = 60000) {
         loop.exec();
         state.loop = nullptr;
         if (!state.done)
-            qFatal("awaitTask: the task did not finish within %d ms", timeoutMs);
+            AwaitDetail::timedOut(where, timeoutMs);
     }
     if (state.error)
         std::rethrow_exception(state.error);

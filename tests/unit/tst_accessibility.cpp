@@ -1,17 +1,12 @@
 #include "AccessibilityAudit.h"
-#include "FakeServices.h"
 #include "FastAnimationDriver.h"
 #include "FileQuestion.h"
 #include "Frames.h"
-#include "ShellScreens.h"
+#include "ShellFixture.h"
 #include "Step.h"
 #include "TestEnv.h"
-#include "app/AppShell.h"
-#include "app/Fonts.h"
 #include "app/LockState.h"
-#include "app/Messenger.h"
 #include "app/Navigator.h"
-#include "app/ProgressLog.h"
 #include "platform/DesktopFileChooser.h"
 #include "platform/Services.h"
 #include "screens/HomeState.h"
@@ -54,31 +49,11 @@ QStringList secrets() {
 // The real shell and screens, brought up one after another with the accessibility layer on: every
 // shown control must carry a name a screen reader can say, and no name or description may hold a
 // password.
-class TestAccessibility : public QObject {
+class TestAccessibility : public QObject, public ShellFixture {
     Q_OBJECT
 
-    FakeServices m_fakes;
-    std::unique_ptr<QQmlApplicationEngine> m_engine;
-    QQuickWindow* m_window = nullptr;
     QList<AccessibleNode> m_nodes;
 
-    QQuickItem* screen() const { return topScreen(m_window); }
-    bool settled(const QString& page) const { return screenSettled(m_window, page); }
-    // Searches the item tree of the window (popups hang below its overlay).
-    QQuickItem* item(const QString& name, QQuickItem* from = nullptr) const {
-        QQuickItem* root = from ? from : m_window->contentItem();
-        const auto children = root->childItems();
-        for (QQuickItem* child : children) {
-            if (child->objectName() == name)
-                return child;
-            if (QQuickItem* found = item(name, child))
-                return found;
-        }
-        return nullptr;
-    }
-    template <typename State> State* state(const char* property) const {
-        return screen() ? screen()->property(property).value<State*>() : nullptr;
-    }
     QObject* popup(const char* property) const {
         return screen() ? screen()->property(property).value<QObject*>() : nullptr;
     }
@@ -91,8 +66,7 @@ class TestAccessibility : public QObject {
         QVERIFY(frames.rendered(m_window->contentItem()));
     }
     void waitFor(const QString& page) {
-        QTRY_VERIFY2_WITH_TIMEOUT(settled(page), qPrintable(page), 10000);
-        settle();
+        STEP(waitForScreen(page));
         STEP(still());
     }
     void waitOpen(QObject* popupObject) {
@@ -104,12 +78,6 @@ class TestAccessibility : public QObject {
         QVERIFY(popupObject);
         QTRY_VERIFY(!popupObject->property("visible").toBool());
     }
-    void setText(const QString& field, const QString& text) {
-        QQuickItem* found = item(field, screen());
-        QVERIFY2(found, qPrintable(field));
-        QVERIFY(found->setProperty("text", text));
-    }
-
     // Walks the whole window: no unnamed control, no password in a name or description, and the
     // names that prove the walk reached what is on screen.
     void audit(const QString& what, const QStringList& expected) {
@@ -191,14 +159,8 @@ class TestAccessibility : public QObject {
     }
 
     void startApp() {
-        m_engine = std::make_unique<QQmlApplicationEngine>();
-        QVERIFY(AppShell::start(*m_engine));
-        m_window = AppShell::window(*m_engine);
-        QVERIFY(m_window);
-        // The size DesktopRules gives the window; what lies outside it is off screen.
-        m_window->resize(600, 800);
-        QVERIFY(QTest::qWaitForWindowExposed(m_window));
-        STEP(waitFor(QStringLiteral("registerPage")));
+        STEP(showShell());
+        STEP(still());
     }
     void registerOwner() {
         auto* registerState = state<RegisterState>("registerState");
@@ -225,26 +187,11 @@ class TestAccessibility : public QObject {
     HomeState* home() const { return state<HomeState>("home"); }
 
 private slots:
-    void initTestCase() {
-        AppShell::prepare(*qGuiApp);
-        Fonts::load();
-    }
-    void init() {
-        LockState::instance()->reset();
-        TestEnv::freshStart();
-        m_fakes.install();
-        Navigator::instance()->clear();
-        Messenger::instance()->clear();
-        ProgressLog::setSink([](const QString&) {});
-    }
+    void initTestCase() { installShell(); }
+    void init() { resetShell(); }
     void cleanup() {
-        LockState::instance()->reset();
         m_nodes.clear();
-        m_engine.reset();
-        m_window = nullptr;
-        settle();
-        Navigator::instance()->clear();
-        ProgressLog::setSink({});
+        closeShell();
     }
 
     // The audit itself finds an unnamed icon button, an unnamed custom pressable item and a

@@ -1,5 +1,6 @@
 // The full list's order on its own: the drop, the live moves of a held card, which loads may
 // show, and storing the order.
+#include "Await.h"
 #include "TestEnv.h"
 #include "screens/CardOrder.h"
 #include "tst_home_support.h"
@@ -126,10 +127,10 @@ private slots:
         order.drop(2, 0); // C B A
         auto storing = order.store();
         order.drop(0, 3); // B A C: shown, but not what the first store took
-        QCoro::waitFor(storing);
+        awaitTask(std::move(storing));
         QCOMPARE(names(stored()), (QStringList{"C", "B", "A"}));
         QCOMPARE(indexNumbers(stored()), (QList<qint64>{0, 1, 2}));
-        QCoro::waitFor(order.store());
+        awaitTask(order.store());
         QCOMPARE(names(stored()), (QStringList{"B", "A", "C"}));
     }
 };

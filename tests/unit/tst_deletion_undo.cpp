@@ -1,3 +1,4 @@
+#include "Await.h"
 #include "FakeServices.h"
 #include "RawDb.h"
 #include "TestEnv.h"
@@ -53,7 +54,7 @@ private:
 
     // Five tiles, ids 1-5, with values of every storage class a file from elsewhere may hold.
     static void seed() {
-        QCoro::waitFor(DB::initDB());
+        awaitTask(DB::initDB());
         exec(QStringLiteral("INSERT INTO tiles VALUES "
                             "(1, 'MAIL', 0, 58513, 'Alpha', 'a@example.org', 'pa', 'n', 0, 0, 0),"
                             "(2, NULL, 1, 58514, 'Beta 🔑', 42, 'p\u0301b', X'00FF10', 1, 1, 1),"
@@ -64,7 +65,7 @@ private:
 
     static void waitForRestore() {
         // UNDO writes on the worker; a no-op job issued after it completes when it has.
-        QCoro::waitFor(DB::getTilesLength());
+        awaitTask(DB::getTilesLength());
         QCoreApplication::processEvents();
     }
 
@@ -99,7 +100,7 @@ private slots:
         QTest::newRow("all") << "all" << nothing << "All tiles deleted." << QList<qint64>{1, 2, 3, 4, 5};
         // The rows left were renumbered meanwhile; they keep their new numbers.
         QTest::newRow("after a reorder") << "selected" << Step([] {
-            QCoro::waitFor(DB::storeOrder({5, 4, 1}));
+            awaitTask(DB::storeOrder({5, 4, 1}));
         }) << "2 tiles deleted." << QList<qint64>{2, 3};
         QTest::newRow("after the snack bar") << "selected" << Step([] { Messenger::instance()->dismiss(); })
                                              << "2 tiles deleted." << QList<qint64>{};
@@ -110,7 +111,7 @@ private slots:
         }) << "All tiles deleted." << QList<qint64>{};
         // Only the newest deletion can be taken back.
         QTest::newRow("another deletion replaces it")
-            << "id:2" << Step([] { DeletionUndo::instance()->offer(QCoro::waitFor(DB::takeTileWithID(1))); })
+            << "id:2" << Step([] { DeletionUndo::instance()->offer(awaitTask(DB::takeTileWithID(1))); })
             << "Tile deleted." << QList<qint64>{1};
     }
     void undo() {
@@ -123,11 +124,11 @@ private slots:
 
         RemovedTiles::Ptr removed;
         if (deletion == QLatin1String("selected"))
-            removed = QCoro::waitFor(DB::takeSelectedTiles());
+            removed = awaitTask(DB::takeSelectedTiles());
         else if (deletion == QLatin1String("all"))
-            removed = QCoro::waitFor(DB::takeAllTiles());
+            removed = awaitTask(DB::takeAllTiles());
         else
-            removed = QCoro::waitFor(DB::takeTileWithID(deletion.mid(3).toLongLong()));
+            removed = awaitTask(DB::takeTileWithID(deletion.mid(3).toLongLong()));
         const RemovedTiles::Ptr watched = removed;
         const qsizetype count = removed->size();
         QVERIFY(count > 0);
@@ -158,7 +159,7 @@ private slots:
     void failedWriteOffersAgain() {
         seed();
         const Rows before = dump();
-        DeletionUndo::instance()->offer(QCoro::waitFor(DB::takeAllTiles()));
+        DeletionUndo::instance()->offer(awaitTask(DB::takeAllTiles()));
         // The fourth row written back fails: the first three must not stay.
         exec(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON tiles WHEN NEW.id = 4 "
                             "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
@@ -181,7 +182,7 @@ private slots:
     void takenIdGetsANewOne() {
         seed();
         const Rows before = dump();
-        DeletionUndo::instance()->offer(QCoro::waitFor(DB::takeTileWithID(2)));
+        DeletionUndo::instance()->offer(awaitTask(DB::takeTileWithID(2)));
         exec(QStringLiteral("INSERT INTO tiles VALUES (2, 'X', 9, 1, 'Other', 'o', 'po', 'no', 0, 0, 0)"));
         const QString other = dump().value(2);
         Messenger::instance()->triggerAction();

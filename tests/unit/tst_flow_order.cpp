@@ -2,26 +2,18 @@
 // owner come in one order, line for line, on every run (every answer of the vault and of the
 // preferences store resumes from the event loop, however fast it came).
 
-#include "FakeServices.h"
-#include "ShellScreens.h"
+#include "Await.h"
+#include "ShellFixture.h"
 #include "Step.h"
 #include "TestEnv.h"
-#include "app/AppShell.h"
-#include "app/Fonts.h"
-#include "app/Navigator.h"
-#include "app/ProgressLog.h"
 #include "models/DB.h"
 #include "screens/RegisterState.h"
 
 #include <QCoro/QCoroTask>
 #include <QGuiApplication>
-#include <QQmlApplicationEngine>
 #include <QQmlExtensionPlugin>
 #include <QQuickItem>
-#include <QQuickWindow>
 #include <QTest>
-
-#include <memory>
 
 Q_IMPORT_QML_PLUGIN(TesselyPlugin)
 
@@ -29,23 +21,8 @@ namespace {
 const QString sep = QStringLiteral("----------------------");
 } // namespace
 
-class TestFlowOrder : public QObject {
+class TestFlowOrder : public QObject, public ShellFixture {
     Q_OBJECT
-
-    FakeServices m_fakes;
-    std::unique_ptr<QQmlApplicationEngine> m_engine;
-    QQuickWindow* m_window = nullptr;
-    QStringList m_lines;
-
-    QQuickItem* screen() const { return topScreen(m_window); }
-    bool showing(const QString& page) const { return screen() && screen()->objectName() == page; }
-
-    void startApp() {
-        m_engine = std::make_unique<QQmlApplicationEngine>();
-        QVERIFY(AppShell::start(*m_engine));
-        m_window = AppShell::window(*m_engine);
-        QVERIFY(m_window);
-    }
 
     // Waits until `expected.size()` lines are printed, then compares them in order.
     void expectLines(const QStringList& expected) {
@@ -54,29 +31,14 @@ class TestFlowOrder : public QObject {
     }
 
 private slots:
-    void initTestCase() {
-        AppShell::prepare(*qGuiApp);
-        Fonts::load();
-    }
-    void init() {
-        TestEnv::freshStart();
-        m_fakes.install();
-        Navigator::instance()->clear();
-        m_lines.clear();
-        ProgressLog::setSink([this](const QString& line) { m_lines << line; });
-    }
-    void cleanup() {
-        m_engine.reset();
-        m_window = nullptr;
-        QCoreApplication::processEvents();
-        Navigator::instance()->clear();
-        ProgressLog::setSink({});
-    }
+    void initTestCase() { installShell(); }
+    void init() { resetShell(); }
+    void cleanup() { closeShell(); }
 
     // Saving the owner prints its lines, the routing load's lines after saveData's closing
     // separator, then Login's.
     void registeringPrintsItsLinesInOrder() {
-        STEP(startApp());
+        STEP(startShell());
         STEP(expectLines({QStringLiteral("REGISTER LOADING DEFAULT SETTINGS"), sep, sep}));
         QTRY_VERIFY(showing(QStringLiteral("registerPage")));
         auto* state = screen()->property("registerState").value<RegisterState*>();
@@ -98,8 +60,8 @@ private slots:
         User owner;
         owner.username = QStringLiteral("Ann");
         owner.password = QStringLiteral("s3cret");
-        QCoro::waitFor(DB::createUser(owner));
-        STEP(startApp());
+        awaitTask(DB::createUser(owner));
+        STEP(startShell());
         STEP(expectLines({QStringLiteral("REGISTER LOADING DEFAULT SETTINGS"), sep,
                           QStringLiteral("Loading login screen"), sep, QStringLiteral("LOGIN LOADING DATA"),
                           sep}));

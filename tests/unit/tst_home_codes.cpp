@@ -1,3 +1,4 @@
+#include "Await.h"
 #include "FakeServices.h"
 #include "ManualCountdown.h"
 #include "TestEnv.h"
@@ -47,7 +48,7 @@ class TestHomeCodes : public QObject {
     void homeWith(HomeState& state, const QString& notes) {
         Tile tile = makeTile(QStringLiteral("Shop"));
         tile.notes = notes;
-        QCoro::waitFor(DB::createTile(tile));
+        awaitTask(DB::createTile(tile));
         state.initState();
         settle();
         QCOMPARE(state.cardList()->count(), 1);

@@ -1,3 +1,4 @@
+#include "Await.h"
 #include "FakeServices.h"
 #include "TestEnv.h"
 #include "app/Navigator.h"
@@ -26,7 +27,7 @@ class TestHomeDelete : public QObject {
     static void mark(const QString& name) {
         Tile tile = storedByName(name);
         tile.selected = true;
-        QCoro::waitFor(DB::updateTiles(tile));
+        awaitTask(DB::updateTiles(tile));
     }
 
     // Confirm, the question with its count, and "Yes".
@@ -222,7 +223,7 @@ private slots:
             mark(QString::fromLatin1(name));
         Tile editing = storedByName(QStringLiteral("T020"));
         editing.editing = true;
-        QCoro::waitFor(DB::updateTiles(editing));
+        awaitTask(DB::updateTiles(editing));
         HomeState state;
         state.initState();
         settle();

@@ -1,3 +1,4 @@
+#include "Await.h"
 #include "FakeServices.h"
 #include "ManualCountdown.h"
 #include "TestEnv.h"
@@ -128,7 +129,7 @@ private slots:
         Tile tile = makeTile(QStringLiteral("Shop"));
         tile.username = username;
         tile.password = password;
-        QCoro::waitFor(DB::createTile(tile));
+        awaitTask(DB::createTile(tile));
         HomeState state;
         state.initState();
         settle();

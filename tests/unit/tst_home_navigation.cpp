@@ -1,3 +1,4 @@
+#include "Await.h"
 #include "FakeServices.h"
 #include "TestEnv.h"
 #include "app/Async.h"
@@ -35,7 +36,7 @@ class TestHomeNavigation : public QObject {
     static void markEditing(const QString& name) {
         Tile tile = storedByName(name);
         tile.editing = true;
-        QCoro::waitFor(DB::updateTiles(tile));
+        awaitTask(DB::updateTiles(tile));
     }
 
 private slots:
@@ -114,7 +115,7 @@ private slots:
         QVERIFY(!state.deleteMode());
         settle();
         QCOMPARE(Navigator::instance()->stack(), (QStringList{"Home", "Tiler"}));
-        QCoro::waitFor(DB::changeName(QStringLiteral("Bob")));
+        awaitTask(DB::changeName(QStringLiteral("Bob")));
         seed({"B"}, {"BANK"});
         Navigator::instance()->back();
         settle();
@@ -176,7 +177,7 @@ private slots:
         // Fixed meanwhile: the report drops the row once the editor has closed.
         Tile fixed = storedByName("B");
         fixed.password = QStringLiteral("qG7#vL9!xP2@mZ5$");
-        QCoro::waitFor(DB::updateTiles(fixed)); // the mark stays as the editor left it
+        awaitTask(DB::updateTiles(fixed)); // the mark stays as the editor left it
         QVERIFY(Navigator::instance()->back());
         settle();
         QTRY_VERIFY(!health.busy());
@@ -202,8 +203,8 @@ private slots:
         state.drawerSettings();
         settle();
         QCOMPARE(Navigator::instance()->top(), QStringLiteral("Settings"));
-        QCoro::waitFor(DB::changeName(QStringLiteral("Bob")));
-        QCoro::waitFor(Preferences::getInstance())->setBool(Preferences::ShowTileIcon, false);
+        awaitTask(DB::changeName(QStringLiteral("Bob")));
+        awaitTask(Preferences::getInstance())->setBool(Preferences::ShowTileIcon, false);
         seed({"B"});
         if (close == QLatin1String("back"))
             QVERIFY(Navigator::instance()->back());
@@ -224,8 +225,8 @@ private slots:
         state.drawerSettings();
         settle();
         Navigator::instance()->openDialog(QStringLiteral("deleteAccounts"));
-        QCoro::waitFor(DB::deleteAccounts());
-        QCoro::waitFor(DB::changeName(QStringLiteral("Bob")));
+        awaitTask(DB::deleteAccounts());
+        awaitTask(DB::changeName(QStringLiteral("Bob")));
         Navigator::instance()->replace(Screens::Home);
         settle();
         QCOMPARE(Navigator::instance()->stack(), (QStringList{"Home", "Settings", "Home"}));

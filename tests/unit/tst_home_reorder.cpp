@@ -1,3 +1,4 @@
+#include "Await.h"
 #include "FakeServices.h"
 #include "TestEnv.h"
 #include "app/Async.h"
@@ -149,8 +150,8 @@ private slots:
         b.indexNumber = 0; // B goes first in the new order as well
         auto storing = DB::storeOrder({*tiles[1].id, *tiles[2].id, *tiles[0].id});
         auto updating = DB::updateTiles(b);
-        QCoro::waitFor(storing);
-        QCoro::waitFor(updating);
+        awaitTask(std::move(storing));
+        awaitTask(std::move(updating));
         tiles = stored();
         QCOMPARE(names(tiles), (QStringList{"B", "C", "A"}));
         QCOMPARE(indexNumbers(tiles), zeroTo(3));

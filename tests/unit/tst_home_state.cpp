@@ -1,3 +1,4 @@
+#include "Await.h"
 #include "FakeServices.h"
 #include "TestEnv.h"
 #include "app/Navigator.h"
@@ -21,7 +22,7 @@ class TestHomeState : public QObject {
     QStringList m_lines;
 
     static void setPreference(const QString& key, bool value) {
-        Preferences* preferences = QCoro::waitFor(Preferences::getInstance());
+        Preferences* preferences = awaitTask(Preferences::getInstance());
         preferences->setBool(key, value);
     }
 
@@ -124,7 +125,7 @@ private slots:
         QCOMPARE(state.useHaptic(), useHaptic);
         QCOMPARE(state.view()->heartShown(), showFavoriteButton);
         // Home only reads: an absent key stays absent.
-        Preferences* preferences = QCoro::waitFor(Preferences::getInstance());
+        Preferences* preferences = awaitTask(Preferences::getInstance());
         for (const QString& key :
              {Preferences::ShowTileIcon, Preferences::ShowFavoriteButton, Preferences::UseHaptic})
             QCOMPARE(preferences->containsKey(key), storedFalse.contains(key));
@@ -156,9 +157,9 @@ private slots:
         QFETCH(QStringList, expected);
         QFETCH(QStringList, printed);
         for (int i = 0; i < stored.size(); ++i)
-            QCoro::waitFor(DB::createTile(makeTile(QStringLiteral("T%1").arg(i), stored[i], i)));
+            awaitTask(DB::createTile(makeTile(QStringLiteral("T%1").arg(i), stored[i], i)));
         HomeState state;
-        QCoro::waitFor(state.refresh());
+        awaitTask(state.refresh());
         QCOMPARE(state.categoryList(), expected);
         QCOMPARE(m_lines, QStringList({"---", "Printing the default list."}) + printed);
         QCOMPARE(state.view()->drawerEntries().contains(QStringLiteral("Categories")), !expected.isEmpty());
@@ -175,9 +176,9 @@ private slots:
         const QList<std::optional<QString>> stored{QStringLiteral("MAIL"), std::nullopt, QStringLiteral(""),
                                                    QStringLiteral("BANK")};
         for (int i = 0; i < stored.size(); ++i)
-            QCoro::waitFor(DB::createTile(makeTile(QStringLiteral("T%1").arg(i), stored[i], i)));
+            awaitTask(DB::createTile(makeTile(QStringLiteral("T%1").arg(i), stored[i], i)));
         HomeState state;
-        QCoro::waitFor(state.refresh());
+        awaitTask(state.refresh());
         QCOMPARE(state.categoryCells(), (QStringList{"BANK", "MAIL", "NO CATEGORY"}));
         state.chooseCategoryAt(2);
         QTRY_COMPARE(state.filteredTiles()->count(), 2);

@@ -2,6 +2,7 @@
 
 // Helpers shared by the Home tests: seeding the vault and letting detached work finish.
 
+#include "Await.h"
 #include "FakeServices.h"
 #include "TestEnv.h"
 #include "app/Navigator.h"
@@ -52,7 +53,7 @@ inline void seed(const QStringList& names, const QStringList& categories = {},
     for (int i = 0; i < names.size(); ++i) {
         const QString category = i < categories.size() ? categories[i] : QString();
         const qint64 number = i < numbers.size() ? numbers[i] : i + 1;
-        QCoro::waitFor(DB::createTile(makeTile(names[i], category, number)));
+        awaitTask(DB::createTile(makeTile(names[i], category, number)));
     }
 }
 
@@ -60,25 +61,20 @@ inline void seedOwner(const QString& name) {
     User owner;
     owner.username = name;
     owner.password = QStringLiteral("master");
-    QCoro::waitFor(DB::createUser(owner));
+    awaitTask(DB::createUser(owner));
 }
 
 // The name of the tile the editor would open, or nothing when no tile carries the editing mark.
-// (QCoro::waitFor never returns when the awaited task throws, hence the catch inside a task.)
-inline QCoro::Task<std::optional<QString>> editingTileName() {
-    try {
-        const Tile tile = co_await DB::returnEditingTile();
-        co_return tile.name;
-    } catch (const std::out_of_range&) {
-        co_return std::nullopt;
-    }
-}
 inline std::optional<QString> editorOpens() {
-    return QCoro::waitFor(editingTileName());
+    try {
+        return awaitTask(DB::returnEditingTile()).name;
+    } catch (const std::out_of_range&) {
+        return std::nullopt;
+    }
 }
 
 inline QList<Tile> stored() {
-    return QCoro::waitFor(DB::loadTiles());
+    return awaitTask(DB::loadTiles());
 }
 
 inline Tile storedByName(const QString& name) {
@@ -127,7 +123,7 @@ inline void addDropRows() {
 // after every job posted before it, and the continuations of those jobs run before it resumes.
 inline void settle(int rounds = 12) {
     for (int i = 0; i < rounds; ++i) {
-        QCoro::waitFor(DB::getTilesLength());
+        awaitTask(DB::getTilesLength());
         QCoreApplication::processEvents();
     }
 }

@@ -1,3 +1,4 @@
+#include "Await.h"
 #include "FakeServices.h"
 #include "FastAnimationDriver.h"
 #include "TestEnv.h"
@@ -116,7 +117,7 @@ private slots:
 
     void preferencesHideIconAndHeart() {
         seed({"A"});
-        Preferences* preferences = QCoro::waitFor(Preferences::getInstance());
+        Preferences* preferences = awaitTask(Preferences::getInstance());
         preferences->setBool(Preferences::ShowTileIcon, false);
         preferences->setBool(Preferences::ShowFavoriteButton, false);
         show();

@@ -1,3 +1,4 @@
+#include "Await.h"
 #include "TestEnv.h"
 #include "domain/IconTable.h"
 #include "widgets/IconPicker.h"
@@ -63,7 +64,7 @@ class TestIconPicker : public QObject {
         for (qint64 code : taps)
             picker->choose(code);
         picker->finish();
-        return QCoro::waitFor(task);
+        return awaitTask(std::move(task));
     }
 
 private slots:
@@ -210,7 +211,7 @@ private slots:
         QCOMPARE(picker->answer(), IconTable::personCode);
         picker->finish();
         QCOMPARE(pending.count(), 2);
-        QCOMPARE(QCoro::waitFor(task), IconTable::personCode);
+        QCOMPARE(awaitTask(std::move(task)), IconTable::personCode);
         picker->finish(); // nothing waits any more
         picker->choose(984254);
         QCOMPARE(pending.count(), 2);
@@ -224,11 +225,11 @@ private slots:
         picker->choose(57408);
         QCoro::Task<qint64> second = IconPicker::showIconPicker();
         disconnect(c);
-        QCOMPARE(QCoro::waitFor(first), qint64(57408));
+        QCOMPARE(awaitTask(std::move(first)), qint64(57408));
         QVERIFY(picker->pending());
         picker->choose(984304);
         picker->finish();
-        QCOMPARE(QCoro::waitFor(second), qint64(984304));
+        QCOMPARE(awaitTask(std::move(second)), qint64(984304));
     }
 
     // With no dialog to show, the call does not hang: it yields the person icon.
@@ -237,7 +238,7 @@ private slots:
                              "IconPicker: no IconPickerDialog is listening; answering the default icon");
         QCoro::Task<qint64> task = IconPicker::showIconPicker();
         QVERIFY(!IconPicker::instance()->pending());
-        QCOMPARE(QCoro::waitFor(task), IconTable::personCode);
+        QCOMPARE(awaitTask(std::move(task)), IconTable::personCode);
     }
 };
 

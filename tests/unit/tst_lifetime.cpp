@@ -185,7 +185,7 @@ private slots:
         delete state;
         gate.release();
         settle();
-        QCOMPARE(QCoro::waitFor(DB::loadUser()).value(0).username, QStringLiteral("Ann"));
+        QCOMPARE(awaitTask(DB::loadUser()).value(0).username, QStringLiteral("Ann"));
         QVERIFY(!m_lines.contains(QStringLiteral("correct")));
         QVERIFY(Messenger::instance()->history().isEmpty());
         QVERIFY(m_unhandled.isEmpty());

@@ -3,33 +3,24 @@
 // for the run, never written in this file), show Home with tiles of marker passwords, lock, and the
 // test scans its own memory as someone reading /proc/PID/mem would, in UTF-8 and UTF-16.
 
-#include "FakeServices.h"
-#include "FastAnimationDriver.h"
+#include "Await.h"
+#include "Drain.h"
 #include "MemoryScan.h"
-#include "ShellScreens.h"
+#include "ShellFixture.h"
 #include "TestEnv.h"
-#include "app/AppShell.h"
-#include "app/Fonts.h"
 #include "app/LockState.h"
-#include "app/Messenger.h"
-#include "app/Navigator.h"
-#include "app/ProgressLog.h"
 #include "models/DB.h"
-#include "models/DbWorker.h"
 #include "screens/LoginState.h"
 #include "screens/RegisterState.h"
 #include "tst_home_support.h"
 
 #include <QCoro/QCoroTask>
 #include <QGuiApplication>
-#include <QQmlApplicationEngine>
 #include <QQmlExtensionPlugin>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QRandomGenerator>
 #include <QTest>
-
-#include <memory>
 
 Q_IMPORT_QML_PLUGIN(TesselyPlugin)
 
@@ -46,34 +37,8 @@ QString marker(const char* prefix) {
 }
 } // namespace
 
-class TestLockMemory : public QObject {
+class TestLockMemory : public QObject, public ShellFixture {
     Q_OBJECT
-
-    FakeServices m_fakes;
-    std::unique_ptr<QQmlApplicationEngine> m_engine;
-    QQuickWindow* m_window = nullptr;
-
-    QQuickItem* screen() const { return topScreen(m_window); }
-    QQuickItem* item(const QString& name, QQuickItem* from = nullptr) const {
-        QQuickItem* root = from ? from : m_window->contentItem();
-        const auto children = root->childItems();
-        for (QQuickItem* child : children) {
-            if (child->objectName() == name)
-                return child;
-            if (QQuickItem* found = item(name, child))
-                return found;
-        }
-        return nullptr;
-    }
-    void waitFor(const QString& page) {
-        QTRY_VERIFY2_WITH_TIMEOUT(screenSettled(m_window, page), qPrintable(page), 10000);
-        settle();
-    }
-    void type(const QString& field, const QString& text) {
-        QQuickItem* found = item(field, screen());
-        QVERIFY2(found, qPrintable(field));
-        QVERIFY(found->setProperty("text", text));
-    }
 
 private slots:
     void initTestCase() {
@@ -82,22 +47,13 @@ private slots:
         // terabytes of shadow memory, which a scan of the whole process cannot read in time.
         QSKIP("the memory scan runs in the build without sanitizers");
 #endif
-        AppShell::prepare(*qGuiApp);
-        Fonts::load();
+        installShell();
     }
     void init() {
-        LockState::instance()->reset();
-        TestEnv::freshStart();
-        m_fakes.install();
-        Navigator::instance()->clear();
-        Messenger::instance()->clear();
-        ProgressLog::setSink([](const QString&) {});
+        resetShell();
     }
     void cleanup() {
-        LockState::instance()->reset();
-        m_engine.reset();
-        m_window = nullptr;
-        leaveHome();
+        closeShell();
     }
 
     // The scan finds what is there: a marker held in a live string counts.
@@ -113,34 +69,28 @@ private slots:
     void lockLeavesNoPassword() {
         QByteArray master;
         QList<QByteArray> tiles;
-        m_engine = std::make_unique<QQmlApplicationEngine>();
-        QVERIFY(AppShell::start(*m_engine));
-        m_window = AppShell::window(*m_engine);
-        QVERIFY(m_window);
-        m_window->resize(600, 800);
-        QVERIFY(QTest::qWaitForWindowExposed(m_window));
-        QTRY_VERIFY_WITH_TIMEOUT(screenSettled(m_window, QStringLiteral("registerPage")), 10000);
+        STEP(showShell());
         {
             const QString password = marker("Mst");
             master = MemoryScan::scramble(password);
             auto* registerState = screen()->property("registerState").value<RegisterState*>();
             QVERIFY(registerState);
-            type(QStringLiteral("nameField"), QStringLiteral("Alice"));
-            type(QStringLiteral("passwordField"), password);
-            type(QStringLiteral("confirmField"), password);
+            setText(QStringLiteral("nameField"), QStringLiteral("Alice"));
+            setText(QStringLiteral("passwordField"), password);
+            setText(QStringLiteral("confirmField"), password);
             registerState->submit();
-            waitFor(QStringLiteral("loginPage"));
+            STEP(waitForScreen(QStringLiteral("loginPage")));
             for (int i = 0; i < 5; ++i) {
                 Tile tile = makeTile(QStringLiteral("Tile %1").arg(i), QString(), i + 1);
                 tile.password = marker("Tpw");
                 tiles << MemoryScan::scramble(tile.password);
-                QCoro::waitFor(DB::createTile(tile));
+                awaitTask(DB::createTile(tile));
             }
             auto* loginState = screen()->property("loginState").value<LoginState*>();
             QVERIFY(loginState);
             QTRY_VERIFY(loginState->loaded());
-            type(QStringLiteral("passwordField"), password);
-            waitFor(QStringLiteral("homePage"));
+            setText(QStringLiteral("passwordField"), password);
+            STEP(waitForScreen(QStringLiteral("homePage")));
         }
         QTRY_VERIFY(item(QStringLiteral("titleID_4")));
         const QList<MemoryScan::Count> unlocked = MemoryScan::count({master});
@@ -149,12 +99,9 @@ private slots:
         LockState::instance()->lock();
         QTRY_VERIFY(LockState::instance()->isLocked());
         QTRY_VERIFY(item(QStringLiteral("loginPage")) != nullptr);
-        // Everything the lock and the lock screen asked of the database has run (a job that does
-        // not open the vault, so that the wait itself reads nothing of it).
-        for (int round = 0; round < 4; ++round) {
-            QCoro::waitFor(DbWorker::postWithoutOpening<void>([](DbConnection&) {}));
-            QCoreApplication::processEvents();
-        }
+        // Everything the lock and the lock screen asked of the database has run (its marker job
+        // does not open the vault, so that the wait itself reads nothing of it).
+        QVERIFY(Drain::all(4));
         const QList<MemoryScan::Count> locked = MemoryScan::count(QList<QByteArray>{master} + tiles);
         QCOMPARE(locked.size(), tiles.size() + 1);
         int tileCopies = 0;

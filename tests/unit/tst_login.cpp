@@ -53,7 +53,7 @@ class LoginTest : public QObject, public ScreenFixture {
         User owner;
         owner.username = QStringLiteral("Ann");
         owner.password = password;
-        QCoro::waitFor(DB::createUser(owner));
+        awaitTask(DB::createUser(owner));
     }
     QStringList onlyLogin() { return {QStringLiteral("Login")}; }
     QStringList onlyHome() { return {QStringLiteral("Home")}; }
@@ -103,7 +103,7 @@ private slots:
 
         seedOwner(stored);
         LoginState state;
-        QCoro::waitFor(state.load());
+        awaitTask(state.load());
         QCOMPARE(state.loaded(), !stored.isEmpty());
         for (qsizetype i = 0; i < typed.size(); ++i) {
             state.fastLogin(typed.at(i));
@@ -131,7 +131,7 @@ private slots:
         seedOwner(stored);
         LoginState state;
         QCOMPARE(state.passwordMaximumLength(), 32);
-        QCoro::waitFor(state.load());
+        awaitTask(state.load());
         QCOMPARE(state.passwordMaximumLength(), limit);
         state.fastLogin(stored);
         QCOMPARE(nav()->stack(), onlyHome());
@@ -158,7 +158,7 @@ private slots:
 
     void noOwnerNothingLogsIn() {
         LoginState state;
-        QCoro::waitFor(state.load());
+        awaitTask(state.load());
         QVERIFY(!state.loaded());
         for (const QString& text :
              {QString(), QStringLiteral(" "), QStringLiteral("pw1"), QStringLiteral("null")})
@@ -183,7 +183,7 @@ private slots:
             prefs()->setBool(Preferences::UseHaptic, before == 1);
         LoginState state;
         QSignalSpy changed(&state, &LoginState::useHapticChanged);
-        QCoro::waitFor(state.load());
+        awaitTask(state.load());
 
         QCOMPARE(m_lines, (QStringList{QStringLiteral("LOGIN LOADING DATA"), sep}));
         QCOMPARE(state.useHaptic(), useHaptic);
@@ -213,7 +213,7 @@ private slots:
     void showHide() {
         seedOwner(QStringLiteral("pw1"));
         LoginState state;
-        QCoro::waitFor(state.load());
+        awaitTask(state.load());
         QVERIFY(state.passwordHidden());
         state.toggleHidden();
         QVERIFY(!state.passwordHidden());
@@ -238,7 +238,7 @@ private slots:
         seedOwner(QStringLiteral("pw1"));
         prefs()->setBool(Preferences::UseHaptic, useHaptic);
         LoginState state;
-        QCoro::waitFor(state.load());
+        awaitTask(state.load());
         QSignalSpy reset(&state, &LoginState::resetRequested);
         const int perUse = useHaptic ? 1 : 0;
 
@@ -281,11 +281,11 @@ private slots:
         Platform::setKind(Platform::Kind::Android);
         seedOwner(QStringLiteral("pw1"));
         LoginState state;
-        QCoro::waitFor(state.load());
+        awaitTask(state.load());
         m_fakes.biometrics.answer = answer;
         m_fakes.biometrics.platformError = platformError;
 
-        QCoro::waitFor(state.fingerprintAuthentication());
+        awaitTask(state.fingerprintAuthentication());
         QCOMPARE(m_fakes.biometrics.calls,
                  (QStringList{QStringLiteral("stop"), QStringLiteral("authenticate")}));
         QCOMPARE(m_fakes.biometrics.reason, QStringLiteral("Use your fingerprint to continue"));

@@ -3,6 +3,7 @@
 // and the own dialog whenever the portal cannot answer.
 
 #include "Await.h"
+#include "Drain.h"
 #include "FakeServices.h"
 #include "PrivateBus.h"
 #include "TestEnv.h"
@@ -15,6 +16,7 @@
 #include <QDBusMessage>
 #include <QDBusMetaType>
 #include <QDBusObjectPath>
+#include <QDBusPendingCallWatcher>
 #include <QDir>
 #include <QGuiApplication>
 #include <QTimer>
@@ -56,6 +58,7 @@ public:
     int answerAfterMs = 20;
     QString uri = QStringLiteral("file:///tmp/chosen/file.csv");
     QList<Call> calls;
+    int silences = 0; // how often the moment to answer came and Silent let it pass
 
 public slots:
     QDBusObjectPath OpenFile(const QString& parent, const QString& title, const QVariantMap& options) {
@@ -83,8 +86,10 @@ private:
     }
 
     void respond(const QString& path) {
-        if (reply == Reply::Silent)
+        if (reply == Reply::Silent) {
+            ++silences;
             return;
+        }
         if (reply == Reply::LeaveBus) {
             m_bus.unregisterService(kService);
             return;
@@ -362,7 +367,19 @@ void TestPortalFileChooser::aTakenQuestionWaitsUntilThePortalLeaves() {
     };
     auto run = asking(chooser, answer);
     QTRY_COMPARE(m_portal->calls.size(), 1);
-    QTest::qWait(300);
+    // The portal took the question and let the moment of its answer pass.
+    QTRY_COMPARE(m_portal->silences, 1);
+    // A ping's reply reaches the caller after everything the portal sent before it, so once it is
+    // handled, so is the portal's reply to the question; then what that led to runs to its end.
+    QDBusPendingCallWatcher ping(
+        QDBusConnection(kAppConnection)
+            .asyncCall(QDBusMessage::createMethodCall(
+                kService, QStringLiteral("/org/freedesktop/portal/desktop"),
+                QStringLiteral("org.freedesktop.DBus.Peer"), QStringLiteral("Ping"))));
+    QSignalSpy pinged(&ping, &QDBusPendingCallWatcher::finished);
+    QTRY_COMPARE(pinged.count(), 1);
+    QVERIFY2(!ping.isError(), qPrintable(ping.error().message()));
+    QVERIFY(Drain::all());
     QVERIFY(!answer);
     QVERIFY(m_fakes.fileChooser.pickTitles.isEmpty());
 

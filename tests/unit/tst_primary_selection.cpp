@@ -3,17 +3,11 @@
 // where every program could read it. Selecting still works, and other text fields still publish
 // their selection as X users expect.
 
-#include "FakeServices.h"
 #include "FastAnimationDriver.h"
 #include "PrivateXServer.h"
-#include "ShellScreens.h"
+#include "ShellFixture.h"
 #include "Step.h"
 #include "TestEnv.h"
-#include "app/AppShell.h"
-#include "app/Fonts.h"
-#include "app/Messenger.h"
-#include "app/Navigator.h"
-#include "app/ProgressLog.h"
 #include "screens/HomeState.h"
 #include "screens/LoginState.h"
 #include "screens/RegisterState.h"
@@ -22,7 +16,6 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
-#include <QQmlApplicationEngine>
 #include <QQmlExtensionPlugin>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -30,7 +23,6 @@
 
 #include <cstdio>
 #include <functional>
-#include <memory>
 
 Q_IMPORT_QML_PLUGIN(TesselyPlugin)
 
@@ -79,38 +71,14 @@ const NamedGesture gestures[] = {
 };
 } // namespace
 
-class TestPrimarySelection : public QObject {
+class TestPrimarySelection : public QObject, public ShellFixture {
     Q_OBJECT
 
-    FakeServices m_fakes;
-    std::unique_ptr<QQmlApplicationEngine> m_engine;
-    QQuickWindow* m_window = nullptr;
-
     QClipboard* clipboard() const { return QGuiApplication::clipboard(); }
-    QQuickItem* screen() const { return topScreen(m_window); }
-    bool settled(const QString& page) const { return screenSettled(m_window, page); }
-    QQuickItem* item(const QString& name, QQuickItem* from) const {
-        const auto children = from->childItems();
-        for (QQuickItem* child : children) {
-            if (child->objectName() == name)
-                return child;
-            if (QQuickItem* found = item(name, child))
-                return found;
-        }
-        return nullptr;
-    }
     // The text input inside one of our outlined fields on the current screen.
     QQuickItem* input(const QString& name) const {
         QQuickItem* outlined = screen() ? item(name, screen()) : nullptr;
         return outlined ? outlined->property("field").value<QQuickItem*>() : nullptr;
-    }
-    template <typename State> State* state(const char* property) const {
-        return screen() ? screen()->property(property).value<State*>() : nullptr;
-    }
-    void waitFor(const QString& page) {
-        QTRY_VERIFY2_WITH_TIMEOUT(settled(page), qPrintable(page), 10000);
-        settle();
-        QVERIFY(FastAnimationDriver::waitIdle());
     }
     // Every gesture on the field, with the selection held by this program before (it must stay)
     // and by nobody (it must stay empty); each gesture does select a part of `secret` (a press soon
@@ -145,41 +113,18 @@ class TestPrimarySelection : public QObject {
         }
     }
 
-    void startApp(const QString& firstPage = QStringLiteral("registerPage")) {
-        m_engine = std::make_unique<QQmlApplicationEngine>();
-        QVERIFY(AppShell::start(*m_engine));
-        m_window = AppShell::window(*m_engine);
-        QVERIFY(m_window);
-        m_window->resize(600, 800);
-        QVERIFY(QTest::qWaitForWindowExposed(m_window));
-        STEP(waitFor(firstPage));
-    }
-
 private slots:
     void initTestCase() {
         QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb"));
         QVERIFY(clipboard()->supportsSelection());
-        AppShell::prepare(*qGuiApp);
-        Fonts::load();
+        installShell();
     }
-    void init() {
-        TestEnv::freshStart();
-        m_fakes.install();
-        Navigator::instance()->clear();
-        Messenger::instance()->clear();
-        ProgressLog::setSink([](const QString&) {});
-    }
-    void cleanup() {
-        m_engine.reset();
-        m_window = nullptr;
-        settle();
-        Navigator::instance()->clear();
-        ProgressLog::setSink({});
-    }
+    void init() { resetShell(); }
+    void cleanup() { closeShell(); }
 
     // The check can see a publication: an ordinary field publishes its mouse selection.
     void anOrdinaryFieldPublishes() {
-        STEP(startApp());
+        STEP(showShell());
         QQuickItem* name = input(QStringLiteral("nameField"));
         QVERIFY(name);
         QVERIFY(name->setProperty("text", QStringLiteral("Alice Liddell")));
@@ -190,7 +135,7 @@ private slots:
     }
 
     void registerFields() {
-        STEP(startApp());
+        STEP(showShell());
         auto* registerState = state<RegisterState>("registerState");
         QVERIFY(registerState);
         QVERIFY(input(QStringLiteral("passwordField"))->setProperty("text", masterPassword));
@@ -207,13 +152,13 @@ private slots:
 
     // A partly typed master password on Login.
     void loginField() {
-        STEP(startApp());
+        STEP(showShell());
         auto* registerState = state<RegisterState>("registerState");
         QVERIFY(input(QStringLiteral("nameField"))->setProperty("text", QStringLiteral("Alice")));
         QVERIFY(input(QStringLiteral("passwordField"))->setProperty("text", masterPassword));
         QVERIFY(input(QStringLiteral("confirmField"))->setProperty("text", masterPassword));
         registerState->submit();
-        STEP(waitFor(QStringLiteral("loginPage")));
+        STEP(waitForScreen(QStringLiteral("loginPage")));
         const QString partly = masterPassword.left(10);
         QVERIFY(input(QStringLiteral("passwordField"))->setProperty("text", partly));
         state<LoginState>("loginState")->toggleHidden();
@@ -225,14 +170,14 @@ private slots:
     void tileEditorField() {
         seedOwner(QStringLiteral("Alice"));
         seed({QStringLiteral("Bank")});
-        STEP(startApp(QStringLiteral("loginPage")));
+        STEP(showShell(QStringLiteral("loginPage")));
         QVERIFY(input(QStringLiteral("passwordField"))->setProperty("text", QStringLiteral("master")));
-        STEP(waitFor(QStringLiteral("homePage")));
+        STEP(waitForScreen(QStringLiteral("homePage")));
         auto* home = state<HomeState>("home");
         QVERIFY(home);
         QTRY_COMPARE(home->cardList()->count(), 1);
         home->tapCard(home->cardList(), 0);
-        STEP(waitFor(QStringLiteral("tilerPage")));
+        STEP(waitForScreen(QStringLiteral("tilerPage")));
         auto* editor = state<TilerState>("editor");
         QVERIFY(editor);
         const QString password = makeTile(QStringLiteral("Bank")).password;

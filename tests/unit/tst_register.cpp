@@ -46,9 +46,9 @@ class RegisterTest : public QObject, public ScreenFixture {
         User owner;
         owner.username = name;
         owner.password = password;
-        QCoro::waitFor(DB::createUser(owner));
+        awaitTask(DB::createUser(owner));
     }
-    QList<User> owners() { return QCoro::waitFor(DB::loadUser()); }
+    QList<User> owners() { return awaitTask(DB::loadUser()); }
     void fill(RegisterState& state, const QString& name, const QString& password, const QString& confirm) {
         state.setNameText(name);
         state.setPasswordText(password);
@@ -219,7 +219,7 @@ private slots:
             m_lines.clear();
             store->setBool(Preferences::TileEditing, true);
             RegisterState state;
-            QCoro::waitFor(state.load());
+            awaitTask(state.load());
 
             QCOMPARE(nav()->stack(),
                      QStringList{toLogin ? QStringLiteral("Login") : QStringLiteral("Register")});
@@ -239,7 +239,7 @@ private slots:
 
     void preferenceWritesReachStorage() {
         RegisterState state;
-        QCoro::waitFor(state.load());
+        awaitTask(state.load());
         prefs()->sync();
         Preferences::resetInstance();
         Preferences* reloaded = prefs();
@@ -262,7 +262,7 @@ private slots:
 
     void registeringLeadsToLoginAndTheNewPasswordOpensHome() {
         RegisterState state;
-        QCoro::waitFor(state.load());
+        awaitTask(state.load());
         m_lines.clear();
         fill(state, QStringLiteral("  Ann "), QStringLiteral(" s3cret "), QStringLiteral("s3cret"));
         state.submit();
@@ -283,7 +283,7 @@ private slots:
         QCOMPARE(stored.first().password, QStringLiteral("s3cret"));
 
         LoginState login;
-        QCoro::waitFor(login.load());
+        awaitTask(login.load());
         login.fastLogin(QStringLiteral(" s3cret "));
         QCOMPARE(nav()->stack(), QStringList{QStringLiteral("Login")});
         login.fastLogin(QStringLiteral("s3cret"));
@@ -357,7 +357,7 @@ private slots:
         if (haptic != HapticPref::Absent)
             prefs()->setBool(Preferences::UseHaptic, haptic == HapticPref::True);
         RegisterState state;
-        QCoro::waitFor(state.load());
+        awaitTask(state.load());
         QSignalSpy reset(&state, &RegisterState::resetRequested);
 
         // Typing and generating fire nothing of this screen's own.
@@ -399,7 +399,7 @@ private slots:
         QFETCH(bool, toLogin);
 
         // Build the file to import from a vault of its own, then start over with an empty vault.
-        QCoro::waitFor(DB::initDB());
+        awaitTask(DB::initDB());
         if (!fileOwnerPassword.isNull())
             seedOwner(QStringLiteral("Bob"), fileOwnerPassword);
         DB::shutdown();
@@ -412,7 +412,7 @@ private slots:
             m_fakes.fileChooser.nextPick = chosen;
 
         RegisterState state;
-        QCoro::waitFor(state.import());
+        awaitTask(state.import());
         QCOMPARE(m_fakes.fileChooser.pickTitles, QStringList{QStringLiteral("Import Database")});
         QCOMPARE(nav()->stack(), QStringList{toLogin ? QStringLiteral("Login") : QStringLiteral("Register")});
         QCOMPARE(m_lines, toLogin ? QStringList{QStringLiteral("Loading login screen")} : QStringList{});

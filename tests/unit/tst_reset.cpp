@@ -39,7 +39,7 @@ class ResetTest : public QObject, public ScreenFixture {
         User owner;
         owner.username = QStringLiteral("Ann");
         owner.password = QStringLiteral("pw1");
-        QCoro::waitFor(DB::createUser(owner));
+        awaitTask(DB::createUser(owner));
         for (int i = 0; i < 2; ++i) {
             Tile tile;
             tile.category = QStringLiteral("MAIL");
@@ -48,7 +48,7 @@ class ResetTest : public QObject, public ScreenFixture {
             tile.name = QStringLiteral("Account %1").arg(i);
             tile.username = QStringLiteral("ann");
             tile.password = QStringLiteral("tilepw");
-            QCoro::waitFor(DB::createTile(tile));
+            awaitTask(DB::createTile(tile));
         }
         Preferences* store = prefs();
         store->setBool(Preferences::ShowTileIcon, false);
@@ -137,8 +137,8 @@ private slots:
         QVERIFY(Messenger::instance()->history().isEmpty());
 
         // The vault is empty; the preferences are untouched, also on disk.
-        QVERIFY(QCoro::waitFor(DB::loadUser()).isEmpty());
-        QCOMPARE(QCoro::waitFor(DB::getTilesLength()), qint64(0));
+        QVERIFY(awaitTask(DB::loadUser()).isEmpty());
+        QCOMPARE(awaitTask(DB::getTilesLength()), qint64(0));
         checkPreferencesKept(prefs());
         prefs()->sync();
         Preferences::resetInstance();
@@ -150,22 +150,22 @@ private slots:
         nav()->setRoot(Screens::Login);
         nav()->openDialog(QStringLiteral("reset"));
         ResetFlow flow;
-        QCoro::waitFor(flow.reset());
+        awaitTask(flow.reset());
         QCOMPARE(nav()->stack(), (QStringList{QStringLiteral("Login"), QStringLiteral("Register")}));
 
         RegisterState form;
-        QCoro::waitFor(form.load());
+        awaitTask(form.load());
         QCOMPARE(nav()->top(), QStringLiteral("Register"));
         form.setNameText(QStringLiteral("Bea"));
         form.setPasswordText(QStringLiteral("new"));
         form.setConfirmText(QStringLiteral("new"));
         form.submit();
         QTRY_COMPARE(nav()->top(), QStringLiteral("Login"));
-        const QList<User> owners = QCoro::waitFor(DB::loadUser());
+        const QList<User> owners = awaitTask(DB::loadUser());
         QCOMPARE(owners.size(), 1);
         QCOMPARE(owners.first().id, std::optional<qint64>(1));
         QCOMPARE(owners.first().username, QStringLiteral("Bea"));
-        QCOMPARE(QCoro::waitFor(DB::getTilesLength()), qint64(0));
+        QCOMPARE(awaitTask(DB::getTilesLength()), qint64(0));
     }
 
     void cancel_data() {
@@ -184,8 +184,8 @@ private slots:
         nav()->closeDialog(dialog);
         QCOMPARE(m_fakes.haptics.impulses, haptic ? 1 : 0);
         QCOMPARE(nav()->stack(), QStringList{QStringLiteral("Register")});
-        QCOMPARE(QCoro::waitFor(DB::loadUser()).size(), 1);
-        QCOMPARE(QCoro::waitFor(DB::getTilesLength()), qint64(2));
+        QCOMPARE(awaitTask(DB::loadUser()).size(), 1);
+        QCOMPARE(awaitTask(DB::getTilesLength()), qint64(2));
         checkPreferencesKept(prefs());
     }
 

@@ -1,3 +1,4 @@
+#include "Await.h"
 #include "Drain.h"
 #include "tst_tiler_support.h"
 
@@ -83,7 +84,7 @@ private slots:
         state->initState();
         delete state;
         // Later statements are answered after the load; by then it has found its state gone.
-        QCOMPARE(QCoro::waitFor(DB::getTilesLength()), 1);
+        QCOMPARE(awaitTask(DB::getTilesLength()), 1);
         QVERIFY(Drain::all());
         QVERIFY(m_fixture.unhandled.isEmpty());
     }
@@ -227,7 +228,7 @@ private slots:
         state->setPasswordText(password);
         state->setCategoryText(category);
         state->setNotesText(notes);
-        QCoro::waitFor(state->submit());
+        awaitTask(state->submit());
 
         QCOMPARE(Navigator::instance()->stack(), QStringList{QStringLiteral("Home")});
         const QList<Tile> tiles = storedTiles();
@@ -249,7 +250,7 @@ private slots:
         auto state = openEditor();
         state->setNameText(QStringLiteral("   "));
         state->setUsernameText(QStringLiteral("ab"));
-        QCoro::waitFor(state->submit());
+        awaitTask(state->submit());
         QCOMPARE(storedTiles().size(), 0);
         QCOMPARE(Navigator::instance()->top(), QStringLiteral("Tiler"));
         QCOMPARE(state->nameText(), QString());
@@ -276,7 +277,7 @@ private slots:
         changed.indexNumber = 7;
         changed.favorite = true;
         changed.selected = true;
-        QCoro::waitFor(DB::updateTiles(changed));
+        awaitTask(DB::updateTiles(changed));
         store(makeTile(QStringLiteral("C")));
         markEditing(changed);
         const QList<Tile> before = storedTiles();
@@ -288,7 +289,7 @@ private slots:
         state->setPasswordText(QStringLiteral("new'pw"));
         state->setCategoryText(QStringLiteral("home "));
         state->setNotesText(QStringLiteral("fresh"));
-        QCoro::waitFor(state->submit());
+        awaitTask(state->submit());
 
         QCOMPARE(Navigator::instance()->stack(), QStringList{QStringLiteral("Home")});
         const QList<Tile> after = storedTiles();
@@ -363,7 +364,7 @@ private slots:
         // The view writes back what it shows; that is no edit.
         state->setNameText(state->nameText());
         state->setNotesText(state->notesText());
-        QCoro::waitFor(state->submit());
+        awaitTask(state->submit());
         QCOMPARE(Navigator::instance()->stack(), QStringList{QStringLiteral("Home")});
         QCOMPARE(RawDb(DB::databasePath()).rows(rowSql, {*target.id}), before);
         QCOMPARE(RawDb(DB::databasePath())
@@ -393,7 +394,7 @@ private slots:
         state->setNotesText(QStringLiteral("new notes"));
         if (!typed.isEmpty())
             state->setUsernameText(typed);
-        QCoro::waitFor(state->submit());
+        awaitTask(state->submit());
         QCOMPARE(state->usernameValid(), saved);
         QCOMPARE(storedTile(*target.id).notes == QStringLiteral("new notes"), saved);
         if (saved)
@@ -439,7 +440,7 @@ private slots:
         state->setNotesText(QStringLiteral("typed over"));
         QCOMPARE(changed.size(), 0);
         QCOMPARE(state->notesText(), notes);
-        QCoro::waitFor(state->submit());
+        awaitTask(state->submit());
         QCOMPARE(storedTile(*tile.id).notes, notes);
     }
 
@@ -500,16 +501,16 @@ private slots:
         state->setUsernameText(QStringLiteral("user"));
         state->setCategoryText(QStringLiteral("ß").repeated(12));
         QCOMPARE(state->categoryText(), QStringLiteral("ß").repeated(12));
-        QCoro::waitFor(state->submit());
+        awaitTask(state->submit());
         Tile saved = storedTiles().constLast();
         QCOMPARE(saved.category, std::optional<QString>(QStringLiteral("SS").repeated(12)));
 
         markEditing(saved);
         pushEditor();
         TilerState again;
-        QCoro::waitFor(again.loadEditingTile());
+        awaitTask(again.loadEditingTile());
         QCOMPARE(again.categoryText(), QStringLiteral("SS").repeated(12));
-        QCoro::waitFor(again.submit());
+        awaitTask(again.submit());
         QCOMPARE(storedTile(*saved.id).category, std::optional<QString>(QStringLiteral("SS").repeated(12)));
     }
 
@@ -521,7 +522,7 @@ private slots:
         QVERIFY(state->editMode());
         state->setNameText(QStringLiteral("  "));
         state->setUsernameText(QString());
-        QCoro::waitFor(state->submit());
+        awaitTask(state->submit());
         QVERIFY(!state->nameValid());
         QCOMPARE(state->nameError(), QStringLiteral("Enter a name."));
         QCOMPARE(state->usernameError(), QStringLiteral("This field is required."));
@@ -533,7 +534,7 @@ private slots:
 
         state->setNameText(QStringLiteral("Webmail"));
         state->setUsernameText(QStringLiteral("carol"));
-        QCoro::waitFor(state->submit());
+        awaitTask(state->submit());
         QVERIFY(state->nameValid() && state->usernameValid());
         QVERIFY(state->nameError().isEmpty() && state->usernameError().isEmpty());
         QCOMPARE(storedTiles().size(), 2);
@@ -564,7 +565,7 @@ private slots:
         QCOMPARE(Navigator::instance()->stack(), stack);
         state->setNameText(QStringLiteral("Name"));
         state->setUsernameText(QStringLiteral("user"));
-        QCoro::waitFor(state->submit());
+        awaitTask(state->submit());
         QCOMPARE(storedTiles().size(), 1);
         QCOMPARE(Navigator::instance()->stack(), stack);
     }
@@ -609,7 +610,7 @@ private slots:
                              QStringLiteral(": the vault file is damaged or is not a vault.")});
         // The database comes back: the same editor can still save.
         repairDatabase();
-        QCoro::waitFor(state->submit());
+        awaitTask(state->submit());
         QCOMPARE(Navigator::instance()->stack(), QStringList{QStringLiteral("Home")});
     }
 };

@@ -1,3 +1,4 @@
+#include "Await.h"
 #include "tst_tiler_support.h"
 
 #include "app/ProgressLog.h"
@@ -62,7 +63,7 @@ private slots:
         auto state = openEditor();
         state->requestDelete();
         QVERIFY(!state->deleteDialogOpen());
-        QCoro::waitFor(state->deleteTile());
+        awaitTask(state->deleteTile());
         QCOMPARE(Navigator::instance()->top(), QStringLiteral("Tiler"));
         QVERIFY(Messenger::instance()->history().isEmpty());
     }
@@ -75,7 +76,7 @@ private slots:
     }
     void hapticsIgnoreThePreference() {
         QFETCH(QString, control);
-        Preferences* prefs = QCoro::waitFor(Preferences::getInstance());
+        Preferences* prefs = awaitTask(Preferences::getInstance());
         prefs->setBool(Preferences::UseHaptic, false);
         markEditing(store(makeTile(QStringLiteral("H"))));
         auto state = openEditor();
@@ -175,7 +176,7 @@ private slots:
 
         state->setNameText(QStringLiteral("Icon"));
         state->setUsernameText(QStringLiteral("user"));
-        QCoro::waitFor(state->submit());
+        awaitTask(state->submit());
         const Tile saved = storedTiles().constLast();
         QCOMPARE(saved.iconCode, expected);
     }

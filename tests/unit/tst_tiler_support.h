@@ -4,6 +4,7 @@
 // stack, the tile to edit marked in the vault, then the editor pushed), with fake platform services
 // and the unhandled asynchronous errors collected.
 
+#include "Await.h"
 #include "FakeServices.h"
 #include "TestEnv.h"
 #include "app/Async.h"
@@ -40,7 +41,7 @@ inline Tile makeTile(const QString& name, std::optional<QString> category = QStr
 }
 
 inline QList<Tile> storedTiles() {
-    return QCoro::waitFor(DB::loadTiles());
+    return awaitTask(DB::loadTiles());
 }
 
 inline Tile storedTile(qint64 id) {
@@ -52,14 +53,14 @@ inline Tile storedTile(qint64 id) {
 
 // Stores `tile` and answers the stored record (with its id).
 inline Tile store(const Tile& tile) {
-    QCoro::waitFor(DB::createTile(tile));
+    awaitTask(DB::createTile(tile));
     return storedTiles().constLast();
 }
 
 // What Home does before pushing the editor for a card.
 inline void markEditing(Tile tile) {
     tile.editing = true;
-    QCoro::waitFor(DB::updateTiles(tile));
+    awaitTask(DB::updateTiles(tile));
 }
 
 // Home on the stack with the editor pushed over it.
@@ -73,7 +74,7 @@ inline void pushEditor() {
 inline std::unique_ptr<TilerState> openEditor() {
     pushEditor();
     auto state = std::make_unique<TilerState>();
-    QCoro::waitFor(state->loadEditingTile());
+    awaitTask(state->loadEditingTile());
     return state;
 }
 
