@@ -1,23 +1,13 @@
 #include "models/CsvImport.h"
 
-#include "models/CsvError.h"
 #include "models/CsvFormat.h"
 #include "models/CsvParser.h"
 #include "models/CsvText.h"
 #include "models/CsvTileMapper.h"
+#include "models/Refusal.h"
 #include "models/TileIdentitySet.h"
 
 #include <QSet>
-
-namespace {
-
-QString unknownHeader() {
-    return QStringLiteral("Tessely does not know the columns of this CSV file: its first row must name at "
-                          "least a password column and a name, user name or web address column. Nothing was "
-                          "added.");
-}
-
-} // namespace
 
 CsvImportPlan CsvImport::plan(const QByteArray& bytes, const QList<Tile>& existing) {
     // UTF-8 is read straight from the file's bytes; only UTF-16 is decoded first.
@@ -77,9 +67,9 @@ CsvImportPlan CsvImport::plan(const QByteArray& bytes, const QList<Tile>& existi
     else
         CsvParser::parse(text, CsvParser::detectSeparator(text), take);
     if (records == 0)
-        throw CsvError(CsvError::notCsv());
+        throw Refusal{Refusal::Reason::NotCsv};
     if (!format)
-        throw CsvError(unknownHeader());
+        throw Refusal{Refusal::Reason::CsvUnknownHeader};
     plan.formatName = format->name();
     return plan;
 }

@@ -8,7 +8,7 @@
 
 // Reads a whole CSV export into an import plan: the text (CsvText), its records (CsvParser), the
 // format named by the header row (CsvFormat), each record as a tile (CsvTileMapper), and the skipped
-// records counted. Throws CsvError, having changed nothing, for a file it cannot read.
+// records counted. Throws a Refusal, having changed nothing, for a file it cannot read.
 class CsvImport {
 public:
     CsvImport() = delete;

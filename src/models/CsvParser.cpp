@@ -1,12 +1,8 @@
 #include "models/CsvParser.h"
 
-#include "models/CsvError.h"
+#include "models/Refusal.h"
 
 namespace {
-
-QString brokenQuoting(qsizetype line) {
-    return QStringLiteral("This CSV file has a broken quoted field on line %1. Nothing was added.").arg(line);
-}
 
 template <typename Char> bool isLineEnd(Char c) {
     return c == Char('\n') || c == Char('\r');
@@ -134,9 +130,9 @@ void split(const Char* text, qsizetype n, Char separator, const CsvParser::Recor
                 ++i;
             }
             if (!closed)
-                throw CsvError(brokenQuoting(openedOn));
+                throw Refusal{Refusal::Reason::CsvBrokenQuoting, openedOn};
             if (i < n && text[i] != separator && !isLineEnd(text[i]))
-                throw CsvError(brokenQuoting(line));
+                throw Refusal{Refusal::Reason::CsvBrokenQuoting, line};
             continue;
         }
         if (c == separator) {

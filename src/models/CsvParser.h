@@ -12,7 +12,7 @@
 // LF or CR; the separator is the comma, or the semicolon or tab when the header line (its part
 // outside quotes) holds more of those. Records that are wholly empty lines are left out. A quote
 // that is never closed, or a closing quote followed by more than the separator or a line end,
-// throws CsvError naming the line.
+// throws a Refusal naming the line.
 //
 // The text is UTF-16 (a QStringView) or valid UTF-8 bytes, read straight from the file's bytes:
 // records are handed on one by one as they end, so a large file is never held as a list of

@@ -1,26 +1,17 @@
 #include "models/CsvText.h"
 
-#include "models/CsvError.h"
+#include "models/Refusal.h"
 
 #include <QStringDecoder>
 
 namespace {
-
-QString tooLarge() {
-    return QStringLiteral("This CSV file is larger than 50 MB. Nothing was added.");
-}
-
-QString notUtf8() {
-    return QStringLiteral("This CSV file is not saved as UTF-8 text. Save it as UTF-8 and try again. "
-                          "Nothing was added.");
-}
 
 // Decodes the whole of `bytes` with `encoding`; a byte sequence that is not valid there refuses it.
 QString strictly(QStringDecoder::Encoding encoding, QByteArrayView bytes) {
     QStringDecoder decoder(encoding, QStringDecoder::Flag::Stateless);
     QString text = decoder.decode(bytes);
     if (decoder.hasError())
-        throw CsvError(notUtf8());
+        throw Refusal{Refusal::Reason::CsvNotUtf8};
     return text;
 }
 
@@ -40,39 +31,39 @@ bool hasLoneSurrogate(const QString& text) {
 
 QString CsvText::decode(const QByteArray& bytes) {
     if (bytes.size() > maximumBytes)
-        throw CsvError(tooLarge());
+        throw Refusal{Refusal::Reason::CsvTooLarge};
     const QByteArrayView view(bytes);
     QString text;
     if (view.startsWith("\xFF\xFE") || view.startsWith("\xFE\xFF")) {
         // UTF-16 as Windows tools write it, its order told by the mark.
         if (view.size() % 2 != 0)
-            throw CsvError(notUtf8());
+            throw Refusal{Refusal::Reason::CsvNotUtf8};
         const auto encoding = view.startsWith("\xFF\xFE") ? QStringDecoder::Utf16LE : QStringDecoder::Utf16BE;
         text = strictly(encoding, view.sliced(2));
         if (hasLoneSurrogate(text))
-            throw CsvError(notUtf8());
+            throw Refusal{Refusal::Reason::CsvNotUtf8};
     } else {
         // A NUL byte never appears in text: the file is a picture, a database or another binary.
         if (bytes.contains('\0'))
-            throw CsvError(CsvError::notCsv());
+            throw Refusal{Refusal::Reason::NotCsv};
         text = strictly(QStringDecoder::Utf8, view.startsWith("\xEF\xBB\xBF") ? view.sliced(3) : view);
     }
     if (text.contains(QChar(0)))
-        throw CsvError(CsvError::notCsv());
+        throw Refusal{Refusal::Reason::NotCsv};
     return text;
 }
 
 std::optional<QByteArrayView> CsvText::utf8(const QByteArray& bytes) {
     if (bytes.size() > maximumBytes)
-        throw CsvError(tooLarge());
+        throw Refusal{Refusal::Reason::CsvTooLarge};
     const QByteArrayView view(bytes);
     if (view.startsWith("\xFF\xFE") || view.startsWith("\xFE\xFF"))
         return std::nullopt;
     // A NUL byte never appears in text; valid UTF-8 holds no other way to write one.
     if (bytes.contains('\0'))
-        throw CsvError(CsvError::notCsv());
+        throw Refusal{Refusal::Reason::NotCsv};
     const QByteArrayView text = view.startsWith("\xEF\xBB\xBF") ? view.sliced(3) : view;
     if (!text.isValidUtf8())
-        throw CsvError(notUtf8());
+        throw Refusal{Refusal::Reason::CsvNotUtf8};
     return text;
 }

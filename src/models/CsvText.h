@@ -7,7 +7,7 @@
 #include <optional>
 
 // The text of a CSV file from its bytes: UTF-8 (a byte-order mark is dropped) or UTF-16 with its
-// byte-order mark. Throws CsvError for anything else: a file holding NUL bytes (pictures, vault
+// byte-order mark. Throws a Refusal for anything else: a file holding NUL bytes (pictures, vault
 // files, other binaries), bytes that are not UTF-8, UTF-16 with half of a surrogate pair, a file over the
 // size limit.
 class CsvText {

@@ -1,12 +1,12 @@
 #include "models/DB.h"
 
-#include "models/CsvError.h"
 #include "models/CsvImport.h"
 #include "models/CsvText.h"
 #include "models/CsvWriter.h"
 #include "models/DbSql.h"
 #include "models/DbWorker.h"
 #include "models/FileError.h"
+#include "models/Refusal.h"
 #include "models/TileWrite.h"
 #include "models/TransferFile.h"
 #include "models/VaultFile.h"
@@ -28,18 +28,23 @@ constexpr const char* appendStart = "SELECT MAX(COALESCE(MAX(indexNumber), 0), C
 QByteArray readWhole(const QString& path) {
     std::optional<QByteArray> bytes = TransferFile::readAtMost(path, CsvText::maximumBytes);
     if (!bytes)
-        throw CsvError(QStringLiteral("This CSV file is larger than 50 MB. Nothing was added."));
+        throw Refusal{Refusal::Reason::CsvTooLarge};
     return std::move(*bytes);
 }
 
 } // namespace
 
-QCoro::Task<CsvImportPlan> DB::planCsvImport(QString path) {
-    auto future = DbWorker::post<CsvImportPlan>([path = std::move(path)](DbConnection& c) {
-        const QByteArray bytes = readWhole(path);
-        DbStatement statement = c.statement(DbSql::loadTiles);
-        const QList<Tile> existing = statement.tiles();
-        return CsvImport::plan(bytes, existing);
+QCoro::Task<DB::PlannedImport> DB::planCsvImport(QString path) {
+    auto future = DbWorker::post<PlannedImport>([path = std::move(path)](DbConnection& c) {
+        // The reader's refusal ends here, as the answer.
+        try {
+            const QByteArray bytes = readWhole(path);
+            DbStatement statement = c.statement(DbSql::loadTiles);
+            const QList<Tile> existing = statement.tiles();
+            return PlannedImport{TransferOutcome::Done, CsvImport::plan(bytes, existing)};
+        } catch (Refusal& refusal) {
+            return PlannedImport{std::move(refusal), {}};
+        }
     });
     co_return co_await future;
 }

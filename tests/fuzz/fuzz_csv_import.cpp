@@ -1,9 +1,9 @@
 // The CSV import on any bytes, then the round trip: whatever an import would add, exported as CSV
-// and imported again, gives the same tiles. A file the import refuses says so with CsvError.
+// and imported again, gives the same tiles. A file the import refuses says so with a Refusal.
 #include "FuzzCheck.h"
-#include "models/CsvError.h"
 #include "models/CsvImport.h"
 #include "models/CsvWriter.h"
+#include "models/Refusal.h"
 
 namespace {
 
@@ -46,8 +46,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     CsvImportPlan plan;
     try {
         plan = CsvImport::plan(bytes, {});
-    } catch (const CsvError& refusal) {
-        FUZZ_CHECK(!QString::fromUtf8(refusal.what()).isEmpty(), "a refusal says why");
+    } catch (const Refusal& refusal) {
+        using Reason = Refusal::Reason;
+        FUZZ_CHECK(refusal.reason == Reason::NotCsv || refusal.reason == Reason::CsvTooLarge ||
+                       refusal.reason == Reason::CsvNotUtf8 || refusal.reason == Reason::CsvUnknownHeader ||
+                       (refusal.reason == Reason::CsvBrokenQuoting && refusal.line > 0),
+                   "a refusal gives a CSV file's reason");
         return 0;
     }
     for (const Tile& tile : plan.tiles) {
@@ -68,8 +72,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     CsvImportPlan back;
     try {
         back = CsvImport::plan(exported, {});
-    } catch (const CsvError& refusal) {
-        std::fprintf(stderr, "%s\n", refusal.what());
+    } catch (const Refusal& refusal) {
+        std::fprintf(stderr, "refused: reason %d, line %lld\n", int(refusal.reason),
+                     static_cast<long long>(refusal.line));
         FUZZ_CHECK(false, "an export is read back");
     }
     FUZZ_CHECK(back.formatName == QLatin1String("Bitwarden"), "an export reads as Bitwarden's");

@@ -1,6 +1,6 @@
+#include "app/FailureText.h"
 #include "domain/IconKeywords.h"
 #include "domain/IconTable.h"
-#include "models/CsvError.h"
 #include "models/CsvExportName.h"
 #include "models/CsvFormat.h"
 #include "models/CsvImport.h"
@@ -8,6 +8,7 @@
 #include "models/CsvText.h"
 #include "models/CsvTileMapper.h"
 #include "models/CsvWriter.h"
+#include "models/Refusal.h"
 #include "screens/CsvMessages.h"
 
 #include <QStringEncoder>
@@ -21,8 +22,8 @@ namespace {
 QString refusal(const std::function<void()>& action) {
     try {
         action();
-    } catch (const CsvError& e) {
-        return e.message();
+    } catch (const Refusal& e) {
+        return FailureText::refusal(e);
     }
     return QString();
 }
@@ -129,7 +130,7 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("error");
         const QString sample = QStringLiteral("name,password\nmaïl 📬,p\n");
-        const QString notCsv = CsvError::notCsv();
+        const QString notCsv = FailureText::refusal(Refusal(Refusal::Reason::NotCsv));
         const QString notUtf8 = QStringLiteral(
             "This CSV file is not saved as UTF-8 text. Save it as UTF-8 and try again. Nothing was added.");
         QTest::newRow("UTF-8") << sample.toUtf8() << sample << QString();
@@ -425,7 +426,7 @@ private slots:
     void planRefusals_data() {
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QString>("error");
-        QTest::newRow("empty file") << QByteArray() << CsvError::notCsv();
+        QTest::newRow("empty file") << QByteArray() << FailureText::refusal(Refusal(Refusal::Reason::NotCsv));
         QTest::newRow("unknown header")
             << QByteArray("colour,size\nred,2\n")
             << QStringLiteral("Tessely does not know the columns of this CSV file: its "

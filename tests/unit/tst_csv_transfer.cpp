@@ -150,7 +150,7 @@ private slots:
         awaitTask(DB::createTile(stored("OLD", "First", "u", "p", "", false, 0)));
         awaitTask(DB::createTile(stored("OLD", "Second", "u", "p", "", false, 1)));
 
-        const CsvImportPlan plan = awaitTask(DB::planCsvImport(file("export.csv", bytes)));
+        const CsvImportPlan plan = awaitTask(DB::planCsvImport(file("export.csv", bytes))).plan;
         QCOMPARE(plan.formatName, format);
         QCOMPARE((QList<int>{plan.empty, plan.inVault, plan.repeated, plan.notLogins}), skipped);
         QCOMPARE(tiles().size(), 2); // reading changes nothing
@@ -171,8 +171,8 @@ private slots:
     // A second import of the same file adds nothing: every record is already in the vault.
     void secondImportFindsEverythingInTheVault() {
         const QString path = file("chrome.csv", chromium);
-        awaitTask(DB::appendTiles(awaitTask(DB::planCsvImport(path)).tiles));
-        const CsvImportPlan again = awaitTask(DB::planCsvImport(path));
+        awaitTask(DB::appendTiles(awaitTask(DB::planCsvImport(path)).plan.tiles));
+        const CsvImportPlan again = awaitTask(DB::planCsvImport(path)).plan;
         QVERIFY(again.tiles.isEmpty());
         QCOMPARE(again.inVault, 2);
     }
@@ -200,7 +200,7 @@ private slots:
         QCOMPARE(fileBytes(path), CsvWriter::write(tiles()));
 
         awaitTask(DB::deleteAccounts());
-        const CsvImportPlan plan = awaitTask(DB::planCsvImport(path));
+        const CsvImportPlan plan = awaitTask(DB::planCsvImport(path)).plan;
         QCOMPARE(plan.formatName, QStringLiteral("Bitwarden"));
         QCOMPARE(plan.skipped(), 0);
         awaitTask(DB::appendTiles(plan.tiles));
