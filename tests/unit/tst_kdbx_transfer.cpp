@@ -368,6 +368,24 @@ private slots:
         QCOMPARE(fileBytes(DB::databasePath()), vaultBefore);
     }
 
+    // The same files read by the model: each refusal is the answer, never an exception, and says
+    // nothing was planned.
+    void refusalsAreAnswers_data() { refusals_data(); }
+    void refusalsAreAnswers() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, message);
+        DB::PlannedImport planned;
+        try {
+            planned = awaitTask(DB::planKdbxImport(file("bad.kdbx", bytes), QStringLiteral("pw"), QString()));
+        } catch (const std::exception& thrown) {
+            QFAIL(thrown.what());
+        }
+        QCOMPARE(planned.outcome.ending(), TransferOutcome::Refused);
+        QVERIFY(planned.outcome.refusal());
+        QCOMPARE(FailureText::refusal(*planned.outcome.refusal()), message);
+        QVERIFY(planned.plan.tiles.isEmpty());
+    }
+
     // The export: the save dialog first ("Tessely.kdbx"), then the two passwords, then the file
     // beside nothing else, mode 0600, that our reader and KeePassXC open.
     void exportFromSettings() {
@@ -465,6 +483,26 @@ private slots:
         DB::shutdown();
         QCOMPARE(fileBytes(DB::databasePath()), before);
         QVERIFY(QFileInfo(link).isSymLink());
+    }
+
+    // The model answers the refusal: nothing is thrown and nothing is written.
+    void exportOntoTheVaultIsAnAnswer() {
+        seedVault(QStringLiteral("Ann"), awkwardTiles());
+        DB::shutdown();
+        const QByteArray before = fileBytes(DB::databasePath());
+        TransferOutcome outcome;
+        try {
+            outcome = awaitTask(DB::exportKdbx(DB::databasePath(), QStringLiteral("pw"), cheap()));
+        } catch (const std::exception& thrown) {
+            QFAIL(thrown.what());
+        }
+        QCOMPARE(outcome.ending(), TransferOutcome::Refused);
+        QVERIFY(outcome.refusal());
+        QCOMPARE(outcome.refusal()->reason, Refusal::Reason::ExportOntoVault);
+        DB::shutdown();
+        QCOMPARE(fileBytes(DB::databasePath()), before);
+        QCOMPARE(awaitTask(DB::exportKdbx(file("other.kdbx", {}), QStringLiteral("pw"), cheap())).ending(),
+                 TransferOutcome::Done);
     }
 };
 
