@@ -14,6 +14,7 @@
 #include <QScopeGuard>
 
 #include <optional>
+#include <stdexcept>
 
 // Import and export of KeePass files. Like the CSV transfers they run on the database worker: the
 // key derivation (about a second) and the file work never hold up the window.
@@ -67,7 +68,13 @@ QCoro::Task<TransferOutcome> DB::exportKdbx(QString destination, QString passwor
             if (QFileInfo::exists(destination) && VaultFile::sameFile(destination, databasePath()))
                 return TransferOutcome(Refusal{Refusal::Reason::ExportOntoVault});
             DbStatement statement = c.statement(DbSql::loadTiles);
-            const QByteArray bytes = KdbxWriter::write(statement.tiles(), password, options);
+            QByteArray bytes;
+            try {
+                bytes = KdbxWriter::write(statement.tiles(), password, options);
+            } catch (const Refusal&) {
+                // The crypto libraries refused what the writer itself asked for: a bug, not an answer.
+                throw std::logic_error("the KeePass writer's own parameters were refused");
+            }
             const QString temporary = VaultFile::createTemporaryBeside(destination);
             try {
                 TransferFile::writeInto(temporary, bytes);
