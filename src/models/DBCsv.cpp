@@ -24,27 +24,20 @@ namespace {
 // editor numbers a new tile count + 1).
 constexpr const char* appendStart = "SELECT MAX(COALESCE(MAX(indexNumber), 0), COUNT(*)) + 1 FROM tiles";
 
-// Refused before reading: a large file of anything is not read into memory.
-QByteArray readWhole(const QString& path) {
-    std::optional<QByteArray> bytes = TransferFile::readAtMost(path, CsvText::maximumBytes);
-    if (!bytes)
-        throw Refusal{Refusal::Reason::CsvTooLarge};
-    return std::move(*bytes);
-}
-
 } // namespace
 
 QCoro::Task<DB::PlannedImport> DB::planCsvImport(QString path) {
     auto future = DbWorker::post<PlannedImport>([path = std::move(path)](DbConnection& c) {
-        // The reader's refusal ends here, as the answer.
-        try {
-            const QByteArray bytes = readWhole(path);
-            DbStatement statement = c.statement(DbSql::loadTiles);
-            const QList<Tile> existing = statement.tiles();
-            return PlannedImport{TransferOutcome::Done, CsvImport::plan(bytes, existing)};
-        } catch (Refusal& refusal) {
-            return PlannedImport{std::move(refusal), {}};
-        }
+        // Refused before reading: a large file of anything is not read into memory.
+        const std::optional<QByteArray> bytes = TransferFile::readAtMost(path, CsvText::maximumBytes);
+        if (!bytes)
+            return PlannedImport{Refusal(Refusal::Reason::CsvTooLarge), {}};
+        DbStatement statement = c.statement(DbSql::loadTiles);
+        const QList<Tile> existing = statement.tiles();
+        CsvImportPlan plan = CsvImport::plan(*bytes, existing);
+        if (plan.refused)
+            return PlannedImport{*plan.refused, {}};
+        return PlannedImport{TransferOutcome::Done, std::move(plan)};
     });
     co_return co_await future;
 }
