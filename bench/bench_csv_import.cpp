@@ -83,7 +83,7 @@ int measureMemory(const QByteArray& kind) {
     const qint64 before = statusKb("VmRSS:");
     QElapsedTimer clock;
     clock.start();
-    const CsvImportPlan plan = awaitTask(DB::planCsvImport(path));
+    const CsvImportPlan plan = awaitTask(DB::planCsvImport(path)).plan;
     const double ms = clock.nsecsElapsed() / 1e6;
     const qint64 peak = statusKb("VmHWM:");
     std::printf("%lld %lld %lld %lld %.1f\n", static_cast<long long>(fileBytes),
@@ -183,7 +183,7 @@ int main(int argc, char** argv) {
         ticker.start();
         clock.restart();
         double cpu = cpuMs();
-        const CsvImportPlan plan = awaitTask(DB::planCsvImport(csvPath));
+        const CsvImportPlan plan = awaitTask(DB::planCsvImport(csvPath)).plan;
         awaitTask(DB::appendTiles(plan.tiles));
         dbTotal.push_back(clock.nsecsElapsed() / 1e6);
         dbCpu.push_back(cpuMs() - cpu);

@@ -108,7 +108,7 @@ int main(int argc, char** argv) {
         std::tie(ms, pause) = timed([&] {
             // Over the same tiles: every entry is read and found in the vault.
             const CsvImportPlan plan =
-                awaitTask(DB::planKdbxImport(path, QStringLiteral("bench"), QString()));
+                awaitTask(DB::planKdbxImport(path, QStringLiteral("bench"), QString())).plan;
             planned = plan.tiles.size() + plan.inVault;
         });
         importReal.push_back(ms);
@@ -117,7 +117,7 @@ int main(int argc, char** argv) {
         awaitTask(DB::deleteAccounts());
         std::tie(ms, pause) = timed([&] {
             const CsvImportPlan plan =
-                awaitTask(DB::planKdbxImport(cheapPath, QStringLiteral("bench"), QString()));
+                awaitTask(DB::planKdbxImport(cheapPath, QStringLiteral("bench"), QString())).plan;
             awaitTask(DB::appendTiles(plan.tiles));
         });
         importCheap.push_back(ms);

@@ -1,28 +1,29 @@
 #include "models/CsvImport.h"
 
-#include "models/CsvError.h"
 #include "models/CsvFormat.h"
 #include "models/CsvParser.h"
 #include "models/CsvText.h"
 #include "models/CsvTileMapper.h"
+#include "models/Refusal.h"
 #include "models/TileIdentitySet.h"
 
 #include <QSet>
 
-namespace {
-
-QString unknownHeader() {
-    return QStringLiteral("Tessely does not know the columns of this CSV file: its first row must name at "
-                          "least a password column and a name, user name or web address column. Nothing was "
-                          "added.");
-}
-
-} // namespace
-
 CsvImportPlan CsvImport::plan(const QByteArray& bytes, const QList<Tile>& existing) {
+    const auto refused = [](Refusal refusal) {
+        CsvImportPlan plan;
+        plan.refused = std::move(refusal);
+        return plan;
+    };
     // UTF-8 is read straight from the file's bytes; only UTF-16 is decoded first.
-    const std::optional<QByteArrayView> utf8 = CsvText::utf8(bytes);
-    const QString text = utf8 ? QString() : CsvText::decode(bytes);
+    std::optional<QByteArrayView> utf8;
+    if (std::optional<Refusal> refusal = CsvText::utf8(bytes, utf8))
+        return refused(std::move(*refusal));
+    QString text;
+    if (!utf8) {
+        if (std::optional<Refusal> refusal = CsvText::decode(bytes, text))
+            return refused(std::move(*refusal));
+    }
 
     CsvImportPlan plan;
     // What the file's size tells of the records: each takes about its line and a few bytes more.
@@ -72,14 +73,14 @@ CsvImportPlan CsvImport::plan(const QByteArray& bytes, const QList<Tile>& existi
             seen.add(added);
         }
     };
-    if (utf8)
-        CsvParser::parse(*utf8, CsvParser::detectSeparator(*utf8), take);
-    else
-        CsvParser::parse(text, CsvParser::detectSeparator(text), take);
+    std::optional<Refusal> refusal = utf8 ? CsvParser::parse(*utf8, CsvParser::detectSeparator(*utf8), take)
+                                          : CsvParser::parse(text, CsvParser::detectSeparator(text), take);
+    if (refusal)
+        return refused(std::move(*refusal));
     if (records == 0)
-        throw CsvError(CsvError::notCsv());
+        return refused(Refusal(Refusal::Reason::NotCsv));
     if (!format)
-        throw CsvError(unknownHeader());
+        return refused(Refusal(Refusal::Reason::CsvUnknownHeader));
     plan.formatName = format->name();
     return plan;
 }

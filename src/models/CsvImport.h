@@ -8,7 +8,8 @@
 
 // Reads a whole CSV export into an import plan: the text (CsvText), its records (CsvParser), the
 // format named by the header row (CsvFormat), each record as a tile (CsvTileMapper), and the skipped
-// records counted. Throws CsvError, having changed nothing, for a file it cannot read.
+// records counted. A file it cannot read answers a plan that says why (`refused`) and holds nothing
+// else.
 class CsvImport {
 public:
     CsvImport() = delete;

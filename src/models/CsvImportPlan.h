@@ -1,13 +1,16 @@
 #pragma once
 
+#include "models/Refusal.h"
 #include "models/TileBatch.h"
 
 #include <QList>
 #include <QString>
 
+#include <optional>
+
 // What an import of a CSV file would do, worked out before anything changes: the tiles to add in
 // file order (no id, indexNumber not yet set; kept encoded until they are written) and the records
-// that are skipped, by reason.
+// that are skipped, by reason; or why the file is refused (then nothing else is set).
 struct CsvImportPlan {
     // The format's name as the dialog says it ("KeePassXC" …).
     QString formatName;
@@ -23,6 +26,9 @@ struct CsvImportPlan {
 
     // Tiles holding a value longer than the editor's field for it (kept whole all the same).
     int longValues = 0;
+
+    // Why the file is refused; nothing when it is read.
+    std::optional<Refusal> refused = std::nullopt;
 
     int skipped() const { return empty + inVault + repeated + notLogins; }
 };

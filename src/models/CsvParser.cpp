@@ -1,12 +1,8 @@
 #include "models/CsvParser.h"
 
-#include "models/CsvError.h"
+#include "models/Refusal.h"
 
 namespace {
-
-QString brokenQuoting(qsizetype line) {
-    return QStringLiteral("This CSV file has a broken quoted field on line %1. Nothing was added.").arg(line);
-}
 
 template <typename Char> bool isLineEnd(Char c) {
     return c == Char('\n') || c == Char('\r');
@@ -80,7 +76,7 @@ private:
 };
 
 template <typename Char>
-void split(const Char* text, qsizetype n, Char separator, const CsvParser::Records& take) {
+std::optional<Refusal> split(const Char* text, qsizetype n, Char separator, const CsvParser::Records& take) {
     QStringList record;
     Field<Char> field;
     qsizetype line = 1;
@@ -134,9 +130,9 @@ void split(const Char* text, qsizetype n, Char separator, const CsvParser::Recor
                 ++i;
             }
             if (!closed)
-                throw CsvError(brokenQuoting(openedOn));
+                return Refusal(Refusal::Reason::CsvBrokenQuoting, openedOn);
             if (i < n && text[i] != separator && !isLineEnd(text[i]))
-                throw CsvError(brokenQuoting(line));
+                return Refusal(Refusal::Reason::CsvBrokenQuoting, line);
             continue;
         }
         if (c == separator) {
@@ -161,6 +157,7 @@ void split(const Char* text, qsizetype n, Char separator, const CsvParser::Recor
         started = true;
     }
     endRecord();
+    return std::nullopt;
 }
 
 } // namespace
@@ -173,21 +170,16 @@ QChar CsvParser::detectSeparator(QByteArrayView utf8) {
     return detect(utf8.data(), utf8.size());
 }
 
-QList<QStringList> CsvParser::parse(QStringView text) {
-    return parse(text, detectSeparator(text));
+std::optional<Refusal> CsvParser::parse(QStringView text, QList<QStringList>& records) {
+    records.clear();
+    return parse(text, detectSeparator(text), [&](QStringList& record) { records << record; });
 }
 
-QList<QStringList> CsvParser::parse(QStringView text, QChar separator) {
-    QList<QStringList> records;
-    parse(text, separator, [&](QStringList& record) { records << record; });
-    return records;
+std::optional<Refusal> CsvParser::parse(QStringView text, QChar separator, const Records& take) {
+    return split(text.utf16(), text.size(), char16_t(separator.unicode()), take);
 }
 
-void CsvParser::parse(QStringView text, QChar separator, const Records& take) {
-    split(text.utf16(), text.size(), char16_t(separator.unicode()), take);
-}
-
-void CsvParser::parse(QByteArrayView utf8, QChar separator, const Records& take) {
+std::optional<Refusal> CsvParser::parse(QByteArrayView utf8, QChar separator, const Records& take) {
     // The separators are ASCII, and in UTF-8 no byte of another character equals an ASCII one.
-    split(utf8.data(), utf8.size(), char(separator.unicode()), take);
+    return split(utf8.data(), utf8.size(), char(separator.unicode()), take);
 }

@@ -5,14 +5,17 @@
 #include <QString>
 #include <QStringList>
 
+#include "models/Refusal.h"
+
 #include <functional>
+#include <optional>
 
 // Splits CSV text into records of fields, as spreadsheets and password managers write it: fields
 // in double quotes may hold the separator, line breaks and doubled quotes; records end with CRLF,
 // LF or CR; the separator is the comma, or the semicolon or tab when the header line (its part
 // outside quotes) holds more of those. Records that are wholly empty lines are left out. A quote
 // that is never closed, or a closing quote followed by more than the separator or a line end,
-// throws CsvError naming the line.
+// refuses the text: the answer is a Refusal naming the line (the records before it were handed on).
 //
 // The text is UTF-16 (a QStringView) or valid UTF-8 bytes, read straight from the file's bytes:
 // records are handed on one by one as they end, so a large file is never held as a list of
@@ -26,8 +29,9 @@ public:
 
     static QChar detectSeparator(QStringView text);
     static QChar detectSeparator(QByteArrayView utf8);
-    static QList<QStringList> parse(QStringView text);
-    static QList<QStringList> parse(QStringView text, QChar separator);
-    static void parse(QStringView text, QChar separator, const Records& take);
-    static void parse(QByteArrayView utf8, QChar separator, const Records& take);
+    // Each answers nothing when the whole text was read, or why it was refused.
+    [[nodiscard]] static std::optional<Refusal> parse(QStringView text, QList<QStringList>& records);
+    [[nodiscard]] static std::optional<Refusal> parse(QStringView text, QChar separator, const Records& take);
+    [[nodiscard]] static std::optional<Refusal> parse(QByteArrayView utf8, QChar separator,
+                                                      const Records& take);
 };

@@ -1,27 +1,16 @@
 #include "models/CsvText.h"
 
-#include "models/CsvError.h"
+#include "models/Refusal.h"
 
 #include <QStringDecoder>
 
 namespace {
 
-QString tooLarge() {
-    return QStringLiteral("This CSV file is larger than 50 MB. Nothing was added.");
-}
-
-QString notUtf8() {
-    return QStringLiteral("This CSV file is not saved as UTF-8 text. Save it as UTF-8 and try again. "
-                          "Nothing was added.");
-}
-
-// Decodes the whole of `bytes` with `encoding`; a byte sequence that is not valid there refuses it.
-QString strictly(QStringDecoder::Encoding encoding, QByteArrayView bytes) {
+// Decodes the whole of `bytes` with `encoding`; false when a byte sequence is not valid there.
+bool strictly(QStringDecoder::Encoding encoding, QByteArrayView bytes, QString& text) {
     QStringDecoder decoder(encoding, QStringDecoder::Flag::Stateless);
-    QString text = decoder.decode(bytes);
-    if (decoder.hasError())
-        throw CsvError(notUtf8());
-    return text;
+    text = decoder.decode(bytes);
+    return !decoder.hasError();
 }
 
 // Half of a surrogate pair without its other half: UTF-16 that no text can hold (stored, it would
@@ -38,41 +27,47 @@ bool hasLoneSurrogate(const QString& text) {
 
 } // namespace
 
-QString CsvText::decode(const QByteArray& bytes) {
+std::optional<Refusal> CsvText::decode(const QByteArray& bytes, QString& text) {
+    using Reason = Refusal::Reason;
+    text.clear();
     if (bytes.size() > maximumBytes)
-        throw CsvError(tooLarge());
+        return Refusal(Reason::CsvTooLarge);
     const QByteArrayView view(bytes);
-    QString text;
+    QString decoded;
     if (view.startsWith("\xFF\xFE") || view.startsWith("\xFE\xFF")) {
         // UTF-16 as Windows tools write it, its order told by the mark.
         if (view.size() % 2 != 0)
-            throw CsvError(notUtf8());
+            return Refusal(Reason::CsvNotUtf8);
         const auto encoding = view.startsWith("\xFF\xFE") ? QStringDecoder::Utf16LE : QStringDecoder::Utf16BE;
-        text = strictly(encoding, view.sliced(2));
-        if (hasLoneSurrogate(text))
-            throw CsvError(notUtf8());
+        if (!strictly(encoding, view.sliced(2), decoded) || hasLoneSurrogate(decoded))
+            return Refusal(Reason::CsvNotUtf8);
     } else {
         // A NUL byte never appears in text: the file is a picture, a database or another binary.
         if (bytes.contains('\0'))
-            throw CsvError(CsvError::notCsv());
-        text = strictly(QStringDecoder::Utf8, view.startsWith("\xEF\xBB\xBF") ? view.sliced(3) : view);
+            return Refusal(Reason::NotCsv);
+        if (!strictly(QStringDecoder::Utf8, view.startsWith("\xEF\xBB\xBF") ? view.sliced(3) : view, decoded))
+            return Refusal(Reason::CsvNotUtf8);
     }
-    if (text.contains(QChar(0)))
-        throw CsvError(CsvError::notCsv());
-    return text;
+    if (decoded.contains(QChar(0)))
+        return Refusal(Reason::NotCsv);
+    text = std::move(decoded);
+    return std::nullopt;
 }
 
-std::optional<QByteArrayView> CsvText::utf8(const QByteArray& bytes) {
+std::optional<Refusal> CsvText::utf8(const QByteArray& bytes, std::optional<QByteArrayView>& text) {
+    using Reason = Refusal::Reason;
+    text.reset();
     if (bytes.size() > maximumBytes)
-        throw CsvError(tooLarge());
+        return Refusal(Reason::CsvTooLarge);
     const QByteArrayView view(bytes);
     if (view.startsWith("\xFF\xFE") || view.startsWith("\xFE\xFF"))
         return std::nullopt;
     // A NUL byte never appears in text; valid UTF-8 holds no other way to write one.
     if (bytes.contains('\0'))
-        throw CsvError(CsvError::notCsv());
-    const QByteArrayView text = view.startsWith("\xEF\xBB\xBF") ? view.sliced(3) : view;
-    if (!text.isValidUtf8())
-        throw CsvError(notUtf8());
-    return text;
+        return Refusal(Reason::NotCsv);
+    const QByteArrayView utf8 = view.startsWith("\xEF\xBB\xBF") ? view.sliced(3) : view;
+    if (!utf8.isValidUtf8())
+        return Refusal(Reason::CsvNotUtf8);
+    text = utf8;
+    return std::nullopt;
 }

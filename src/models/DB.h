@@ -93,12 +93,13 @@ public:
     // Writes a consistent copy of the vault: on desktop to the path chosen in the save dialog plus
     // ".db", on phones to the downloads folder after the storage-permission flow. Answers Done when
     // a file was written; Cancelled (save dialog), NotPermitted or NotOffered (other systems) when
-    // nothing was. A failed copy throws and leaves nothing at the destination.
+    // nothing was; Refused (ExportOntoVault) with nothing written when the chosen place is the vault
+    // itself. A failed copy throws and leaves nothing at the destination.
     static QCoro::Task<TransferOutcome> exportDatabase();
     // Closes the connection (it stays closed whatever follows), lets the owner pick a file and puts
     // it in place of the vault in one step. Answers Done when a file was imported; Cancelled
-    // (chooser), NotPermitted or NotOffered when nothing was. Throws ImportError, with the vault
-    // unchanged, when the file is not a vault this program can open.
+    // (chooser), NotPermitted or NotOffered when nothing was; Refused, with the vault unchanged,
+    // when the file is not a vault this program can open.
     static QCoro::Task<TransferOutcome> importDatabase();
     // The same, asking first when the vault holds tiles: `ask` gets both counts and the name the
     // current vault will be kept under, and answers whether to go on (false: Cancelled, nothing
@@ -122,9 +123,13 @@ public:
 
     // CSV files of other password managers and browsers.
     // Reads the whole file at `path` and works out what importing it would add (the vault's tiles
-    // are read for the duplicates check); changes nothing. Throws CsvError for a file it cannot
-    // read as a CSV export, FileError when the file cannot be read at all.
-    static QCoro::Task<CsvImportPlan> planCsvImport(QString path);
+    // are read for the duplicates check); changes nothing. Answers Refused for a file it cannot
+    // read as a CSV export; throws FileError when the file cannot be read at all.
+    struct PlannedImport {
+        TransferOutcome outcome = TransferOutcome::Done;
+        CsvImportPlan plan;
+    };
+    static QCoro::Task<PlannedImport> planCsvImport(QString path);
     // Adds the tiles after the existing ones in one transaction: indexNumber continues past the
     // highest in use (and the count) in the order given; each tile's category, icon, texts and
     // favorite mark are stored as they are. All or nothing.
@@ -136,12 +141,14 @@ public:
 
     // KeePass files. Reads the KDBX file at `path` with the password (and the key file at
     // `keyFilePath`, when not empty) and works out what importing its entries would add; changes
-    // nothing. Throws KdbxError for a file it refuses (wrong key or damaged, not KeePass, unknown
-    // cipher or key derivation, limits), FileError when a file cannot be read at all.
-    static QCoro::Task<CsvImportPlan> planKdbxImport(QString path, QString password, QString keyFilePath);
+    // nothing. Answers Refused for a file it refuses (wrong key or damaged, not KeePass, unknown
+    // cipher or key derivation, limits); throws FileError when a file cannot be read at all.
+    static QCoro::Task<PlannedImport> planKdbxImport(QString path, QString password, QString keyFilePath);
     // Writes every tile as a KDBX 4 file at `destination` (see KdbxWriter), the way the other
-    // exports write: temporary file beside it, mode 0600, flushed, renamed into place; never the vault.
-    static QCoro::Task<void> exportKdbx(QString destination, QString password, KdbxWriteOptions options = {});
+    // exports write: temporary file beside it, mode 0600, flushed, renamed into place; never the vault
+    // (Refused, ExportOntoVault).
+    static QCoro::Task<TransferOutcome> exportKdbx(QString destination, QString password,
+                                                   KdbxWriteOptions options = {});
 
     // Removes the temporary files of exports and imports that a killed run left behind (only files
     // of our own naming, only where this program wrote them). Run once at start. Answers how many.

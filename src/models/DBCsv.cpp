@@ -1,12 +1,12 @@
 #include "models/DB.h"
 
-#include "models/CsvError.h"
 #include "models/CsvImport.h"
 #include "models/CsvText.h"
 #include "models/CsvWriter.h"
 #include "models/DbSql.h"
 #include "models/DbWorker.h"
 #include "models/FileError.h"
+#include "models/Refusal.h"
 #include "models/TileWrite.h"
 #include "models/TransferFile.h"
 #include "models/VaultFile.h"
@@ -24,22 +24,20 @@ namespace {
 // editor numbers a new tile count + 1).
 constexpr const char* appendStart = "SELECT MAX(COALESCE(MAX(indexNumber), 0), COUNT(*)) + 1 FROM tiles";
 
-// Refused before reading: a large file of anything is not read into memory.
-QByteArray readWhole(const QString& path) {
-    std::optional<QByteArray> bytes = TransferFile::readAtMost(path, CsvText::maximumBytes);
-    if (!bytes)
-        throw CsvError(QStringLiteral("This CSV file is larger than 50 MB. Nothing was added."));
-    return std::move(*bytes);
-}
-
 } // namespace
 
-QCoro::Task<CsvImportPlan> DB::planCsvImport(QString path) {
-    auto future = DbWorker::post<CsvImportPlan>([path = std::move(path)](DbConnection& c) {
-        const QByteArray bytes = readWhole(path);
+QCoro::Task<DB::PlannedImport> DB::planCsvImport(QString path) {
+    auto future = DbWorker::post<PlannedImport>([path = std::move(path)](DbConnection& c) {
+        // Refused before reading: a large file of anything is not read into memory.
+        const std::optional<QByteArray> bytes = TransferFile::readAtMost(path, CsvText::maximumBytes);
+        if (!bytes)
+            return PlannedImport{Refusal(Refusal::Reason::CsvTooLarge), {}};
         DbStatement statement = c.statement(DbSql::loadTiles);
         const QList<Tile> existing = statement.tiles();
-        return CsvImport::plan(bytes, existing);
+        CsvImportPlan plan = CsvImport::plan(*bytes, existing);
+        if (plan.refused)
+            return PlannedImport{*plan.refused, {}};
+        return PlannedImport{TransferOutcome::Done, std::move(plan)};
     });
     co_return co_await future;
 }

@@ -2,10 +2,8 @@
 
 #include "models/DbSql.h"
 #include "models/DbWorker.h"
-#include "models/ExportRefused.h"
 #include "models/FileError.h"
 #include "models/KdbxCrypto.h"
-#include "models/KdbxError.h"
 #include "models/KdbxImport.h"
 #include "models/KdbxReader.h"
 #include "models/KdbxWriter.h"
@@ -16,6 +14,7 @@
 #include <QScopeGuard>
 
 #include <optional>
+#include <stdexcept>
 
 // Import and export of KeePass files. Like the CSV transfers they run on the database worker: the
 // key derivation (about a second) and the file work never hold up the window.
@@ -25,51 +24,67 @@ namespace {
 // A key file is hashed whole when it is no key file format: any size is a key, up to this one.
 constexpr qsizetype maximumKeyFile = 64 * 1024 * 1024;
 
-QByteArray readOrRefuse(const QString& path, qsizetype limit, const QString& tooLarge) {
+QByteArray readOrRefuse(const QString& path, qsizetype limit, Refusal::Reason tooLarge) {
     std::optional<QByteArray> bytes = TransferFile::readAtMost(path, limit);
     if (!bytes)
-        throw KdbxError(tooLarge);
+        throw Refusal{tooLarge};
     return std::move(*bytes);
 }
 
 } // namespace
 
-QCoro::Task<CsvImportPlan> DB::planKdbxImport(QString path, QString password, QString keyFilePath) {
+QCoro::Task<DB::PlannedImport> DB::planKdbxImport(QString path, QString password, QString keyFilePath) {
     auto future =
-        DbWorker::post<CsvImportPlan>([path = std::move(path), password = std::move(password),
+        DbWorker::post<PlannedImport>([path = std::move(path), password = std::move(password),
                                        keyFilePath = std::move(keyFilePath)](DbConnection& c) mutable {
             auto wipePassword = qScopeGuard([&password] { KdbxCrypto::wipe(password); });
-            const QByteArray file = readOrRefuse(path, KdbxReader::maximumBytes, KdbxError::tooLarge());
-            std::optional<QByteArray> keyFile;
-            if (!keyFilePath.isEmpty())
-                keyFile = readOrRefuse(keyFilePath, maximumKeyFile, KdbxError::keyFileUnreadable());
-            const KdbxKey key(password, keyFile);
-            if (keyFile)
-                KdbxCrypto::wipe(*keyFile);
-            const QList<KdbxEntry> entries = KdbxReader::read(file, key);
+            QList<KdbxEntry> entries;
+            // The reader's refusal ends here, as the answer.
+            try {
+                const QByteArray file =
+                    readOrRefuse(path, KdbxReader::maximumBytes, Refusal::Reason::KdbxTooLarge);
+                std::optional<QByteArray> keyFile;
+                if (!keyFilePath.isEmpty())
+                    keyFile =
+                        readOrRefuse(keyFilePath, maximumKeyFile, Refusal::Reason::KdbxKeyFileUnreadable);
+                const KdbxKey key(password, keyFile);
+                if (keyFile)
+                    KdbxCrypto::wipe(*keyFile);
+                entries = KdbxReader::read(file, key);
+            } catch (Refusal& refusal) {
+                return PlannedImport{std::move(refusal), {}};
+            }
             DbStatement statement = c.statement(DbSql::loadTiles);
-            return KdbxImport::plan(entries, statement.tiles());
+            return PlannedImport{TransferOutcome::Done, KdbxImport::plan(entries, statement.tiles())};
         });
     co_return co_await future;
 }
 
-QCoro::Task<void> DB::exportKdbx(QString destination, QString password, KdbxWriteOptions options) {
-    auto future = DbWorker::post<void>([destination = std::move(destination), password = std::move(password),
-                                        options](DbConnection& c) mutable {
-        auto wipePassword = qScopeGuard([&password] { KdbxCrypto::wipe(password); });
-        if (QFileInfo::exists(destination) && VaultFile::sameFile(destination, databasePath()))
-            throw ExportRefused();
-        DbStatement statement = c.statement(DbSql::loadTiles);
-        const QByteArray bytes = KdbxWriter::write(statement.tiles(), password, options);
-        const QString temporary = VaultFile::createTemporaryBeside(destination);
-        try {
-            TransferFile::writeInto(temporary, bytes);
-            VaultFile::sync(temporary);
-            VaultFile::replace(temporary, destination);
-        } catch (...) {
-            VaultFile::discard(temporary);
-            throw;
-        }
-    });
-    co_await future;
+QCoro::Task<TransferOutcome> DB::exportKdbx(QString destination, QString password, KdbxWriteOptions options) {
+    auto future =
+        DbWorker::post<TransferOutcome>([destination = std::move(destination), password = std::move(password),
+                                         options](DbConnection& c) mutable {
+            auto wipePassword = qScopeGuard([&password] { KdbxCrypto::wipe(password); });
+            if (QFileInfo::exists(destination) && VaultFile::sameFile(destination, databasePath()))
+                return TransferOutcome(Refusal{Refusal::Reason::ExportOntoVault});
+            DbStatement statement = c.statement(DbSql::loadTiles);
+            QByteArray bytes;
+            try {
+                bytes = KdbxWriter::write(statement.tiles(), password, options);
+            } catch (const Refusal&) {
+                // The crypto libraries refused what the writer itself asked for: a bug, not an answer.
+                throw std::logic_error("the KeePass writer's own parameters were refused");
+            }
+            const QString temporary = VaultFile::createTemporaryBeside(destination);
+            try {
+                TransferFile::writeInto(temporary, bytes);
+                VaultFile::sync(temporary);
+                VaultFile::replace(temporary, destination);
+            } catch (...) {
+                VaultFile::discard(temporary);
+                throw;
+            }
+            return TransferOutcome(TransferOutcome::Done);
+        });
+    co_return co_await future;
 }

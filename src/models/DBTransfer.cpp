@@ -4,9 +4,8 @@
 #include "models/DbError.h"
 #include "models/DbWorker.h"
 #include "models/ExportName.h"
-#include "models/ExportRefused.h"
 #include "models/FileError.h"
-#include "models/ImportError.h"
+#include "models/Refusal.h"
 #include "models/SqliteHandle.h"
 #include "models/VaultCheck.h"
 #include "models/VaultFile.h"
@@ -51,14 +50,13 @@ SqliteHandle opened(const QString& path, int flags, Origin origin = Origin::Own,
     switch (rc & 0xff) {
     case SQLITE_READONLY:
         // Reading needs a write first: a hot journal to roll back, or a WAL to recover.
-        throw ImportError("a hot journal or WAL that needs a writer (" + std::string(sqlite3_errstr(rc)) +
-                              ")",
-                          ImportError::halfWrittenText);
+        throw Refusal{Refusal::Reason::HalfWrittenVault, 0,
+                      "a hot journal or WAL that needs a writer (" + std::string(sqlite3_errstr(rc)) + ")"};
     case SQLITE_NOTADB:
     case SQLITE_CORRUPT:
     case SQLITE_FORMAT:
     case SQLITE_RANGE:
-        throw ImportError(sqlite3_errstr(rc));
+        throw Refusal{Refusal::Reason::NotVault, 0, sqlite3_errstr(rc)};
     default:
         break;
     }
@@ -141,10 +139,9 @@ bool isTheVault(const QString& destination, const QString& vault) {
 }
 
 // Writes the snapshot under a temporary name beside `destination`, flushes it and renames it into
-// place: the destination never holds a partial file. The vault itself is never a destination.
+// place: the destination never holds a partial file. The caller has made sure the destination is
+// not the vault itself.
 void snapshot(const QString& vault, const QString& destination) {
-    if (isTheVault(destination, vault))
-        throw ExportRefused();
     const QString temporary = VaultFile::createTemporaryBeside(destination);
     try {
         backupInto(vault, temporary, From::Vault);
@@ -163,6 +160,8 @@ struct PreparedImport {
     qint64 incomingTiles = 0;
     // -1: the current vault cannot be read (absent files count 0).
     qint64 currentTiles = 0;
+    // Why the chosen file was refused; nothing was prepared then.
+    std::optional<Refusal> refused;
 };
 
 // The number of tiles in the vault file at `path`, read-only; 0 for no file, -1 for one that
@@ -300,9 +299,13 @@ QCoro::Task<TransferOutcome> DB::exportDatabase() {
         co_return TransferOutcome::NotOffered;
     }
 
-    auto copy = DbWorker::post<void>([destination](DbConnection& c) { snapshot(c.path(), destination); });
-    co_await copy;
-    co_return TransferOutcome::Done;
+    auto copy = DbWorker::post<TransferOutcome>([destination](DbConnection& c) {
+        if (isTheVault(destination, c.path()))
+            return TransferOutcome(Refusal{Refusal::Reason::ExportOntoVault});
+        snapshot(c.path(), destination);
+        return TransferOutcome(TransferOutcome::Done);
+    });
+    co_return co_await copy;
 }
 
 QCoro::Task<TransferOutcome> DB::importDatabase() {
@@ -341,9 +344,18 @@ QCoro::Task<DB::VaultImport> DB::importDatabase(AskReplace ask) {
     // Something may have reopened the vault while the chooser was open: close it again first.
     auto preparing = DbWorker::postWithoutOpening<PreparedImport>([vault, source = *chosen](DbConnection& c) {
         c.close();
-        return prepareImport(source, vault);
+        // The check's refusal ends here, as the answer.
+        try {
+            return prepareImport(source, vault);
+        } catch (Refusal& refusal) {
+            PreparedImport refused;
+            refused.refused = std::move(refusal);
+            return refused;
+        }
     });
     const PreparedImport prepared = co_await preparing;
+    if (prepared.refused)
+        co_return VaultImport{*prepared.refused, {}};
 
     const QString dir = QFileInfo(vault).path();
     QString keptPath;

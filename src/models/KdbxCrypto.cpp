@@ -1,6 +1,6 @@
 #include "models/KdbxCrypto.h"
 
-#include "models/KdbxError.h"
+#include "models/Refusal.h"
 
 #include <argon2.h>
 #include <openssl/crypto.h>
@@ -45,7 +45,7 @@ QByteArray runCipher(const EVP_CIPHER* cipher, bool encrypt, QByteArrayView key,
                      QByteArrayView data, bool padding) {
     CipherContext context = newContext();
     if (EVP_CipherInit_ex(context.get(), cipher, nullptr, bytes(key), bytes(iv), encrypt ? 1 : 0) != 1)
-        throw KdbxError(KdbxError::damaged());
+        throw Refusal{Refusal::Reason::KdbxDamaged};
     EVP_CIPHER_CTX_set_padding(context.get(), padding ? 1 : 0);
     QByteArray out(data.size() + EVP_MAX_BLOCK_LENGTH, Qt::Uninitialized);
     int written = 0;
@@ -54,7 +54,7 @@ QByteArray runCipher(const EVP_CIPHER* cipher, bool encrypt, QByteArrayView key,
             1 ||
         EVP_CipherFinal_ex(context.get(), bytes(out) + written, &last) != 1) {
         KdbxCrypto::wipe(out);
-        throw KdbxError(KdbxError::wrongKey());
+        throw Refusal{Refusal::Reason::KdbxWrongKey};
     }
     out.resize(written + last);
     return out;
@@ -88,15 +88,15 @@ QByteArray KdbxCrypto::randomBytes(int count) {
 
 QByteArray KdbxCrypto::aesCbc(bool encrypt, QByteArrayView key, QByteArrayView iv, QByteArrayView data) {
     if (key.size() != 32 || iv.size() != 16)
-        throw KdbxError(KdbxError::damaged());
+        throw Refusal{Refusal::Reason::KdbxDamaged};
     if (!encrypt && (data.isEmpty() || data.size() % 16 != 0))
-        throw KdbxError(KdbxError::damaged());
+        throw Refusal{Refusal::Reason::KdbxDamaged};
     return runCipher(EVP_aes_256_cbc(), encrypt, key, iv, data, true);
 }
 
 QByteArray KdbxCrypto::chacha20(QByteArrayView key, QByteArrayView nonce, QByteArrayView data) {
     if (key.size() != 32 || nonce.size() != 12)
-        throw KdbxError(KdbxError::damaged());
+        throw Refusal{Refusal::Reason::KdbxDamaged};
     // OpenSSL takes the 32-bit block counter (little endian) before the 96-bit nonce.
     QByteArray iv(4, '\0');
     iv += nonce;
@@ -105,7 +105,7 @@ QByteArray KdbxCrypto::chacha20(QByteArrayView key, QByteArrayView nonce, QByteA
 
 QByteArray KdbxCrypto::aesKdf(QByteArrayView key, QByteArrayView seed, quint64 rounds) {
     if (key.size() != 32 || seed.size() != 32)
-        throw KdbxError(KdbxError::damaged());
+        throw Refusal{Refusal::Reason::KdbxDamaged};
     CipherContext context = newContext();
     if (EVP_EncryptInit_ex(context.get(), EVP_aes_256_ecb(), nullptr, bytes(seed), nullptr) != 1)
         throw std::runtime_error("AES failed");
@@ -152,9 +152,9 @@ QByteArray KdbxCrypto::argon2(Argon2Type type, QByteArrayView key, QByteArrayVie
     wipe(password);
     wipe(secretCopy);
     if (result == ARGON2_MEMORY_ALLOCATION_ERROR)
-        throw KdbxError(KdbxError::tooDemanding());
+        throw Refusal{Refusal::Reason::KdbxTooDemanding};
     if (result != ARGON2_OK)
-        throw KdbxError(KdbxError::damaged());
+        throw Refusal{Refusal::Reason::KdbxDamaged};
     return out;
 }
 
@@ -171,7 +171,7 @@ QByteArray KdbxCrypto::gunzip(QByteArrayView data, qsizetype limit) {
         if (out.size() >= limit) {
             inflateEnd(&stream);
             wipe(out);
-            throw KdbxError(KdbxError::tooLarge());
+            throw Refusal{Refusal::Reason::KdbxTooLarge};
         }
         const qsizetype at = out.size();
         const qsizetype room = std::min(chunk, limit - at + 1);
@@ -183,18 +183,18 @@ QByteArray KdbxCrypto::gunzip(QByteArrayView data, qsizetype limit) {
         if (result != Z_OK && result != Z_STREAM_END) {
             inflateEnd(&stream);
             wipe(out);
-            throw KdbxError(KdbxError::damaged());
+            throw Refusal{Refusal::Reason::KdbxDamaged};
         }
         if (result == Z_OK && stream.avail_in == 0 && stream.avail_out != 0) {
             inflateEnd(&stream);
             wipe(out);
-            throw KdbxError(KdbxError::damaged()); // cut short
+            throw Refusal{Refusal::Reason::KdbxDamaged}; // cut short
         }
     }
     inflateEnd(&stream);
     if (out.size() > limit) {
         wipe(out);
-        throw KdbxError(KdbxError::tooLarge());
+        throw Refusal{Refusal::Reason::KdbxTooLarge};
     }
     return out;
 }

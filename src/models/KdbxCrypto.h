@@ -7,7 +7,7 @@
 
 // The primitives a KeePass file is made of, each a thin call into a library: OpenSSL's libcrypto
 // (hashes, HMAC, AES-256, ChaCha20, random bytes), nettle (Salsa20, which libcrypto lacks),
-// libargon2 and zlib. Failures throw KdbxError with the damaged-file or wrong-key sentence.
+// libargon2 and zlib. Refusals throw a Refusal (a damaged file or a wrong key).
 class KdbxCrypto {
 public:
     KdbxCrypto() = delete;
@@ -30,7 +30,7 @@ public:
                              quint64 memoryBytes, quint64 iterations, quint32 version,
                              QByteArrayView secret = {}, QByteArrayView associated = {});
 
-    // gzip. Inflating refuses (KdbxError::tooLarge) output beyond `limit` bytes.
+    // gzip. Inflating refuses (KdbxTooLarge) output beyond `limit` bytes.
     static QByteArray gunzip(QByteArrayView data, qsizetype limit);
     static QByteArray gzip(QByteArrayView data);
 

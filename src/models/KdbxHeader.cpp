@@ -1,8 +1,8 @@
 #include "models/KdbxHeader.h"
 
 #include "models/KdbxCrypto.h"
-#include "models/KdbxError.h"
 #include "models/KdbxFormat.h"
+#include "models/Refusal.h"
 
 #include <QHash>
 #include <QString>
@@ -18,7 +18,7 @@ public:
     qsizetype at() const { return m_at; }
     QByteArray take(qsizetype n) {
         if (n < 0 || n > m_data.size() - m_at)
-            throw KdbxError(KdbxError::damaged());
+            throw Refusal{Refusal::Reason::KdbxDamaged};
         QByteArray out = m_data.mid(m_at, n);
         m_at += n;
         return out;
@@ -38,7 +38,7 @@ quint64 integer(const QByteArray& value) {
         return readLe<quint32>(value.constData());
     if (value.size() == 8)
         return readLe<quint64>(value.constData());
-    throw KdbxError(KdbxError::damaged());
+    throw Refusal{Refusal::Reason::KdbxDamaged};
 }
 
 // KDBX 4's variant dictionary: name → (type, value).
@@ -46,7 +46,7 @@ QHash<QString, QPair<quint8, QByteArray>> variants(const QByteArray& data) {
     Cursor in(data, 0);
     const quint16 version = in.number<quint16>();
     if ((version & 0xFF00) != 0x0100)
-        throw KdbxError(KdbxError::damaged());
+        throw Refusal{Refusal::Reason::KdbxDamaged};
     QHash<QString, QPair<quint8, QByteArray>> out;
     for (;;) {
         const quint8 type = in.number<quint8>();
@@ -65,7 +65,7 @@ void readKdfParameters(KdbxHeader& h, const QByteArray& data) {
     auto number = [&v](const char* name) {
         const auto it = v.find(QString::fromLatin1(name));
         if (it == v.end())
-            throw KdbxError(KdbxError::damaged());
+            throw Refusal{Refusal::Reason::KdbxDamaged};
         return integer(it->second);
     };
     if (uuid == aesKdf() || uuid == aesKdfKdbx4()) {
@@ -79,7 +79,7 @@ void readKdfParameters(KdbxHeader& h, const QByteArray& data) {
     else if (uuid == argon2id())
         h.kdf = KdbxHeader::Kdf::Argon2id;
     else
-        throw KdbxError(KdbxError::unknownKdf());
+        throw Refusal{Refusal::Reason::KdbxUnknownKdf};
     h.seed = v.value(QStringLiteral("S")).second;
     h.parallelism = static_cast<quint32>(std::min<quint64>(number("P"), 0xFFFFFFFFull));
     h.memory = number("M");
@@ -91,41 +91,42 @@ void readKdfParameters(KdbxHeader& h, const QByteArray& data) {
 
 void check(const KdbxHeader& h) {
     if (h.masterSeed.size() != 32 || h.seed.isEmpty())
-        throw KdbxError(KdbxError::damaged());
+        throw Refusal{Refusal::Reason::KdbxDamaged};
     if (h.iv.size() != (h.cipher == KdbxHeader::Cipher::Aes256 ? 16 : 12))
-        throw KdbxError(KdbxError::damaged());
+        throw Refusal{Refusal::Reason::KdbxDamaged};
     if (h.kdf == KdbxHeader::Kdf::Aes) {
         if (h.seed.size() != 32)
-            throw KdbxError(KdbxError::damaged());
+            throw Refusal{Refusal::Reason::KdbxDamaged};
         if (h.rounds > KdbxHeader::maximumAesRounds)
-            throw KdbxError(KdbxError::tooDemanding());
+            throw Refusal{Refusal::Reason::KdbxTooDemanding};
         return;
     }
     if (h.memory > KdbxHeader::maximumMemory || h.iterations > KdbxHeader::maximumIterations)
-        throw KdbxError(KdbxError::tooDemanding());
+        throw Refusal{Refusal::Reason::KdbxTooDemanding};
     if (h.parallelism < 1 || h.parallelism > 0xFFFFFF || h.iterations < 1 ||
         h.memory < 8ull * 1024 * h.parallelism || h.seed.size() < 8 || h.seed.size() > 1024 ||
         (h.argonVersion != 0x10 && h.argonVersion != 0x13))
-        throw KdbxError(KdbxError::damaged());
+        throw Refusal{Refusal::Reason::KdbxDamaged};
     if (h.major < 4)
-        throw KdbxError(KdbxError::damaged());
+        throw Refusal{Refusal::Reason::KdbxDamaged};
 }
 
 } // namespace
 
 KdbxHeader KdbxHeader::parse(const QByteArray& file) {
     if (file.size() < 12 || readLe<quint32>(file.constData()) != signature1)
-        throw KdbxError(KdbxError::notKeePass());
+        throw Refusal{Refusal::Reason::KdbxNotKeePass};
     if (readLe<quint32>(file.constData() + 4) != signature2)
-        throw KdbxError(KdbxError::notKeePass()); // KeePass 1 files (.kdb) carry another second signature
+        throw Refusal{
+            Refusal::Reason::KdbxNotKeePass}; // KeePass 1 files (.kdb) carry another second signature
     KdbxHeader h;
     const quint32 version = readLe<quint32>(file.constData() + 8);
     h.major = static_cast<quint16>(version >> 16);
     h.minor = static_cast<quint16>(version & 0xFFFF);
     if (h.major != 3 && h.major != 4)
-        throw KdbxError(KdbxError::unsupportedVersion());
+        throw Refusal{Refusal::Reason::KdbxUnsupportedVersion};
     if (h.major == 3 && h.minor < 1)
-        throw KdbxError(KdbxError::unsupportedVersion());
+        throw Refusal{Refusal::Reason::KdbxUnsupportedVersion};
 
     bool haveCipher = false;
     bool haveKdf = false;
@@ -144,13 +145,13 @@ KdbxHeader KdbxHeader::parse(const QByteArray& file) {
             else if (value == chacha20())
                 h.cipher = Cipher::ChaCha20;
             else
-                throw KdbxError(KdbxError::unknownCipher());
+                throw Refusal{Refusal::Reason::KdbxUnknownCipher};
             haveCipher = true;
             break;
         case CompressionFlags: {
             const quint64 flags = integer(value);
             if (flags > 1)
-                throw KdbxError(KdbxError::damaged());
+                throw Refusal{Refusal::Reason::KdbxDamaged};
             h.gzip = flags == 1;
             break;
         }
@@ -166,7 +167,7 @@ KdbxHeader KdbxHeader::parse(const QByteArray& file) {
             break;
         case TransformRounds:
             if (value.size() != 8)
-                throw KdbxError(KdbxError::damaged());
+                throw Refusal{Refusal::Reason::KdbxDamaged};
             h.rounds = readLe<quint64>(value.constData());
             break;
         case ProtectedStreamKey:
@@ -180,7 +181,7 @@ KdbxHeader KdbxHeader::parse(const QByteArray& file) {
             break;
         case KdfParameters:
             if (h.major < 4)
-                throw KdbxError(KdbxError::damaged());
+                throw Refusal{Refusal::Reason::KdbxDamaged};
             readKdfParameters(h, value);
             haveKdf = true;
             break;
@@ -189,9 +190,9 @@ KdbxHeader KdbxHeader::parse(const QByteArray& file) {
         }
     }
     if (!haveCipher || !haveKdf)
-        throw KdbxError(KdbxError::damaged());
+        throw Refusal{Refusal::Reason::KdbxDamaged};
     if (h.major == 3 && (h.streamStartBytes.size() != 32 || h.protectedStreamKey.isEmpty()))
-        throw KdbxError(KdbxError::damaged());
+        throw Refusal{Refusal::Reason::KdbxDamaged};
     check(h);
     h.end = in.at();
     h.bytes = file.left(h.end);

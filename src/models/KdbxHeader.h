@@ -3,7 +3,7 @@
 #include <QByteArray>
 
 // The outer header of a KeePass file (KDBX 3.1 and 4.x), checked as it is read: signatures and
-// version, cipher, compression, seeds, the key derivation and its parameters. Throws KdbxError for
+// version, cipher, compression, seeds, the key derivation and its parameters. Throws a Refusal for
 // anything it cannot use, before any key is derived or any large buffer allocated.
 struct KdbxHeader {
     enum class Cipher { Aes256, ChaCha20 };

@@ -1,7 +1,7 @@
 #include "models/KdbxInnerStream.h"
 
 #include "models/KdbxCrypto.h"
-#include "models/KdbxError.h"
+#include "models/Refusal.h"
 
 #include <nettle/salsa20.h>
 #include <openssl/crypto.h>
@@ -25,7 +25,7 @@ struct KdbxInnerStream::State {
 
 KdbxInnerStream::KdbxInnerStream(quint32 id, const QByteArray& key) : m_state(std::make_unique<State>()) {
     if (key.isEmpty())
-        throw KdbxError(KdbxError::damaged());
+        throw Refusal{Refusal::Reason::KdbxDamaged};
     m_state->id = id;
     if (id == Salsa20) {
         QByteArray hashed = KdbxCrypto::sha256(key);
@@ -46,7 +46,7 @@ KdbxInnerStream::KdbxInnerStream(quint32 id, const QByteArray& key) : m_state(st
         }
         KdbxCrypto::wipe(hashed);
     } else {
-        throw KdbxError(KdbxError::unknownCipher());
+        throw Refusal{Refusal::Reason::KdbxUnknownCipher};
     }
     m_block = QByteArray(blockSize, '\0');
     m_used = blockSize;

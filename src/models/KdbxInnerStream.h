@@ -11,7 +11,7 @@ class KdbxInnerStream {
 public:
     enum Id : quint32 { Salsa20 = 2, ChaCha20 = 3 };
 
-    // Throws KdbxError for another id or a missing key.
+    // Throws a Refusal for another id or a missing key.
     KdbxInnerStream(quint32 id, const QByteArray& key);
     ~KdbxInnerStream();
     KdbxInnerStream(const KdbxInnerStream&) = delete;

@@ -1,7 +1,7 @@
 #include "models/KdbxKey.h"
 
 #include "models/KdbxCrypto.h"
-#include "models/KdbxError.h"
+#include "models/Refusal.h"
 
 #include <QXmlStreamReader>
 
@@ -28,7 +28,7 @@ std::optional<QByteArray> xmlKey(const QByteArray& file) {
     while (!xml.atEnd()) {
         xml.readNext();
         if (xml.tokenType() == QXmlStreamReader::DTD || xml.tokenType() == QXmlStreamReader::EntityReference)
-            throw KdbxError(KdbxError::keyFileUnreadable());
+            throw Refusal{Refusal::Reason::KdbxKeyFileUnreadable};
         if (!xml.isStartElement())
             continue;
         const auto name = xml.name();
@@ -54,16 +54,16 @@ std::optional<QByteArray> xmlKey(const QByteArray& file) {
         QByteArray hex = data;
         hex.replace(' ', "").replace('\n', "").replace('\r', "").replace('\t', "");
         if (!isHex(hex))
-            throw KdbxError(KdbxError::keyFileUnreadable());
+            throw Refusal{Refusal::Reason::KdbxKeyFileUnreadable};
         key = QByteArray::fromHex(hex);
         const QByteArray check = KdbxCrypto::sha256(key).left(4).toHex();
         if (!hash.isEmpty() && check.compare(hash.toLatin1(), Qt::CaseInsensitive) != 0)
-            throw KdbxError(KdbxError::keyFileUnreadable());
+            throw Refusal{Refusal::Reason::KdbxKeyFileUnreadable};
     } else {
-        throw KdbxError(KdbxError::keyFileUnreadable());
+        throw Refusal{Refusal::Reason::KdbxKeyFileUnreadable};
     }
     if (key.size() != 32)
-        throw KdbxError(KdbxError::keyFileUnreadable());
+        throw Refusal{Refusal::Reason::KdbxKeyFileUnreadable};
     KdbxCrypto::wipe(data);
     return key;
 }

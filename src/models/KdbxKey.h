@@ -12,7 +12,7 @@
 // goes.
 class KdbxKey {
 public:
-    // Throws KdbxError (keyFileUnreadable) for an XML key file that does not hold a usable key.
+    // Throws a Refusal (KdbxKeyFileUnreadable) for an XML key file that does not hold a usable key.
     KdbxKey(const QString& password, const std::optional<QByteArray>& keyFile);
     ~KdbxKey();
     KdbxKey(const KdbxKey& other);

@@ -1,11 +1,11 @@
 #include "models/KdbxReader.h"
 
 #include "models/KdbxCrypto.h"
-#include "models/KdbxError.h"
 #include "models/KdbxFormat.h"
 #include "models/KdbxHeader.h"
 #include "models/KdbxInnerStream.h"
 #include "models/KdbxXmlReader.h"
+#include "models/Refusal.h"
 
 #include <QScopeGuard>
 
@@ -35,22 +35,22 @@ QByteArray hashedBlocks(const QByteArray& data, qsizetype from) {
     qsizetype at = from;
     for (quint32 index = 0;; ++index) {
         if (data.size() - at < 40)
-            throw KdbxError(KdbxError::damaged());
+            throw Refusal{Refusal::Reason::KdbxDamaged};
         if (readLe<quint32>(data.constData() + at) != index)
-            throw KdbxError(KdbxError::damaged());
+            throw Refusal{Refusal::Reason::KdbxDamaged};
         const QByteArray hash = data.mid(at + 4, 32);
         const qint64 size = readLe<qint32>(data.constData() + at + 36);
         at += 40;
         if (size < 0 || size > data.size() - at)
-            throw KdbxError(KdbxError::damaged());
+            throw Refusal{Refusal::Reason::KdbxDamaged};
         if (size == 0) {
             if (hash != QByteArray(32, '\0'))
-                throw KdbxError(KdbxError::damaged());
+                throw Refusal{Refusal::Reason::KdbxDamaged};
             return out;
         }
         const QByteArrayView block(data.constData() + at, size);
         if (KdbxCrypto::sha256(block) != hash)
-            throw KdbxError(KdbxError::damaged());
+            throw Refusal{Refusal::Reason::KdbxDamaged};
         out.append(block);
         at += size;
     }
@@ -71,11 +71,11 @@ QByteArray hmacBlocks(const QByteArray& file, qsizetype from, const QByteArray& 
     qsizetype at = from;
     for (quint64 index = 0;; ++index) {
         if (file.size() - at < 36)
-            throw KdbxError(KdbxError::damaged());
+            throw Refusal{Refusal::Reason::KdbxDamaged};
         const QByteArray mac = file.mid(at, 32);
         const qint64 size = readLe<qint32>(file.constData() + at + 32);
         if (size < 0 || size > file.size() - at - 36)
-            throw KdbxError(KdbxError::damaged());
+            throw Refusal{Refusal::Reason::KdbxDamaged};
         QByteArray signedPart;
         appendLe<quint64>(signedPart, index);
         signedPart.append(file.constData() + at + 32, 4 + size);
@@ -83,7 +83,7 @@ QByteArray hmacBlocks(const QByteArray& file, qsizetype from, const QByteArray& 
         const bool good = KdbxCrypto::hmacSha256(key, signedPart) == mac;
         KdbxCrypto::wipe(key);
         if (!good)
-            throw KdbxError(KdbxError::damaged());
+            throw Refusal{Refusal::Reason::KdbxDamaged};
         if (size == 0)
             return out;
         out.append(file.constData() + at + 36, size);
@@ -97,7 +97,7 @@ QList<KdbxEntry> readVersion3(const QByteArray& file, const KdbxHeader& h, const
     KdbxCrypto::wipe(masterKey);
     auto wipePlain = qScopeGuard([&plain] { KdbxCrypto::wipe(plain); });
     if (plain.size() < 32 || plain.left(32) != h.streamStartBytes)
-        throw KdbxError(KdbxError::wrongKey());
+        throw Refusal{Refusal::Reason::KdbxWrongKey};
     QByteArray payload = hashedBlocks(plain, 32);
     auto wipePayload = qScopeGuard([&payload] { KdbxCrypto::wipe(payload); });
     if (h.gzip) {
@@ -111,9 +111,9 @@ QList<KdbxEntry> readVersion3(const QByteArray& file, const KdbxHeader& h, const
 
 QList<KdbxEntry> readVersion4(const QByteArray& file, const KdbxHeader& h, const QByteArray& transformed) {
     if (file.size() - h.end < 64)
-        throw KdbxError(KdbxError::damaged());
+        throw Refusal{Refusal::Reason::KdbxDamaged};
     if (KdbxCrypto::sha256(h.bytes) != file.mid(h.end, 32))
-        throw KdbxError(KdbxError::damaged());
+        throw Refusal{Refusal::Reason::KdbxDamaged};
     QByteArray hmacBase = hashOf(h.masterSeed, transformed, true);
     auto wipeBase = qScopeGuard([&hmacBase] { KdbxCrypto::wipe(hmacBase); });
     {
@@ -121,7 +121,7 @@ QList<KdbxEntry> readVersion4(const QByteArray& file, const KdbxHeader& h, const
         const bool good = KdbxCrypto::hmacSha256(headerKey, h.bytes) == file.mid(h.end + 32, 32);
         KdbxCrypto::wipe(headerKey);
         if (!good)
-            throw KdbxError(KdbxError::wrongKey());
+            throw Refusal{Refusal::Reason::KdbxWrongKey};
     }
     QByteArray encrypted = hmacBlocks(file, h.end + 64, hmacBase);
     QByteArray masterKey = hashOf(h.masterSeed, transformed);
@@ -140,19 +140,19 @@ QList<KdbxEntry> readVersion4(const QByteArray& file, const KdbxHeader& h, const
     qsizetype at = 0;
     for (;;) {
         if (payload.size() - at < 5)
-            throw KdbxError(KdbxError::damaged());
+            throw Refusal{Refusal::Reason::KdbxDamaged};
         const quint8 id = static_cast<quint8>(payload[at]);
         const qint64 size = readLe<qint32>(payload.constData() + at + 1);
         at += 5;
         if (size < 0 || size > payload.size() - at)
-            throw KdbxError(KdbxError::damaged());
+            throw Refusal{Refusal::Reason::KdbxDamaged};
         if (id == InnerEnd) {
             at += size;
             break;
         }
         if (id == InnerStreamId) {
             if (size != 4)
-                throw KdbxError(KdbxError::damaged());
+                throw Refusal{Refusal::Reason::KdbxDamaged};
             streamId = readLe<quint32>(payload.constData() + at);
         } else if (id == InnerStreamKey) {
             streamKey = payload.mid(at, size);

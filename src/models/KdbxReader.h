@@ -9,7 +9,7 @@
 // Opens a KeePass file (KDBX 3.1: AES-KDF, AES-256 or ChaCha20, hashed blocks, Salsa20 inner
 // stream; KDBX 4.0/4.1: Argon2d, Argon2id or AES-KDF, AES-256 or ChaCha20, HMAC blocks, inner
 // header, ChaCha20 inner stream; gzip or not) with a composite key and answers its entries.
-// Throws KdbxError, with a sentence for the owner, for every file it refuses; the decrypted
+// Throws a Refusal, with its reason, for every file it refuses; the decrypted
 // payload and the derived keys are wiped before it returns.
 class KdbxReader {
 public:

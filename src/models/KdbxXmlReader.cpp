@@ -1,8 +1,8 @@
 #include "models/KdbxXmlReader.h"
 
 #include "models/KdbxCrypto.h"
-#include "models/KdbxError.h"
 #include "models/KdbxInnerStream.h"
+#include "models/Refusal.h"
 
 #include <QRegularExpression>
 #include <QUrl>
@@ -37,9 +37,9 @@ private:
         m_xml.readNext();
         const auto type = m_xml.tokenType();
         if (type == QXmlStreamReader::DTD || type == QXmlStreamReader::EntityReference)
-            throw KdbxError(KdbxError::xmlDeclarations());
+            throw Refusal{Refusal::Reason::KdbxXmlDeclarations};
         if (m_xml.hasError())
-            throw KdbxError(KdbxError::badXml());
+            throw Refusal{Refusal::Reason::KdbxBadXml};
         return !m_xml.atEnd();
     }
     // Reads the current element's text; the element's end is consumed.
@@ -53,7 +53,7 @@ private:
             else if (m_xml.isStartElement())
                 skip();
         }
-        throw KdbxError(KdbxError::badXml());
+        throw Refusal{Refusal::Reason::KdbxBadXml};
     }
     // A Value element: protected ones are base64 under the inner stream.
     QString value() {
@@ -83,7 +83,7 @@ private:
                 return;
             }
         }
-        throw KdbxError(KdbxError::badXml());
+        throw Refusal{Refusal::Reason::KdbxBadXml};
     }
     void meta();
     void group(int parent, int depth);
@@ -119,7 +119,7 @@ void Parser::meta() {
 
 void Parser::group(int parent, int depth) {
     if (depth > maximumDepth)
-        throw KdbxError(KdbxError::badXml());
+        throw Refusal{Refusal::Reason::KdbxBadXml};
     const int index = static_cast<int>(m_groups.size());
     m_groups.append(Group{QByteArray(), QString(), parent});
     while (next()) {
@@ -243,7 +243,7 @@ QList<KdbxEntry> Parser::run(const QByteArray& headerHash) {
         const auto name = m_xml.name();
         if (!sawFile) {
             if (name != QLatin1String("KeePassFile"))
-                throw KdbxError(KdbxError::badXml());
+                throw Refusal{Refusal::Reason::KdbxBadXml};
             sawFile = true;
         } else if (name == QLatin1String("Meta")) {
             meta();
@@ -256,9 +256,9 @@ QList<KdbxEntry> Parser::run(const QByteArray& headerHash) {
         }
     }
     if (!sawFile)
-        throw KdbxError(KdbxError::badXml());
+        throw Refusal{Refusal::Reason::KdbxBadXml};
     if (!headerHash.isEmpty() && !m_headerHash.isEmpty() && headerHash != m_headerHash)
-        throw KdbxError(KdbxError::damaged());
+        throw Refusal{Refusal::Reason::KdbxDamaged};
 
     // Groups in the recycle bin, and below it.
     QList<bool> binned(m_groups.size(), false);

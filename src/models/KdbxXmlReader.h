@@ -10,7 +10,7 @@ class KdbxInnerStream;
 // Reads the decrypted XML of a KeePass file into its entries: every entry outside the recycle
 // bin, history left out; protected values are revealed through the inner stream in document order
 // (history's too, to keep the stream in step). A document type or entity reference is refused
-// before anything is expanded. Throws KdbxError.
+// before anything is expanded. Throws a Refusal.
 class KdbxXmlReader {
 public:
     KdbxXmlReader() = delete;

@@ -1,9 +1,12 @@
 #pragma once
 
-#include <stdexcept>
+#include "models/DbError.h"
+
+#include <string>
 
 // A row map that a record cannot be built from: a required value missing or of the wrong kind.
-class RecordError : public std::runtime_error {
+// A broken invariant of the stored vault, so a failure like the engine's.
+class RecordError : public DbError {
 public:
-    using std::runtime_error::runtime_error;
+    explicit RecordError(const std::string& message) : DbError(message) {}
 };

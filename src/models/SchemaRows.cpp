@@ -1,6 +1,6 @@
 #include "models/SchemaRows.h"
 
-#include "models/ImportError.h"
+#include "models/Refusal.h"
 
 #include <sqlite3.h>
 
@@ -19,7 +19,7 @@ QList<QStringList> schemaRows(sqlite3* db, const char* sql, const char* failure,
                               const std::optional<QString>& parameter) {
     Statement s;
     if (sqlite3_prepare_v2(db, sql, -1, &s.stmt, nullptr) != SQLITE_OK)
-        throw ImportError(std::string(failure) + sqlite3_errmsg(db));
+        throw Refusal{Refusal::Reason::NotVault, 0, std::string(failure) + sqlite3_errmsg(db)};
     if (parameter) {
         const QByteArray text = parameter->toUtf8();
         sqlite3_bind_text(s.stmt, 1, text.constData(), int(text.size()), SQLITE_TRANSIENT);
@@ -33,6 +33,6 @@ QList<QStringList> schemaRows(sqlite3* db, const char* sql, const char* failure,
         result << row;
     }
     if (rc != SQLITE_DONE)
-        throw ImportError(std::string(failure) + sqlite3_errmsg(db));
+        throw Refusal{Refusal::Reason::NotVault, 0, std::string(failure) + sqlite3_errmsg(db)};
     return result;
 }

@@ -19,7 +19,7 @@ struct TableShape {
     QList<QStringList> kind;
     QStringList tokens;
 
-    // Throws ImportError when the engine cannot answer.
+    // Throws a Refusal when the engine cannot answer.
     static TableShape read(sqlite3* db, const QString& table);
     // Empty when equal, otherwise which part differs first ("column 7 (password)"), naming schema
     // parts only.

@@ -1,8 +1,8 @@
 #include "models/VaultCheck.h"
 
 #include "models/DbSql.h"
-#include "models/ImportError.h"
 #include "models/RecordError.h"
+#include "models/Refusal.h"
 #include "models/RowMap.h"
 #include "models/SchemaRows.h"
 #include "models/SqliteHandle.h"
@@ -30,7 +30,7 @@ void exec(sqlite3* db, const char* sql) {
     if (sqlite3_exec(db, sql, nullptr, nullptr, &error) != SQLITE_OK) {
         const std::string message = error ? error : "refused";
         sqlite3_free(error);
-        throw ImportError("unreadable: " + message);
+        throw Refusal{Refusal::Reason::NotVault, 0, "unreadable: " + message};
     }
 }
 
@@ -44,7 +44,7 @@ struct Reference {
 Reference reference() {
     const SqliteHandle memory(QStringLiteral(":memory:"), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
     if (!memory.isOpen())
-        throw ImportError("no reference schema");
+        throw Refusal(Refusal::Reason::NotVault, 0, "no reference schema");
     exec(memory.get(), DbSql::createTiles);
     exec(memory.get(), DbSql::createUsers);
     return {TableShape::read(memory.get(), QStringLiteral("tiles")),
@@ -56,7 +56,7 @@ Reference reference() {
 template <typename Reading> void readEveryRow(sqlite3* db, const char* sql, Reading reading) {
     sqlite3_stmt* prepared = nullptr;
     if (sqlite3_prepare_v2(db, sql, -1, &prepared, nullptr) != SQLITE_OK)
-        throw ImportError(std::string("unreadable: ") + sqlite3_errmsg(db));
+        throw Refusal{Refusal::Reason::NotVault, 0, std::string("unreadable: ") + sqlite3_errmsg(db)};
     const std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> statement(prepared, sqlite3_finalize);
     auto read = reading(prepared);
     int rc = SQLITE_ROW;
@@ -64,11 +64,12 @@ template <typename Reading> void readEveryRow(sqlite3* db, const char* sql, Read
         try {
             read();
         } catch (const RecordError& refused) {
-            throw ImportError(std::string("a record cannot be read: ") + refused.what());
+            throw Refusal{Refusal::Reason::NotVault, 0,
+                          std::string("a record cannot be read: ") + refused.what()};
         }
     }
     if (rc != SQLITE_DONE)
-        throw ImportError(std::string("unreadable: ") + sqlite3_errmsg(db));
+        throw Refusal{Refusal::Reason::NotVault, 0, std::string("unreadable: ") + sqlite3_errmsg(db)};
 }
 
 // Every row of both tables, read as the app reads them (its statements and record readers), so a
@@ -89,7 +90,7 @@ void checkRecords(sqlite3* db) {
 void checkOpen(sqlite3* db) {
     const QList<QStringList> integrity = rows(db, "PRAGMA quick_check");
     if (integrity.size() != 1 || integrity.first().value(0) != QLatin1String("ok"))
-        throw ImportError("damaged (quick_check failed)");
+        throw Refusal{Refusal::Reason::NotVault, 0, "damaged (quick_check failed)"};
 
     // Every schema object, by kind. The vault holds its two tables and the engine's sequence table
     // of AUTOINCREMENT, nothing else.
@@ -116,24 +117,25 @@ void checkOpen(sqlite3* db) {
                                  type);
     }
     if (!hasTiles && !hasUsers)
-        throw ImportError("another schema (no vault tables)");
+        throw Refusal{Refusal::Reason::NotVault, 0, "another schema (no vault tables)"};
     if (!hasTiles || !hasUsers)
-        throw ImportError("another schema (one vault table missing)");
+        throw Refusal{Refusal::Reason::NotVault, 0, "another schema (one vault table missing)"};
 
     const qint64 version = rows(db, "PRAGMA user_version").value(0).value(0).toLongLong();
     if (version > DbSql::schemaVersion)
-        throw ImportError("user version " + std::to_string(version), ImportError::newerText);
+        throw Refusal{Refusal::Reason::NewerVault, 0, "user version " + std::to_string(version)};
     if (version < 1)
-        throw ImportError("user version " + std::to_string(version));
+        throw Refusal{Refusal::Reason::NotVault, 0, "user version " + std::to_string(version)};
     if (!extra.isEmpty())
-        throw ImportError(extra.toStdString());
+        throw Refusal{Refusal::Reason::NotVault, 0, extra.toStdString()};
 
     const Reference expected = reference();
     for (const auto& [name, shape] : {std::pair{QStringLiteral("tiles"), &expected.tiles},
                                       std::pair{QStringLiteral("users"), &expected.users}}) {
         const QString difference = TableShape::read(db, name).differenceFrom(*shape);
         if (!difference.isEmpty())
-            throw ImportError(QStringLiteral("table %1 differs: %2").arg(name, difference).toStdString());
+            throw Refusal{Refusal::Reason::NotVault, 0,
+                          QStringLiteral("table %1 differs: %2").arg(name, difference).toStdString()};
     }
     checkRecords(db);
 }
@@ -143,11 +145,11 @@ void checkOpen(sqlite3* db) {
 void VaultCheck::checkHeader(const QString& path) {
     QFile file(path);
     if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
-        throw ImportError("cannot be read: " + file.errorString().toStdString());
+        throw Refusal{Refusal::Reason::NotVault, 0, "cannot be read: " + file.errorString().toStdString()};
     static const QByteArray magic("SQLite format 3\0", 16);
     const QByteArray header = file.read(100);
     if (header.size() < 100 || !header.startsWith(magic))
-        throw ImportError("not an SQLite database");
+        throw Refusal{Refusal::Reason::NotVault, 0, "not an SQLite database"};
 }
 
 void VaultCheck::verify(const QString& path) {
@@ -157,6 +159,6 @@ void VaultCheck::verify(const QString& path) {
     const SqliteHandle c(path, SQLITE_OPEN_READONLY, SqliteHandle::Origin::Elsewhere,
                          SqliteHandle::SideFiles::RemoveCreated);
     if (!c.isOpen())
-        throw ImportError("cannot be opened: " + c.error());
+        throw Refusal(Refusal::Reason::NotVault, 0, "cannot be opened: " + c.error());
     checkOpen(c.get());
 }

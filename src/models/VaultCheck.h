@@ -14,9 +14,9 @@ class VaultCheck {
 public:
     VaultCheck() = delete;
 
-    // Throws ImportError when the file is refused.
+    // Throws a Refusal when the file is refused.
     static void verify(const QString& path);
-    // Only the first step of verify: throws ImportError unless the file is readable and starts
+    // Only the first step of verify: throws a Refusal (NotVault) unless the file is readable and starts
     // with the SQLite header. Reads 100 bytes, so it can run on the chosen file before any copy.
     static void checkHeader(const QString& path);
 };

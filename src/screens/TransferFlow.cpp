@@ -1,16 +1,14 @@
 #include "screens/TransferFlow.h"
 
 #include "app/DeletionUndo.h"
+#include "app/FailureText.h"
 #include "app/Messenger.h"
 #include "app/Question.h"
 #include "async/Queued.h"
 #include "domain/Characters.h"
-#include "models/CsvError.h"
 #include "models/CsvExportName.h"
 #include "models/DB.h"
-#include "models/ImportError.h"
 #include "models/KdbxCrypto.h"
-#include "models/KdbxError.h"
 #include "models/KdbxImport.h"
 #include "platform/Platform.h"
 #include "platform/Services.h"
@@ -20,7 +18,9 @@
 #include <QDate>
 #include <QFileInfo>
 
-QString TransferFlow::message(Kind kind, TransferOutcome outcome, qsizetype added) {
+QString TransferFlow::message(Kind kind, const TransferOutcome& outcome, qsizetype added) {
+    if (outcome.refusal())
+        return FailureText::refusal(*outcome.refusal());
     if (outcome != TransferOutcome::Done)
         return QString();
     switch (kind) {
@@ -35,6 +35,8 @@ QString TransferFlow::message(Kind kind, TransferOutcome outcome, qsizetype adde
         return CsvMessages::added(added);
     case Kind::KdbxExport:
         return QStringLiteral("KeePass file saved.");
+    case Kind::KdbxImport:
+        return QString(); // told by the count of tiles added, after the owner agreed
     }
     return QString();
 }
@@ -74,13 +76,11 @@ QCoro::Task<bool> askReplace(DB::ReplaceQuestion question) {
 } // namespace
 
 QCoro::Task<TransferOutcome> TransferFlow::importVault(bool confirm) {
-    DB::VaultImport done;
-    try {
-        auto transfer = DB::importDatabase(&askReplace);
-        done = co_await transfer;
-    } catch (const ImportError& refusal) {
-        show(refusal.message());
-        co_return TransferOutcome::Refused;
+    auto transfer = DB::importDatabase(&askReplace);
+    const DB::VaultImport done = co_await transfer;
+    if (done.outcome.refusal()) {
+        show(message(Kind::VaultImport, done.outcome));
+        co_return done.outcome;
     }
     if (done.outcome == TransferOutcome::Done) {
         // The rows a deletion could still bring back belong to the vault that was replaced.
@@ -101,13 +101,13 @@ QCoro::Task<std::optional<TransferFlow::CsvChoice>> TransferFlow::chooseCsv() {
         co_return std::nullopt; // Cancelled: nothing read, nothing shown.
     CsvChoice choice;
     choice.fileName = QFileInfo(*chosen).fileName();
-    try {
-        auto reading = DB::planCsvImport(*chosen);
-        choice.plan = co_await reading;
-    } catch (const CsvError& refusal) {
-        show(refusal.message());
+    auto reading = DB::planCsvImport(*chosen);
+    DB::PlannedImport planned = co_await reading;
+    if (!planned.outcome.done()) {
+        show(message(Kind::CsvImport, planned.outcome));
         co_return std::nullopt;
     }
+    choice.plan = std::move(planned.plan);
     if (choice.plan.tiles.isEmpty()) {
         show(CsvMessages::nothingToAdd(choice.plan, choice.fileName));
         co_return std::nullopt;
@@ -158,14 +158,15 @@ QCoro::Task<TransferFlow::KdbxRead> TransferFlow::readKdbx(QString path, QString
     KdbxRead read;
     CsvChoice choice;
     choice.fileName = QFileInfo(path).fileName();
-    try {
-        auto reading = DB::planKdbxImport(std::move(path), std::move(password), std::move(keyFile));
-        choice.plan = co_await reading;
-    } catch (const KdbxError& refusal) {
-        read.wrongKey = refusal.message() == KdbxError::wrongKey();
-        show(refusal.message());
+    auto reading = DB::planKdbxImport(std::move(path), std::move(password), std::move(keyFile));
+    DB::PlannedImport planned = co_await reading;
+    if (!planned.outcome.done()) {
+        const std::optional<Refusal>& refusal = planned.outcome.refusal();
+        read.wrongKey = refusal && refusal->reason == Refusal::Reason::KdbxWrongKey;
+        show(message(Kind::KdbxImport, planned.outcome));
         co_return read;
     }
+    choice.plan = std::move(planned.plan);
     if (choice.plan.tiles.isEmpty()) {
         show(CsvMessages::nothingToAdd(choice.plan, choice.fileName));
         co_return read;
@@ -198,7 +199,7 @@ void TransferFlow::setKdbxWriteOptions(const KdbxWriteOptions& options) {
 
 QCoro::Task<TransferOutcome> TransferFlow::exportKdbx(QString path, QString password) {
     auto write = DB::exportKdbx(std::move(path), std::move(password), kdbxWriteOptions());
-    co_await write;
-    show(message(Kind::KdbxExport, TransferOutcome::Done));
-    co_return TransferOutcome::Done;
+    const TransferOutcome outcome = co_await write;
+    show(message(Kind::KdbxExport, outcome));
+    co_return outcome;
 }

@@ -13,22 +13,22 @@
 
 // The transfers as the screens offer them (the vault file from Settings and Register's menu, CSV
 // files from Settings), and the one place that decides what the owner is told when one ends
-// without failing: a confirmation when it was done, a refused file's own words, nothing when the
-// owner cancelled or the permission was refused. A failure (an engine or file error) is not an
-// outcome: it propagates to the handler of unhandled errors, whose message says why.
+// without failing: a confirmation when it was done, the words for a refusal (FailureText), nothing
+// when the owner cancelled or the permission was refused. A failure (an engine or file error) is
+// not an outcome: it propagates to the handler of unhandled errors, whose message says why.
 class TransferFlow {
 public:
     TransferFlow() = delete;
 
-    enum class Kind { VaultExport, VaultImport, CsvExport, CsvImport, KdbxExport };
+    enum class Kind { VaultExport, VaultImport, CsvExport, CsvImport, KdbxExport, KdbxImport };
 
     // The confirmation of a done transfer ("Database saved.", "Database imported.", "CSV file
-    // saved.", "137 tiles added."); empty for every other outcome.
-    static QString message(Kind kind, TransferOutcome outcome, qsizetype added = 0);
+    // saved.", "137 tiles added."), the words for a refused one; empty for every other outcome.
+    static QString message(Kind kind, const TransferOutcome& outcome, qsizetype added = 0);
 
     // The vault file. Importing shows "Database imported." only when `confirm` is set (Settings;
     // Register says nothing and routes); a file that is not a vault shows its refusal and answers
-    // Refused with the vault unchanged.
+    // Refused with the vault unchanged. Exporting onto the vault itself is refused in the same way.
     static QCoro::Task<TransferOutcome> exportVault();
     // Before a vault with tiles is replaced, the owner is asked (replaceQuestion, "REPLACE" /
     // "CANCEL"), and the message after says where the replaced vault is kept (keptMessage, after

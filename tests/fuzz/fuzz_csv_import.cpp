@@ -1,9 +1,9 @@
 // The CSV import on any bytes, then the round trip: whatever an import would add, exported as CSV
-// and imported again, gives the same tiles. A file the import refuses says so with CsvError.
+// and imported again, gives the same tiles. A file the import refuses says so with a Refusal.
 #include "FuzzCheck.h"
-#include "models/CsvError.h"
 #include "models/CsvImport.h"
 #include "models/CsvWriter.h"
+#include "models/Refusal.h"
 
 namespace {
 
@@ -43,11 +43,14 @@ bool wellFormed(const QString& text) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
-    CsvImportPlan plan;
-    try {
-        plan = CsvImport::plan(bytes, {});
-    } catch (const CsvError& refusal) {
-        FUZZ_CHECK(!QString::fromUtf8(refusal.what()).isEmpty(), "a refusal says why");
+    const CsvImportPlan plan = CsvImport::plan(bytes, {});
+    if (const std::optional<Refusal>& refusal = plan.refused) {
+        using Reason = Refusal::Reason;
+        FUZZ_CHECK(refusal->reason == Reason::NotCsv || refusal->reason == Reason::CsvTooLarge ||
+                       refusal->reason == Reason::CsvNotUtf8 || refusal->reason == Reason::CsvUnknownHeader ||
+                       (refusal->reason == Reason::CsvBrokenQuoting && refusal->line > 0),
+                   "a refusal gives a CSV file's reason");
+        FUZZ_CHECK(plan.tiles.isEmpty(), "a refused file plans nothing");
         return 0;
     }
     for (const Tile& tile : plan.tiles) {
@@ -65,11 +68,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (plan.tiles.isEmpty())
         return 0;
     const QByteArray exported = CsvWriter::write(plan.tiles);
-    CsvImportPlan back;
-    try {
-        back = CsvImport::plan(exported, {});
-    } catch (const CsvError& refusal) {
-        std::fprintf(stderr, "%s\n", refusal.what());
+    const CsvImportPlan back = CsvImport::plan(exported, {});
+    if (back.refused) {
+        std::fprintf(stderr, "refused: reason %d, line %lld\n", int(back.refused->reason),
+                     static_cast<long long>(back.refused->line));
         FUZZ_CHECK(false, "an export is read back");
     }
     FUZZ_CHECK(back.formatName == QLatin1String("Bitwarden"), "an export reads as Bitwarden's");

@@ -1,9 +1,9 @@
-// The vault import's check on any file: it refuses with ImportError, or it accepts a file whose
+// The vault import's check on any file: it refuses with a Refusal, or it accepts a file whose
 // every tile and owner row the app reads (the readers the screens use) without an error.
 #include "FuzzCheck.h"
 #include "models/DbSql.h"
-#include "models/ImportError.h"
 #include "models/RecordError.h"
+#include "models/Refusal.h"
 #include "models/RowMap.h"
 #include "models/TileRowReader.h"
 #include "models/User.h"
@@ -58,8 +58,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     try {
         VaultCheck::verify(path);
-    } catch (const ImportError& refusal) {
-        FUZZ_CHECK(!refusal.message().isEmpty(), "a refusal has a message for the owner");
+    } catch (const Refusal& refusal) {
+        using Reason = Refusal::Reason;
+        FUZZ_CHECK(refusal.reason == Reason::NotVault || refusal.reason == Reason::NewerVault ||
+                       refusal.reason == Reason::HalfWrittenVault,
+                   "a refusal gives a vault file's reason");
         FUZZ_CHECK(!QFile::exists(path + QStringLiteral("-shm")), "the check leaves no file beside it");
         return 0;
     }

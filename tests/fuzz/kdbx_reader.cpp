@@ -1,13 +1,13 @@
 // libFuzzer target for the KeePass reader. The first byte picks the layer: the whole file with a
 // fixed password (the limits keep any key derivation bounded), the outer header alone, or the
-// decrypted XML with its inner stream. Every refusal is a KdbxError; anything else (a crash, a
+// decrypted XML with its inner stream. Every refusal is a Refusal; anything else (a crash, a
 // sanitizer report, another exception) is a finding.
-#include "models/KdbxError.h"
 #include "models/KdbxHeader.h"
 #include "models/KdbxInnerStream.h"
 #include "models/KdbxKey.h"
 #include "models/KdbxReader.h"
 #include "models/KdbxXmlReader.h"
+#include "models/Refusal.h"
 
 #include <QByteArray>
 
@@ -34,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             break;
         }
         }
-    } catch (const KdbxError&) {
+    } catch (const Refusal&) {
         // A refusal, as meant.
     }
     return 0;

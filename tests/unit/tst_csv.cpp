@@ -1,6 +1,6 @@
+#include "app/FailureText.h"
 #include "domain/IconKeywords.h"
 #include "domain/IconTable.h"
-#include "models/CsvError.h"
 #include "models/CsvExportName.h"
 #include "models/CsvFormat.h"
 #include "models/CsvImport.h"
@@ -8,6 +8,7 @@
 #include "models/CsvText.h"
 #include "models/CsvTileMapper.h"
 #include "models/CsvWriter.h"
+#include "models/Refusal.h"
 #include "screens/CsvMessages.h"
 
 #include <QStringEncoder>
@@ -18,13 +19,10 @@ Q_DECLARE_METATYPE(Records)
 
 namespace {
 
-QString refusal(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const CsvError& e) {
-        return e.message();
-    }
-    return QString();
+// The words for the refusal `action` answers; empty when it answers none.
+QString refusal(const std::function<std::optional<Refusal>()>& action) {
+    const std::optional<Refusal> refused = action();
+    return refused ? FailureText::refusal(*refused) : QString();
 }
 
 QStringList keepassHeader() {
@@ -95,13 +93,19 @@ private slots:
     void parser() {
         QFETCH(QString, text);
         QFETCH(Records, records);
-        QCOMPARE(CsvParser::parse(text), records);
+        Records parsed;
+        QCOMPARE(refusal([&] { return CsvParser::parse(text, parsed); }), QString());
+        QCOMPARE(parsed, records);
         // Straight from the UTF-8 bytes: the same records, handed on one by one.
         const QByteArray utf8 = text.toUtf8();
         QCOMPARE(CsvParser::detectSeparator(QByteArrayView(utf8)), CsvParser::detectSeparator(text));
         Records fromBytes;
-        CsvParser::parse(QByteArrayView(utf8), CsvParser::detectSeparator(QByteArrayView(utf8)),
-                         [&](QStringList& record) { fromBytes << record; });
+        QCOMPARE(refusal([&] {
+                     return CsvParser::parse(QByteArrayView(utf8),
+                                             CsvParser::detectSeparator(QByteArrayView(utf8)),
+                                             [&](QStringList& record) { fromBytes << record; });
+                 }),
+                 QString());
         QCOMPARE(fromBytes, records);
     }
 
@@ -117,11 +121,13 @@ private slots:
         const QString expected =
             QStringLiteral("This CSV file has a broken quoted field on line %1. Nothing was added.")
                 .arg(line);
-        QCOMPARE(refusal([&] { CsvParser::parse(text); }), expected);
+        Records parsed;
+        QCOMPARE(refusal([&] { return CsvParser::parse(text, parsed); }), expected);
         const QByteArray utf8 = text.toUtf8();
-        QCOMPARE(
-            refusal([&] { CsvParser::parse(QByteArrayView(utf8), QLatin1Char(','), [](QStringList&) {}); }),
-            expected);
+        QCOMPARE(refusal([&] {
+                     return CsvParser::parse(QByteArrayView(utf8), QLatin1Char(','), [](QStringList&) {});
+                 }),
+                 expected);
     }
 
     void decode_data() {
@@ -129,7 +135,7 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("error");
         const QString sample = QStringLiteral("name,password\nmaïl 📬,p\n");
-        const QString notCsv = CsvError::notCsv();
+        const QString notCsv = FailureText::refusal(Refusal(Refusal::Reason::NotCsv));
         const QString notUtf8 = QStringLiteral(
             "This CSV file is not saved as UTF-8 text. Save it as UTF-8 and try again. Nothing was added.");
         QTest::newRow("UTF-8") << sample.toUtf8() << sample << QString();
@@ -174,7 +180,7 @@ private slots:
         QFETCH(QString, text);
         QFETCH(QString, error);
         QString decoded;
-        QCOMPARE(refusal([&] { decoded = CsvText::decode(bytes); }), error);
+        QCOMPARE(refusal([&] { return CsvText::decode(bytes, decoded); }), error);
         QCOMPARE(decoded, text);
     }
 
@@ -425,7 +431,7 @@ private slots:
     void planRefusals_data() {
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QString>("error");
-        QTest::newRow("empty file") << QByteArray() << CsvError::notCsv();
+        QTest::newRow("empty file") << QByteArray() << FailureText::refusal(Refusal(Refusal::Reason::NotCsv));
         QTest::newRow("unknown header")
             << QByteArray("colour,size\nred,2\n")
             << QStringLiteral("Tessely does not know the columns of this CSV file: its "
@@ -439,12 +445,14 @@ private slots:
     void planRefusals() {
         QFETCH(QByteArray, bytes);
         QFETCH(QString, error);
-        QCOMPARE(refusal([&] { CsvImport::plan(bytes, {}); }), error);
+        QCOMPARE(refusal([&] { return CsvImport::plan(bytes, {}).refused; }), error);
         // Read from the UTF-8 bytes or decoded from UTF-16 first: the same refusal.
         if (!bytes.isEmpty())
             QCOMPARE(refusal([&] {
-                         CsvImport::plan(
-                             utf16(QString::fromUtf8(bytes), QStringConverter::Utf16LE, "\xFF\xFE"), {});
+                         return CsvImport::plan(
+                                    utf16(QString::fromUtf8(bytes), QStringConverter::Utf16LE, "\xFF\xFE"),
+                                    {})
+                             .refused;
                      }),
                      error);
     }
@@ -462,16 +470,17 @@ private slots:
     void planRefusesBrokenUtf8() {
         QFETCH(QByteArray, sequence);
         const QByteArray bytes = "colour,size\nred," + sequence + "\n\"open\n";
-        const QString decoding = refusal([&] { CsvText::decode(bytes); });
+        QString decoded;
+        const QString decoding = refusal([&] { return CsvText::decode(bytes, decoded); });
         QVERIFY(!decoding.isEmpty());
-        QCOMPARE(refusal([&] { CsvImport::plan(bytes, {}); }), decoding);
-        QCOMPARE(refusal([&] { CsvImport::plan(bytes + "\nmore", {}); }), decoding);
+        QCOMPARE(refusal([&] { return CsvImport::plan(bytes, {}).refused; }), decoding);
+        QCOMPARE(refusal([&] { return CsvImport::plan(bytes + "\nmore", {}).refused; }), decoding);
     }
 
     // The unknown header is told only once the whole text is readable: a broken quote later
     // on is told instead.
     void planTellsBrokenQuotingBeforeAnUnknownHeader() {
-        QCOMPARE(refusal([&] { CsvImport::plan("colour,size\nred,2\n\"open,3\n", {}); }),
+        QCOMPARE(refusal([&] { return CsvImport::plan("colour,size\nred,2\n\"open,3\n", {}).refused; }),
                  QStringLiteral("This CSV file has a broken quoted field on line 3. Nothing was added."));
     }
 

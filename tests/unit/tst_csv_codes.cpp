@@ -26,7 +26,11 @@ Tile tileWith(const QString& name, const QString& notes) {
 
 // The export's records as text (the header first).
 QList<QStringList> recordsOf(const QByteArray& csv) {
-    return CsvParser::parse(CsvText::decode(csv));
+    QString text;
+    QList<QStringList> records;
+    if (CsvText::decode(csv, text) || CsvParser::parse(text, records))
+        return {}; // refused: no records
+    return records;
 }
 
 // A KeePass XML file of three entries with one-time codes: a plain SHA-1 one with a web address

@@ -1,6 +1,7 @@
 #include "Drain.h"
 #include "ScreenFixture.h"
 #include "TestEnv.h"
+#include "app/FailureText.h"
 #include "domain/IconTable.h"
 #include "models/CsvWriter.h"
 #include "models/DB.h"
@@ -81,6 +82,23 @@ class CsvTransferTest : public QObject, public ScreenFixture {
 
     QString m_dir;
 
+    // A file for a row of refusedFilesLeaveTheVaultAsItWas: "vault" is a copy of the vault, empty
+    // bytes a sparse file over 50 MB; empty when it could not be made.
+    QString refusedFile(const QByteArray& bytes) {
+        if (bytes == "vault") {
+            DB::shutdown();
+            const QString path = QDir(m_dir).filePath(QStringLiteral("vault.csv"));
+            return QFile::copy(DB::databasePath(), path) ? path : QString();
+        }
+        if (bytes.isEmpty()) {
+            const QString path = QDir(m_dir).filePath(QStringLiteral("huge.csv"));
+            QFile huge(path);
+            // Sparse: nothing of it is read.
+            return huge.open(QIODevice::WriteOnly) && huge.resize(50LL * 1024 * 1024 + 1) ? path : QString();
+        }
+        return file("bad.csv", bytes);
+    }
+
     QString file(const QString& name, const QByteArray& bytes) {
         const QString path = QDir(m_dir).filePath(name);
         [&] { QVERIFY(writeFile(path, bytes)); }();
@@ -150,7 +168,7 @@ private slots:
         awaitTask(DB::createTile(stored("OLD", "First", "u", "p", "", false, 0)));
         awaitTask(DB::createTile(stored("OLD", "Second", "u", "p", "", false, 1)));
 
-        const CsvImportPlan plan = awaitTask(DB::planCsvImport(file("export.csv", bytes)));
+        const CsvImportPlan plan = awaitTask(DB::planCsvImport(file("export.csv", bytes))).plan;
         QCOMPARE(plan.formatName, format);
         QCOMPARE((QList<int>{plan.empty, plan.inVault, plan.repeated, plan.notLogins}), skipped);
         QCOMPARE(tiles().size(), 2); // reading changes nothing
@@ -171,8 +189,8 @@ private slots:
     // A second import of the same file adds nothing: every record is already in the vault.
     void secondImportFindsEverythingInTheVault() {
         const QString path = file("chrome.csv", chromium);
-        awaitTask(DB::appendTiles(awaitTask(DB::planCsvImport(path)).tiles));
-        const CsvImportPlan again = awaitTask(DB::planCsvImport(path));
+        awaitTask(DB::appendTiles(awaitTask(DB::planCsvImport(path)).plan.tiles));
+        const CsvImportPlan again = awaitTask(DB::planCsvImport(path)).plan;
         QVERIFY(again.tiles.isEmpty());
         QCOMPARE(again.inVault, 2);
     }
@@ -200,7 +218,7 @@ private slots:
         QCOMPARE(fileBytes(path), CsvWriter::write(tiles()));
 
         awaitTask(DB::deleteAccounts());
-        const CsvImportPlan plan = awaitTask(DB::planCsvImport(path));
+        const CsvImportPlan plan = awaitTask(DB::planCsvImport(path)).plan;
         QCOMPARE(plan.formatName, QStringLiteral("Bitwarden"));
         QCOMPARE(plan.skipped(), 0);
         awaitTask(DB::appendTiles(plan.tiles));
@@ -283,18 +301,8 @@ private slots:
         seedVault(QStringLiteral("Ann"), awkwardTiles());
         DB::shutdown();
         const QByteArray vaultBefore = fileBytes(DB::databasePath());
-        QString path;
-        if (bytes == "vault") {
-            path = QDir(m_dir).filePath(QStringLiteral("vault.csv"));
-            QVERIFY(QFile::copy(DB::databasePath(), path));
-        } else if (bytes.isEmpty()) {
-            path = QDir(m_dir).filePath(QStringLiteral("huge.csv"));
-            QFile huge(path);
-            QVERIFY(huge.open(QIODevice::WriteOnly));
-            QVERIFY(huge.resize(50LL * 1024 * 1024 + 1)); // sparse: nothing of it is read
-        } else {
-            path = file("bad.csv", bytes);
-        }
+        const QString path = refusedFile(bytes);
+        QVERIFY(!path.isEmpty());
         m_fakes.fileChooser.nextPick = path;
         SettingsState state;
         QSignalSpy requested(&state, &SettingsState::dialogRequested);
@@ -305,6 +313,26 @@ private slots:
         QCOMPARE(requested.size(), 0);
         DB::shutdown();
         QVERIFY(fileBytes(DB::databasePath()) == vaultBefore);
+    }
+
+    // The same files read by the model: each refusal is the answer, never an exception.
+    void refusalsAreAnswers_data() { refusedFilesLeaveTheVaultAsItWas_data(); }
+    void refusalsAreAnswers() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, message);
+        seedVault(QStringLiteral("Ann"), awkwardTiles());
+        const QString path = refusedFile(bytes);
+        QVERIFY(!path.isEmpty());
+        DB::PlannedImport planned;
+        try {
+            planned = awaitTask(DB::planCsvImport(path));
+        } catch (const std::exception& thrown) {
+            QFAIL(thrown.what());
+        }
+        QCOMPARE(planned.outcome.ending(), TransferOutcome::Refused);
+        QVERIFY(planned.outcome.refusal());
+        QCOMPARE(FailureText::refusal(*planned.outcome.refusal()), message);
+        QVERIFY(planned.plan.tiles.isEmpty());
     }
 
     // A file that adds nothing says so instead of asking.

@@ -1,14 +1,15 @@
 #include "TestEnv.h"
+#include "app/FailureText.h"
 #include "domain/NoteLine.h"
 #include "domain/OneTimeCode.h"
 #include "models/KdbxCrypto.h"
 #include "models/KdbxEntry.h"
-#include "models/KdbxError.h"
 #include "models/KdbxInnerStream.h"
 #include "models/KdbxKey.h"
 #include "models/KdbxReader.h"
 #include "models/KdbxWriter.h"
 #include "models/KdbxXmlWriter.h"
+#include "models/Refusal.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -20,6 +21,13 @@
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
 #include <QtTest>
+
+namespace {
+// The words the owner reads for a refusal of this reason.
+QString refusedText(Refusal::Reason reason) {
+    return FailureText::refusal(Refusal(reason));
+}
+} // namespace
 
 namespace {
 
@@ -234,9 +242,9 @@ private slots:
         try {
             KdbxReader::read(bytesOf(fixture(file)), KdbxKey(password, keyFile(key)));
             QFAIL("opened with a wrong key");
-        } catch (const KdbxError& e) {
-            QCOMPARE(e.message(), KdbxError::wrongKey());
-            QVERIFY(e.message().contains("hardware key"));
+        } catch (const Refusal& e) {
+            QCOMPARE(FailureText::refusal(e), refusedText(Refusal::Reason::KdbxWrongKey));
+            QVERIFY(FailureText::refusal(e).contains("hardware key"));
         }
     }
 
@@ -262,7 +270,7 @@ private slots:
         // A version 2 file whose checksum does not match is refused, not hashed.
         QByteArray bad = v2;
         bad.replace(hash, "00000000");
-        QVERIFY_THROWS_EXCEPTION(KdbxError, KdbxKey::keyFileKey(bad));
+        QVERIFY_THROWS_EXCEPTION(Refusal, KdbxKey::keyFileKey(bad));
     }
 
     void roundTrip_data() {
@@ -284,7 +292,7 @@ private slots:
             sampleTiles(), "s3cret ✓", fast(KdbxWriteOptions::Kdf(kdf), KdbxWriteOptions::Cipher(cipher)));
         QCOMPARE(file.mid(8, 4), QByteArray::fromHex("00000400")); // KDBX 4.0
         QCOMPARE(lines(KdbxReader::read(file, KdbxKey("s3cret ✓", std::nullopt))), sampleEntries);
-        QVERIFY_THROWS_EXCEPTION(KdbxError, KdbxReader::read(file, KdbxKey("s3cret", std::nullopt)));
+        QVERIFY_THROWS_EXCEPTION(Refusal, KdbxReader::read(file, KdbxKey("s3cret", std::nullopt)));
     }
 
     // The password is protected in the XML: its clear text appears nowhere in the decrypted file.

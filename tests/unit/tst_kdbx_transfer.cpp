@@ -1,13 +1,14 @@
 #include "Drain.h"
 #include "ScreenFixture.h"
 #include "TestEnv.h"
+#include "app/FailureText.h"
 #include "models/DB.h"
 #include "models/KdbxCrypto.h"
-#include "models/KdbxError.h"
 #include "models/KdbxFormat.h"
 #include "models/KdbxKey.h"
 #include "models/KdbxReader.h"
 #include "models/KdbxWriter.h"
+#include "models/Refusal.h"
 #include "screens/SettingsState.h"
 #include "screens/TransferFlow.h"
 #include "tst_transfer_support.h"
@@ -19,6 +20,13 @@
 #include <QtTest>
 
 #include <zlib.h>
+
+namespace {
+// The words the owner reads for a refusal of this reason.
+QString refusedText(Refusal::Reason reason) {
+    return FailureText::refusal(Refusal(reason));
+}
+} // namespace
 
 using namespace TransferTest;
 
@@ -241,7 +249,7 @@ private slots:
         QSignalSpy done(&state, &SettingsState::dialogDone);
         const auto dialogs = open(state, fixture("kxc-41-aeskdf.kdbx"), "PW41");
         QCOMPARE(dialogs, QList<SettingsState::Dialog>{SettingsState::KdbxPasswordDialog});
-        QCOMPARE(messages(), QStringList{KdbxError::wrongKey()});
+        QCOMPARE(messages(), QStringList{refusedText(Refusal::Reason::KdbxWrongKey)});
         QCOMPARE(messages().first(),
                  QStringLiteral("The password is wrong, or the file is damaged. Nothing was "
                                 "imported.\nA file locked with a hardware key cannot be opened "
@@ -300,41 +308,45 @@ private slots:
         QByteArray v31truncated = fileBytes(fixture("kxc-31.kdbx"));
         v31truncated.chop(5);
 
-        QTest::newRow("CSV") << QByteArray("Title,Password\nA,b\n") << KdbxError::notKeePass();
-        QTest::newRow("empty") << QByteArray() << KdbxError::notKeePass();
-        QTest::newRow("KeePass 1") << kdb << KdbxError::notKeePass();
-        QTest::newRow("version 2") << v2 << KdbxError::unsupportedVersion();
+        QTest::newRow("CSV") << QByteArray("Title,Password\nA,b\n")
+                             << refusedText(Refusal::Reason::KdbxNotKeePass);
+        QTest::newRow("empty") << QByteArray() << refusedText(Refusal::Reason::KdbxNotKeePass);
+        QTest::newRow("KeePass 1") << kdb << refusedText(Refusal::Reason::KdbxNotKeePass);
+        QTest::newRow("version 2") << v2 << refusedText(Refusal::Reason::KdbxUnsupportedVersion);
         QTest::newRow("Twofish") << replaced(good, aes256(),
                                              QByteArray::fromHex("ad68f29f576f4bb9a36ad47af965346c"))
-                                 << KdbxError::unknownCipher();
+                                 << refusedText(Refusal::Reason::KdbxUnknownCipher);
         QTest::newRow("unknown KDF") << replaced(good, argon2d(), QByteArray(16, '\x42'))
-                                     << KdbxError::unknownKdf();
+                                     << refusedText(Refusal::Reason::KdbxUnknownKdf);
         QTest::newRow("Argon2 memory 2 GiB")
-            << replaced(good, memoryValue, twoGiB) << KdbxError::tooDemanding();
+            << replaced(good, memoryValue, twoGiB) << refusedText(Refusal::Reason::KdbxTooDemanding);
         QTest::newRow("Argon2 passes 2^40")
-            << replaced(good, manyPasses, absurdPasses) << KdbxError::tooDemanding();
-        QTest::newRow("header cut") << good.left(100) << KdbxError::damaged();
-        QTest::newRow("blocks cut") << good.left(good.size() - 10) << KdbxError::damaged();
-        QTest::newRow("3.1 blocks cut") << v31truncated << KdbxError::damaged();
-        QTest::newRow("block HMAC") << flipped << KdbxError::damaged();
-        QTest::newRow("block length 2 GiB") << hugeBlock << KdbxError::damaged();
-        QTest::newRow("header changed") << tamperedHeader << KdbxError::damaged();
-        QTest::newRow("wrong password") << KdbxWriter::write({}, "other", cheap()) << KdbxError::wrongKey();
+            << replaced(good, manyPasses, absurdPasses) << refusedText(Refusal::Reason::KdbxTooDemanding);
+        QTest::newRow("header cut") << good.left(100) << refusedText(Refusal::Reason::KdbxDamaged);
+        QTest::newRow("blocks cut") << good.left(good.size() - 10)
+                                    << refusedText(Refusal::Reason::KdbxDamaged);
+        QTest::newRow("3.1 blocks cut") << v31truncated << refusedText(Refusal::Reason::KdbxDamaged);
+        QTest::newRow("block HMAC") << flipped << refusedText(Refusal::Reason::KdbxDamaged);
+        QTest::newRow("block length 2 GiB") << hugeBlock << refusedText(Refusal::Reason::KdbxDamaged);
+        QTest::newRow("header changed") << tamperedHeader << refusedText(Refusal::Reason::KdbxDamaged);
+        QTest::newRow("wrong password")
+            << KdbxWriter::write({}, "other", cheap()) << refusedText(Refusal::Reason::KdbxWrongKey);
         QTest::newRow("gzip past 256 MiB")
             << KdbxWriter::seal(gzipOfZeros(257ll << 20, KdbxWriter::innerHeader(QByteArray(64, 'k'))), true,
                                 "pw", cheap())
-            << KdbxError::tooLarge();
+            << refusedText(Refusal::Reason::KdbxTooLarge);
         QTest::newRow("DTD") << sealedXml("<?xml version=\"1.0\"?><!DOCTYPE KeePassFile><KeePassFile/>")
-                             << KdbxError::xmlDeclarations();
+                             << refusedText(Refusal::Reason::KdbxXmlDeclarations);
         QTest::newRow("entities") << sealedXml(
                                          "<?xml version=\"1.0\"?><!DOCTYPE K [<!ENTITY a \"aaaa\"><!ENTITY b "
                                          "\"&a;&a;&a;\">]><KeePassFile>&b;</KeePassFile>")
-                                  << KdbxError::xmlDeclarations();
-        QTest::newRow("broken XML") << sealedXml("<KeePassFile><Root><Group>") << KdbxError::badXml();
-        QTest::newRow("not KeePass XML") << sealedXml("<html/>") << KdbxError::badXml();
+                                  << refusedText(Refusal::Reason::KdbxXmlDeclarations);
+        QTest::newRow("broken XML") << sealedXml("<KeePassFile><Root><Group>")
+                                    << refusedText(Refusal::Reason::KdbxBadXml);
+        QTest::newRow("not KeePass XML") << sealedXml("<html/>") << refusedText(Refusal::Reason::KdbxBadXml);
         QTest::newRow("inner header length")
             << KdbxWriter::seal(KdbxCrypto::gzip(QByteArray("\x01\xFF\xFF\xFF\x7F", 5)), true, "pw", cheap())
-            << KdbxError::damaged();
+            << refusedText(Refusal::Reason::KdbxDamaged);
     }
 
     // Each refusal: its sentence, no question, and the vault file keeps every byte.
@@ -351,9 +363,27 @@ private slots:
         QCOMPARE(dialogs, QList<SettingsState::Dialog>{SettingsState::KdbxPasswordDialog});
         QCOMPARE(messages(), QStringList{message});
         // Only a wrong key keeps the dialog for another try.
-        QCOMPARE(done.size(), message == KdbxError::wrongKey() ? 0 : 1);
+        QCOMPARE(done.size(), message == refusedText(Refusal::Reason::KdbxWrongKey) ? 0 : 1);
         DB::shutdown();
         QCOMPARE(fileBytes(DB::databasePath()), vaultBefore);
+    }
+
+    // The same files read by the model: each refusal is the answer, never an exception, and says
+    // nothing was planned.
+    void refusalsAreAnswers_data() { refusals_data(); }
+    void refusalsAreAnswers() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, message);
+        DB::PlannedImport planned;
+        try {
+            planned = awaitTask(DB::planKdbxImport(file("bad.kdbx", bytes), QStringLiteral("pw"), QString()));
+        } catch (const std::exception& thrown) {
+            QFAIL(thrown.what());
+        }
+        QCOMPARE(planned.outcome.ending(), TransferOutcome::Refused);
+        QVERIFY(planned.outcome.refusal());
+        QCOMPARE(FailureText::refusal(*planned.outcome.refusal()), message);
+        QVERIFY(planned.plan.tiles.isEmpty());
     }
 
     // The export: the save dialog first ("Tessely.kdbx"), then the two passwords, then the file
@@ -431,7 +461,7 @@ private slots:
         QVERIFY(messages().isEmpty());
     }
 
-    // A name that leads to the vault itself is refused through the failure path; the vault stays.
+    // A name that leads to the vault itself is refused as an answer, not a failure; the vault stays.
     void exportNeverOverTheVault() {
         seedVault(QStringLiteral("Ann"), awkwardTiles());
         DB::shutdown();
@@ -446,13 +476,33 @@ private slots:
         state.setExportPassword("pw");
         state.setExportRepeat("pw");
         state.confirmKdbxExport();
-        QTRY_COMPARE(m_unhandled.size(), 1);
-        QVERIFY2(m_unhandled.first().contains("Choose another place"), qPrintable(m_unhandled.first()));
-        m_unhandled.clear();
-        QVERIFY(!messages().contains("KeePass file saved."));
+        QTRY_VERIFY(!state.kdbxBusy());
+        QVERIFY(Drain::all());
+        QCOMPARE(messages(), QStringList{QStringLiteral("Choose another place: this is the vault itself.")});
+        QVERIFY2(m_unhandled.isEmpty(), qPrintable(m_unhandled.value(0)));
         DB::shutdown();
         QCOMPARE(fileBytes(DB::databasePath()), before);
         QVERIFY(QFileInfo(link).isSymLink());
+    }
+
+    // The model answers the refusal: nothing is thrown and nothing is written.
+    void exportOntoTheVaultIsAnAnswer() {
+        seedVault(QStringLiteral("Ann"), awkwardTiles());
+        DB::shutdown();
+        const QByteArray before = fileBytes(DB::databasePath());
+        TransferOutcome outcome;
+        try {
+            outcome = awaitTask(DB::exportKdbx(DB::databasePath(), QStringLiteral("pw"), cheap()));
+        } catch (const std::exception& thrown) {
+            QFAIL(thrown.what());
+        }
+        QCOMPARE(outcome.ending(), TransferOutcome::Refused);
+        QVERIFY(outcome.refusal());
+        QCOMPARE(outcome.refusal()->reason, Refusal::Reason::ExportOntoVault);
+        DB::shutdown();
+        QCOMPARE(fileBytes(DB::databasePath()), before);
+        QCOMPARE(awaitTask(DB::exportKdbx(file("other.kdbx", {}), QStringLiteral("pw"), cheap())).ending(),
+                 TransferOutcome::Done);
     }
 };
 

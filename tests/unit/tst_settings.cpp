@@ -408,10 +408,10 @@ private slots:
         QCOMPARE(done.first().first().value<SettingsState::Dialog>(), SettingsState::VaultExportDialog);
         QCOMPARE(m_fakes.haptics.impulses, 2);
         if (message.isEmpty()) {
-            // A cancelled dialog or a refused permission is an answer, not an error: nothing reaches
-            // the handler of unhandled errors. A failed copy is one: it says why, and nothing else
-            // follows.
-            const bool fails = outcome == QLatin1String("failed") || outcome == QLatin1String("itself");
+            // A cancelled dialog, a refused permission or a refused place is an answer, not an error:
+            // nothing reaches the handler of unhandled errors. A failed copy is one: it says why, and
+            // nothing else follows.
+            const bool fails = outcome == QLatin1String("failed");
             QTRY_COMPARE(m_unhandled.size(), fails ? 1 : 0);
             QVERIFY(Drain::all());
             if (outcome == QLatin1String("failed"))

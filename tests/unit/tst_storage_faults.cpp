@@ -16,9 +16,7 @@
 #include "models/DB.h"
 #include "models/DbConnection.h"
 #include "models/DbError.h"
-#include "models/ExportRefused.h"
 #include "models/FileError.h"
-#include "models/ImportError.h"
 #include "models/RecordError.h"
 #include "models/TemporaryLedger.h"
 #include "models/VaultFile.h"
@@ -783,10 +781,10 @@ private slots:
         const rlimit limit{1 << 20, RLIM_INFINITY};
         QCOMPARE(setrlimit(RLIMIT_FSIZE, &limit), 0);
         try {
-            awaitTask(DB::importDatabase());
-            QFAIL("the file was imported");
-        } catch (const ImportError& refusal) {
-            QCOMPARE(QString::fromStdString(refusal.reason()), QStringLiteral("not an SQLite database"));
+            const TransferOutcome outcome = awaitTask(DB::importDatabase());
+            QVERIFY2(outcome.refusal(), "the file was imported");
+            QCOMPARE(QString::fromStdString(outcome.refusal()->finding),
+                     QStringLiteral("not an SQLite database"));
         } catch (const std::exception& other) {
             QFAIL(other.what());
         }
@@ -869,12 +867,8 @@ private slots:
             << std::make_exception_ptr(
                    FileError(QStringLiteral("Cannot write"), QStringLiteral("/p"), ENAMETOOLONG))
             << shown + QStringLiteral("FileError: ");
-        QTest::newRow("refused import")
-            << std::make_exception_ptr(ImportError("damaged")) << shown + QStringLiteral("ImportError: ");
         QTest::newRow("unreadable record") << std::make_exception_ptr(RecordError("column"))
                                            << shown + QStringLiteral("RecordError: column");
-        QTest::newRow("export onto the vault")
-            << std::make_exception_ptr(ExportRefused()) << shown + QStringLiteral("ExportRefused: ");
         QTest::newRow("a range error") << std::make_exception_ptr(std::out_of_range("no tile"))
                                        << unhandled + QStringLiteral("std::out_of_range: no tile");
         QTest::newRow("a runtime error") << std::make_exception_ptr(std::runtime_error("odd"))

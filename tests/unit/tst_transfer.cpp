@@ -4,8 +4,6 @@
 #include "models/DB.h"
 #include "models/DbError.h"
 #include "models/ExportName.h"
-#include "models/ExportRefused.h"
-#include "models/ImportError.h"
 #include "models/TemporaryLedger.h"
 #include "platform/Platform.h"
 #include "tst_transfer_support.h"
@@ -622,13 +620,13 @@ private slots:
         }
         QCOMPARE(tiles().size(), 3); // open the vault: the import must close it itself
         m_fakes.fileChooser.nextPick = source;
-        bool refused = false;
-        try {
-            awaitTask(DB::importDatabase());
-        } catch (const ImportError& e) {
-            refused = true;
-            QVERIFY2(QString::fromStdString(e.reason()).contains(reason), e.reason().c_str());
-            QCOMPARE(QString::fromUtf8(e.what()),
+        // The refusal is the answer, not an exception.
+        const TransferOutcome outcome = awaitTask(DB::importDatabase());
+        const bool refused = outcome == TransferOutcome::Refused && outcome.refusal();
+        if (refused) {
+            const std::string& finding = outcome.refusal()->finding;
+            QVERIFY2(QString::fromStdString(finding).contains(reason), finding.c_str());
+            QCOMPARE(FailureText::refusal(*outcome.refusal()),
                      reason == QLatin1String("user version 3")
                          ? QStringLiteral(
                                "This vault was made by a newer version of Tessely. Nothing was imported.")
@@ -719,12 +717,13 @@ private slots:
         const QByteArray chosen = fileBytes(source);
         const QByteArray journal = fileBytes(source + QStringLiteral("-journal"));
         m_fakes.fileChooser.nextPick = source;
-        bool refused = false;
-        try {
-            awaitTask(DB::importDatabase());
-        } catch (const ImportError& e) {
-            refused = true;
-            QCOMPARE(QString::fromUtf8(e.what()), QString::fromUtf8(ImportError::halfWrittenText));
+        const TransferOutcome outcome = awaitTask(DB::importDatabase());
+        const bool refused = outcome == TransferOutcome::Refused && outcome.refusal();
+        if (refused) {
+            QCOMPARE(
+                FailureText::refusal(*outcome.refusal()),
+                QStringLiteral("This vault was left half-written by a program that stopped. Open it once in "
+                               "that program, then import it again. Nothing was imported."));
         }
         QVERIFY(refused);
         QCOMPARE(fileBytes(DB::databasePath()), vault);
@@ -799,12 +798,10 @@ private slots:
                                 out(link.section(QLatin1Char('='), 0, 0))));
         const QStringList around = entries(m_out);
         m_fakes.fileChooser.nextSave = expand(chosen);
-        bool refused = false;
-        try {
-            awaitTask(DB::exportDatabase());
-        } catch (const ExportRefused& e) {
-            refused = true;
-            QCOMPARE(FailureText::message(std::current_exception(), QStringLiteral("Could not export")),
+        const TransferOutcome outcome = awaitTask(DB::exportDatabase());
+        const bool refused = outcome == TransferOutcome::Refused && outcome.refusal();
+        if (refused) {
+            QCOMPARE(FailureText::refusal(*outcome.refusal()),
                      QStringLiteral("Choose another place: this is the vault itself."));
         }
         QVERIFY(refused);
