@@ -2,6 +2,7 @@
 
 #include "app/Async.h"
 #include "app/DeletionUndo.h"
+#include "app/LockState.h"
 #include "app/Navigator.h"
 #include "app/ProgressLog.h"
 #include "async/Completion.h"
@@ -37,6 +38,28 @@ HomeState::HomeState(QObject* parent)
     // Deleted tiles that came back are shown where they were.
     connect(DeletionUndo::instance(), &DeletionUndo::restored, this,
             [this] { Async::fireAndForget(refresh()); });
+    connect(LockState::instance(), &LockState::vaultLocked, this, &HomeState::forgetNotes);
+    connect(LockState::instance(), &LockState::vaultUnlocked, this,
+            [this] { Async::fireAndForget(readNotesAgain()); });
+}
+
+void HomeState::forgetNotes() {
+    // The dropped texts are freed, and so zeroed; the finder's folded copy is made again without.
+    m_order->cards()->forgetNotes();
+    m_filteredTiles.forgetNotes();
+    m_findAgain = m_finder->current();
+    m_finder->markStale();
+    if (m_findAgain)
+        m_finder->load(m_order->cards()->tiles());
+}
+
+QCoro::Task<void> HomeState::readNotesAgain() {
+    Async::fireAndForget(loadFilteredTiles(filterCategory()));
+    auto reading = Lifetime::guarded(this, refresh());
+    co_await reading;
+    m_finder->markStale();
+    if (std::exchange(m_findAgain, false))
+        m_finder->load(m_order->cards()->tiles());
 }
 
 void HomeState::initState() {
