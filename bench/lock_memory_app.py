@@ -232,13 +232,17 @@ def one_run(args, template, kind):
             run.type(f"Account {last}")
             time.sleep(0.8)
             run.keys("Return")
+            wait_for(lambda: f"with name Account {last}" in run.output(), 20, "the editor")
             time.sleep(1.5)
             keep = tiles[last]
         run.screenshot(f"{kind}-before")
         before = scan(run.app.pid)
         failures = 0
         report(f"{kind}: before the lock", before, master, tiles, keep)
+        logins = run.output().count("LOGIN LOADING DATA")
         run.keys("ctrl+l")
+        # The lock screen is the Login screen, which reads the owner record again.
+        wait_for(lambda: run.output().count("LOGIN LOADING DATA") > logins, 20, "the lock screen")
         time.sleep(args.wait)
         run.screenshot(f"{kind}-locked")
         after = scan(run.app.pid)
