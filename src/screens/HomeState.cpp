@@ -53,6 +53,13 @@ void HomeState::forgetNotes() {
         m_finder->load(m_order->cards()->tiles());
 }
 
+void HomeState::keepNoNotesWhileLocked() {
+    if (!LockState::instance()->isLocked())
+        return;
+    m_order->cards()->forgetNotes();
+    m_filteredTiles.forgetNotes();
+}
+
 QCoro::Task<void> HomeState::readNotesAgain() {
     Async::fireAndForget(loadFilteredTiles(filterCategory()));
     auto reading = Lifetime::guarded(this, refresh());
@@ -89,6 +96,7 @@ QCoro::Task<void> HomeState::refresh() {
         const qint64 firstLength = co_await firstCounting;
         if (!m_wholeListShown && firstTiles.size() < firstLength &&
             m_order->showLoaded(std::move(firstTiles), generation, false)) {
+            keepNoNotesWhileLocked();
             m_view->setTilesLength(firstLength);
             auto drawn = Lifetime::guarded(this, nextFrameDrawn());
             co_await drawn;
@@ -109,6 +117,7 @@ QCoro::Task<void> HomeState::refresh() {
 
 void HomeState::showWholeList(QList<Tile> tiles, quint64 generation, qint64 length) {
     const bool shown = m_order->showLoaded(std::move(tiles), generation);
+    keepNoNotesWhileLocked();
     m_view->setTilesLength(length);
     loadCategories();
     if (shown && !m_wholeListShown) {
@@ -169,6 +178,7 @@ QCoro::Task<void> HomeState::loadFilteredTiles(QString category) {
                                                            : DB::loadFilteredCards(category));
     QList<Tile> tiles = co_await loading;
     m_filteredTiles.setTiles(std::move(tiles));
+    keepNoNotesWhileLocked();
 }
 
 void HomeState::loadCategories() {

@@ -185,6 +185,8 @@ private:
     // them); unlocked, they are read again from the vault.
     void forgetNotes();
     QCoro::Task<void> readNotesAgain();
+    // A list read before the lock and shown after it keeps no notes either.
+    void keepNoNotesWhileLocked();
     // The tile of the full list with this id, if it is still there.
     std::optional<Tile> cardWithId(qint64 id) const;
 

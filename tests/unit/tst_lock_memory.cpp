@@ -152,6 +152,13 @@ private slots:
         // Nor, locked, any notes: the cards and the finder dropped them.
         QCOMPARE(codeCopies, 0);
         QCOMPARE(home->finder()->count(), 0);
+        // Lists read while locked (a reload that was under way) are shown without their notes.
+        QCoro::waitFor(home->refresh());
+        QCoro::waitFor(home->loadFilteredTiles(QString()));
+        QCOMPARE(home->cardList()->count(), 5);
+        for (TileListModel* list : {home->cardList(), home->filteredTiles()})
+            for (const Tile& tile : list->tiles())
+                QVERIFY2(tile.notes.isEmpty(), qPrintable(tile.name));
 
         // Unlocked, the notes are read again: the card menu offers the codes and Find finds them.
         QQuickItem* field = item(QStringLiteral("passwordField"), item(QStringLiteral("loginPage")));
