@@ -3,7 +3,7 @@
 program, read from /proc/PID/mem as root, before and 25 s after a lock.
 
     /usr/bin/python3 bench/lock_memory_app.py --exe build/src/tessely [--tiles 43] [--wait 25]
-                                              [--display :61] [--keep DIR]
+                                              [--display :87] [--keep DIR]
 
 The program runs on its own Xvfb with fresh preferences on a vault made here: the app makes the empty
 database once (offscreen), then the owner row and the tiles are inserted with random marker passwords
@@ -132,9 +132,13 @@ class Run:
         return subprocess.run(["xdotool", *args], env=self.env, capture_output=True, text=True, timeout=30)
 
     def start(self):
-        self.spawn(["Xvfb", self.display, "-screen", "0", "1280x1024x24", "-nolisten", "tcp"], "xvfb.log")
+        xvfb = self.spawn(["Xvfb", self.display, "-screen", "0", "1280x1024x24", "-nolisten", "tcp"], "xvfb.log")
         wait_for(lambda: subprocess.run(["xdpyinfo"], env=self.env, capture_output=True).returncode == 0, 20,
                  "Xvfb")
+        # A display already taken answers too, but the server started here has ended then.
+        time.sleep(0.5)
+        if xvfb.poll() is not None:
+            raise RuntimeError(f"display {self.display} is in use: pick another with --display")
         os.makedirs(os.path.join(self.work, "config"), exist_ok=True)
         self.out = os.path.join(self.work, "stdout.txt")
         self.app = self.spawn([self.exe], "stdout.txt", env=self.env, cwd=self.work)
@@ -143,7 +147,7 @@ class Run:
             ids = self.xdo("search", "--onlyvisible", "--pid", str(self.app.pid)).stdout.split()
             return int(ids[0]) if ids else None
 
-        self.win = wait_for(window, 30, "the window")
+        self.win = wait_for(window, 60, "the window")
         wait_for(lambda: "LOGIN LOADING DATA" in self.output(), 30, "Login")
         time.sleep(1.0)
 
@@ -276,7 +280,7 @@ def main():
     ap.add_argument("--exe", required=True)
     ap.add_argument("--tiles", type=int, default=43)
     ap.add_argument("--wait", type=float, default=25.0)
-    ap.add_argument("--display", default=":61")
+    ap.add_argument("--display", default=":87")
     ap.add_argument("--runs", default="home,editor")
     ap.add_argument("--keep", default=None, help="keep each run's folder (logs, screenshots) under DIR")
     args = ap.parse_args()
