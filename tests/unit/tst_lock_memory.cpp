@@ -153,8 +153,8 @@ private slots:
         QCOMPARE(codeCopies, 0);
         QCOMPARE(home->finder()->count(), 0);
         // Lists read while locked (a reload that was under way) are shown without their notes.
-        QCoro::waitFor(home->refresh());
-        QCoro::waitFor(home->loadFilteredTiles(QString()));
+        awaitTask(home->refresh());
+        awaitTask(home->loadFilteredTiles(QString()));
         QCOMPARE(home->cardList()->count(), 5);
         for (TileListModel* list : {home->cardList(), home->filteredTiles()})
             for (const Tile& tile : list->tiles())
