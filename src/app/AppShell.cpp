@@ -3,6 +3,7 @@
 #include "app/LockState.h"
 #include "app/MaskedTextAccessibility.h"
 #include "app/Navigator.h"
+#include "app/SealedQuickItem.h"
 #include "app/Theme.h"
 #include "platform/Platform.h"
 #include "platform/SceneGraphChoice.h"
@@ -60,7 +61,9 @@ void AppShell::prepare(QGuiApplication& app) {
     app.setApplicationDisplayName(QStringLiteral("Tessely"));
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     QQuickStyle::setStyle(QStringLiteral("Material"));
-    // Masked fields read as password fields with their length, never their text.
+    // Nothing beneath the lock screen takes a change through the accessibility tree; masked fields
+    // read as password fields with their length, never their text.
+    SealedQuickItem::install();
     MaskedTextAccessibility::install();
     if (Platform::isDesktop())
         SceneGraphChoice::apply();

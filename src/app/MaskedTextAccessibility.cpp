@@ -2,17 +2,19 @@
 
 #include "domain/Characters.h"
 
+#include "app/SealedQuickItem.h"
+
 #include <QAccessible>
 #include <QQuickItem>
 #include <QString>
-#include <QtQuick/private/qaccessiblequickitem_p.h>
 
 namespace {
 
-// Qt Quick's interface of a text input, with its text read through the mask while it masks.
-class MaskedTextInterface : public QAccessibleQuickItem {
+// Qt Quick's interface of a text input, with its text read through the mask while it masks, and
+// sealed like every item's.
+class MaskedTextInterface : public SealedQuickItem {
 public:
-    explicit MaskedTextInterface(QQuickItem* item) : QAccessibleQuickItem(item) {}
+    explicit MaskedTextInterface(QQuickItem* item) : SealedQuickItem(item) {}
 
     QAccessible::State state() const override {
         QAccessible::State state = QAccessibleQuickItem::state();

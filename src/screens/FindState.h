@@ -47,6 +47,8 @@ public:
     bool stale() const { return m_stale; }
     // Home's list changed: the next opening takes it in again.
     void markStale() { m_stale = true; }
+    // Whether it holds the list as loaded last (it took it in since the last change).
+    bool current() const { return !m_stale; }
     const TileFinder& finder() const { return m_finder; }
 
 signals:

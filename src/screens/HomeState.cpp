@@ -2,6 +2,7 @@
 
 #include "app/Async.h"
 #include "app/DeletionUndo.h"
+#include "app/LockState.h"
 #include "app/Navigator.h"
 #include "app/ProgressLog.h"
 #include "async/Completion.h"
@@ -37,6 +38,35 @@ HomeState::HomeState(QObject* parent)
     // Deleted tiles that came back are shown where they were.
     connect(DeletionUndo::instance(), &DeletionUndo::restored, this,
             [this] { Async::fireAndForget(refresh()); });
+    connect(LockState::instance(), &LockState::vaultLocked, this, &HomeState::forgetNotes);
+    connect(LockState::instance(), &LockState::vaultUnlocked, this,
+            [this] { Async::fireAndForget(readNotesAgain()); });
+}
+
+void HomeState::forgetNotes() {
+    // The dropped texts are freed, and so zeroed; the finder's folded copy is made again without.
+    m_order->cards()->forgetNotes();
+    m_filteredTiles.forgetNotes();
+    m_findAgain = m_finder->current();
+    m_finder->markStale();
+    if (m_findAgain)
+        m_finder->load(m_order->cards()->tiles());
+}
+
+void HomeState::keepNoNotesWhileLocked() {
+    if (!LockState::instance()->isLocked())
+        return;
+    m_order->cards()->forgetNotes();
+    m_filteredTiles.forgetNotes();
+}
+
+QCoro::Task<void> HomeState::readNotesAgain() {
+    Async::fireAndForget(loadFilteredTiles(filterCategory()));
+    auto reading = Lifetime::guarded(this, refresh());
+    co_await reading;
+    m_finder->markStale();
+    if (std::exchange(m_findAgain, false))
+        m_finder->load(m_order->cards()->tiles());
 }
 
 void HomeState::initState() {
@@ -66,6 +96,7 @@ QCoro::Task<void> HomeState::refresh() {
         const qint64 firstLength = co_await firstCounting;
         if (!m_wholeListShown && firstTiles.size() < firstLength &&
             m_order->showLoaded(std::move(firstTiles), generation, false)) {
+            keepNoNotesWhileLocked();
             m_view->setTilesLength(firstLength);
             auto drawn = Lifetime::guarded(this, nextFrameDrawn());
             co_await drawn;
@@ -86,6 +117,7 @@ QCoro::Task<void> HomeState::refresh() {
 
 void HomeState::showWholeList(QList<Tile> tiles, quint64 generation, qint64 length) {
     const bool shown = m_order->showLoaded(std::move(tiles), generation);
+    keepNoNotesWhileLocked();
     m_view->setTilesLength(length);
     loadCategories();
     if (shown && !m_wholeListShown) {
@@ -146,6 +178,7 @@ QCoro::Task<void> HomeState::loadFilteredTiles(QString category) {
                                                            : DB::loadFilteredCards(category));
     QList<Tile> tiles = co_await loading;
     m_filteredTiles.setTiles(std::move(tiles));
+    keepNoNotesWhileLocked();
 }
 
 void HomeState::loadCategories() {

@@ -181,6 +181,12 @@ private:
     void whenWholeListShown(std::function<void()> act);
     // Starts the reloads that follow a change written to the tiles.
     void reloadAfterWrite();
+    // Locked, the cards and the finder keep no notes (a one-time code's secret may be among
+    // them); unlocked, they are read again from the vault.
+    void forgetNotes();
+    QCoro::Task<void> readNotesAgain();
+    // A list read before the lock and shown after it keeps no notes either.
+    void keepNoNotesWhileLocked();
     // The tile of the full list with this id, if it is still there.
     std::optional<Tile> cardWithId(qint64 id) const;
 
@@ -196,6 +202,8 @@ private:
     TileListModel m_filteredTiles;
     QString m_ownerName = QStringLiteral("Stranger");
     bool m_wholeListShown = false;
+    // The finder held the list when the vault locked: it takes it in again after the unlock.
+    bool m_findAgain = false;
     QList<std::function<void()>> m_waitingForWholeList;
     bool m_useHaptic = true;
     bool m_deleteQuestionOpen = false;

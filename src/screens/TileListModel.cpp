@@ -243,3 +243,8 @@ int TileListModel::rowOfId(qint64 id) const {
     }
     return -1;
 }
+
+void TileListModel::forgetNotes() {
+    for (Tile& tile : m_tiles)
+        tile.notes = QString();
+}

@@ -51,6 +51,9 @@ public:
     void numberByPosition();
     // Sets indexNumber from an id -> position table for the tiles it names.
     void numberByTable(const QHash<qint64, qint64>& positions);
+    // Drops every tile's notes (a one-time code's secret may be among them), without signals:
+    // notes are not shown. The next load brings them back.
+    void forgetNotes();
 
 signals:
     void countChanged();

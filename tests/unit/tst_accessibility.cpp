@@ -764,6 +764,24 @@ private slots:
         }
         return texts;
     }
+    // What the controls among these nodes hold that a client could change: value, text, check,
+    // cursor and selection, one line per control still there.
+    static QStringList controlStates(const QList<AccessibleNode>& nodes) {
+        QStringList states;
+        for (const AccessibleNode& node : nodes) {
+            if (!node.object || !AccessibilityAudit::isControl(node))
+                continue;
+            QString line = node.path;
+            for (const char* name :
+                 {"value", "text", "checked", "cursorPosition", "selectionStart", "selectionEnd"}) {
+                const QVariant held = node.object->property(name);
+                if (held.isValid())
+                    line += QLatin1Char(' ') + QLatin1String(name) + QLatin1Char('=') + held.toString();
+            }
+            states << line;
+        }
+        return states;
+    }
     // The vault as stored: every row of both tables.
     static QString storedVault() {
         QString all;
@@ -799,6 +817,9 @@ private slots:
             QVERIFY(editor);
             QTRY_COMPARE(editor->passwordText(), makeTile(QStringLiteral("Beta")).password);
             editor->toggleHidden();
+            // The generator's panel open: its length slider takes values through the tree.
+            editor->toggleGenerator();
+            QVERIFY(editor->generatorVisible());
             STEP(setText(QStringLiteral("nameField"), QStringLiteral("Draft name")));
             QCOMPARE(editor->nameText(), QStringLiteral("Draft name"));
         } else if (where == QLatin1String("settings")) {
@@ -811,6 +832,7 @@ private slots:
         // What a client could have kept: every node of the tree before the lock.
         const QList<AccessibleNode> before = AccessibilityAudit::walk(m_window);
         QVERIFY(before.size() > 10);
+        const QStringList controlsBefore = controlStates(before);
 
         LockState::instance()->lock();
         // Asked while a job may still be running: the lock comes when it has ended.
@@ -853,6 +875,29 @@ private slots:
             }
         }
         QVERIFY2(invoked > 10, qPrintable(QString::number(invoked)));
+        // Every other change a client can ask of a kept node: a value (the length slider), a text,
+        // a selection, the cursor.
+        int changes = 0;
+        for (const AccessibleNode& node : before) {
+            QAccessibleInterface* iface =
+                node.object ? QAccessible::queryAccessibleInterface(node.object) : nullptr;
+            if (!iface)
+                continue;
+            if (QAccessibleValueInterface* value = iface->valueInterface()) {
+                const QVariant now = value->currentValue();
+                value->setCurrentValue(now == value->maximumValue() ? value->minimumValue()
+                                                                    : value->maximumValue());
+                ++changes;
+            }
+            iface->setText(QAccessible::Value, QStringLiteral("Typed while locked"));
+            if (QAccessibleTextInterface* text = iface->textInterface()) {
+                text->setCursorPosition(0);
+                text->addSelection(0, 1);
+                text->setSelection(0, 0, 2);
+                ++changes;
+            }
+        }
+        QVERIFY2(changes > 5, qPrintable(QString::number(changes)));
         settle();
         QVERIFY(LockState::instance()->isLocked());
         QVERIFY2(Navigator::instance()->stack() == stackBefore,
@@ -872,10 +917,12 @@ private slots:
         QCOMPARE(Navigator::instance()->stack(), stackBefore);
         QCOMPARE(storedVault(), vaultBefore);
         m_nodes = AccessibilityAudit::walk(m_window);
+        QCOMPARE(controlStates(before), controlsBefore);
         if (where == QLatin1String("editor")) {
             auto* editor = state<TilerState>("editor");
             QVERIFY(editor);
             QCOMPARE(editor->nameText(), QStringLiteral("Draft name"));
+            QVERIFY(editor->generatorVisible());
             QVERIFY(!editor->passwordHidden());
             QVERIFY(!AccessibilityAudit::named(m_nodes, QStringLiteral("Password")).isEmpty());
         } else if (where == QLatin1String("home")) {

@@ -1,7 +1,8 @@
-// The lock leaves no copy of the master password or of a tile's password in the process's memory:
-// the real shell and screens register an owner and log in with a marker password (made at random
-// for the run, never written in this file), show Home with tiles of marker passwords, lock, and the
-// test scans its own memory as someone reading /proc/PID/mem would, in UTF-8 and UTF-16.
+// The lock leaves no copy of the master password, of a tile's password or of the one-time code
+// secret in a tile's notes in the process's memory: the real shell and screens register an owner
+// and log in with a marker password (made at random for the run, never written in this file), show
+// Home with tiles of marker passwords and secrets, lock, and the test scans its own memory as
+// someone reading /proc/PID/mem would, in UTF-8 and UTF-16. Unlocked, the notes are back.
 
 #include "Await.h"
 #include "Drain.h"
@@ -10,8 +11,10 @@
 #include "TestEnv.h"
 #include "app/LockState.h"
 #include "models/DB.h"
+#include "screens/HomeState.h"
 #include "screens/LoginState.h"
 #include "screens/RegisterState.h"
+#include "screens/TileCopy.h"
 #include "tst_home_support.h"
 
 #include <QCoro/QCoroTask>
@@ -21,6 +24,8 @@
 #include <QQuickWindow>
 #include <QRandomGenerator>
 #include <QTest>
+
+#include <algorithm>
 
 Q_IMPORT_QML_PLUGIN(TesselyPlugin)
 
@@ -32,6 +37,14 @@ QString marker(const char* prefix) {
     static const char alphabet[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHJKLMNPQRSTUVWXYZ23456789";
     QString text = QString::fromLatin1(prefix);
     for (int i = 0; i < 16; ++i)
+        text += QLatin1Char(alphabet[QRandomGenerator::global()->bounded(int(sizeof(alphabet) - 1))]);
+    return text;
+}
+// A one-time code's secret no other run holds: 32 random Base32 letters.
+QString codeSecret() {
+    static const char alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ234567";
+    QString text;
+    for (int i = 0; i < 32; ++i)
         text += QLatin1Char(alphabet[QRandomGenerator::global()->bounded(int(sizeof(alphabet) - 1))]);
     return text;
 }
@@ -69,6 +82,8 @@ private slots:
     void lockLeavesNoPassword() {
         QByteArray master;
         QList<QByteArray> tiles;
+        // The secrets of the tiles' one-time codes, in their notes.
+        QList<QByteArray> codes;
         STEP(showShell());
         {
             const QString password = marker("Mst");
@@ -84,6 +99,9 @@ private slots:
                 Tile tile = makeTile(QStringLiteral("Tile %1").arg(i), QString(), i + 1);
                 tile.password = marker("Tpw");
                 tiles << MemoryScan::scramble(tile.password);
+                const QString code = codeSecret();
+                tile.notes = QStringLiteral("Bank of Examples\nTOTP: ") + code;
+                codes << MemoryScan::scramble(code);
                 awaitTask(DB::createTile(tile));
             }
             auto* loginState = screen()->property("loginState").value<LoginState*>();
@@ -95,6 +113,15 @@ private slots:
         QTRY_VERIFY(item(QStringLiteral("titleID_4")));
         const QList<MemoryScan::Count> unlocked = MemoryScan::count({master});
         QCOMPARE(unlocked.size(), 1);
+        auto* home = screen()->findChild<HomeState*>();
+        QVERIFY(home);
+        QTRY_COMPARE(home->cardList()->count(), 5);
+        // Find has taken the list in (notes included) before the lock.
+        home->startFind(QStringLiteral("bank"));
+        QCOMPARE(home->finder()->count(), 5);
+        const QList<MemoryScan::Count> codesShown = MemoryScan::count(codes);
+        QVERIFY(std::all_of(codesShown.cbegin(), codesShown.cend(),
+                            [](const MemoryScan::Count& c) { return c.total() > 0; }));
 
         LockState::instance()->lock();
         QTRY_VERIFY(LockState::instance()->isLocked());
@@ -102,22 +129,48 @@ private slots:
         // Everything the lock and the lock screen asked of the database has run (its marker job
         // does not open the vault, so that the wait itself reads nothing of it).
         QVERIFY(Drain::all(4));
-        const QList<MemoryScan::Count> locked = MemoryScan::count(QList<QByteArray>{master} + tiles);
-        QCOMPARE(locked.size(), tiles.size() + 1);
+        const QList<MemoryScan::Count> locked = MemoryScan::count(QList<QByteArray>{master} + tiles + codes);
+        QCOMPARE(locked.size(), tiles.size() + codes.size() + 1);
         int tileCopies = 0;
         int tileUtf8 = 0;
-        for (qsizetype i = 1; i < locked.size(); ++i) {
+        for (qsizetype i = 1; i <= tiles.size(); ++i) {
             tileCopies += locked[i].total();
             tileUtf8 += locked[i].utf8;
         }
+        int codeCopies = 0;
+        for (qsizetype i = tiles.size() + 1; i < locked.size(); ++i)
+            codeCopies += locked[i].total();
         qInfo("master password: %d copies on Home, %d after the lock (UTF-8 %d, UTF-16 %d); tile "
-              "passwords after the lock: %d copies (UTF-8 %d) of %lld",
+              "passwords after the lock: %d copies (UTF-8 %d) of %lld; one-time code secrets in the "
+              "notes: %d copies",
               unlocked[0].total(), locked[0].total(), locked[0].utf8, locked[0].utf16, tileCopies, tileUtf8,
-              qlonglong(tiles.size()));
+              qlonglong(tiles.size()), codeCopies);
         QCOMPARE(locked[0].utf8, 0);
         QCOMPARE(locked[0].utf16, 0);
         // Home's cards hold no password, and the vault's pages went with the connection.
         QCOMPARE(tileCopies, 0);
+        // Nor, locked, any notes: the cards and the finder dropped them.
+        QCOMPARE(codeCopies, 0);
+        QCOMPARE(home->finder()->count(), 0);
+        // Lists read while locked (a reload that was under way) are shown without their notes.
+        awaitTask(home->refresh());
+        awaitTask(home->loadFilteredTiles(QString()));
+        QCOMPARE(home->cardList()->count(), 5);
+        for (TileListModel* list : {home->cardList(), home->filteredTiles()})
+            for (const Tile& tile : list->tiles())
+                QVERIFY2(tile.notes.isEmpty(), qPrintable(tile.name));
+
+        // Unlocked, the notes are read again: the card menu offers the codes and Find finds them.
+        QQuickItem* field = item(QStringLiteral("passwordField"), item(QStringLiteral("loginPage")));
+        QVERIFY(field);
+        QString password = QString::fromLatin1(master);
+        for (QChar& c : password)
+            c = QChar(char16_t(c.unicode() ^ 0x5A));
+        QVERIFY(field->setProperty("text", password));
+        QTRY_VERIFY(!LockState::instance()->isLocked());
+        QTRY_VERIFY(TileCopy::hasOneTimeCode(home->cardList()->tileAt(0)));
+        QVERIFY(home->cardOffers(home->cardList(), 4).value(QStringLiteral("oneTimeCode")).toBool());
+        QTRY_COMPARE(home->finder()->count(), 5);
     }
 };
 
