@@ -100,6 +100,7 @@ Page {
                     delegate: Loader {
                         id: rowLoader
                         required property int kind
+                        required property int entry
                         required property string rowName
                         required property string key
                         required property string title
@@ -215,7 +216,7 @@ Page {
             // The row is the check box for the keyboard: Tab reaches it (a click does not take the
             // focus), Space or Enter flips it.
             focusPolicy: Qt.TabFocus
-            onClicked: screenState.activate(row.key)
+            onClicked: screenState.activate(row.entry)
             EnterKey.onPressed: item.clicked()
             Accessible.role: Accessible.CheckBox
             Accessible.name: title
@@ -243,7 +244,7 @@ Page {
                     opacity: enabled ? 1 : 0.38
                     focusPolicy: Qt.NoFocus
                     Accessible.name: item.title
-                    onClicked: screenState.activate(item.row.key)
+                    onClicked: screenState.activate(item.row.entry)
                 }
             }
         }
@@ -264,7 +265,7 @@ Page {
             width: parent ? parent.width : 0
             // Reached by Tab (a click does not take the focus); Space or Enter chooses it.
             focusPolicy: Qt.TabFocus
-            onClicked: screenState.activate(row.key)
+            onClicked: screenState.activate(row.entry)
             EnterKey.onPressed: item.clicked()
             Accessible.role: Accessible.Button
             Accessible.name: title
@@ -585,141 +586,72 @@ Page {
         }
     }
 
-    AppDialog {
+    ConfirmDialog {
         id: deleteDialog
 
         objectName: "deleteAccountsDialog"
         name: "deleteAccounts"
         title: "Delete Accounts"
         width: Math.min(page.width - 48, 420)
-
-        contentItem: Label {
-            text: "This will permanently delete the accounts. This action cannot be undone."
-            color: Theme.bodyText
-            wrapMode: Text.Wrap
-            font.pixelSize: 16
-        }
-
-        footer: AppDialogButtons {
-            alignment: Qt.AlignRight
-            AppButton {
-                objectName: "cancelDeleteButton"
-                text: "Cancel"
-                flat: true
-                Accessible.name: text
-                onClicked: screenState.cancelDeleteAccounts()
-            }
-            AppButton {
-                objectName: "confirmDeleteButton"
-                text: "DELETE"
-                flat: true
-                Material.foreground: Theme.danger
-                Accessible.name: text
-                onClicked: screenState.confirmDeleteAccounts()
-            }
-        }
+        text: "This will permanently delete the accounts. This action cannot be undone."
+        cancelName: "cancelDeleteButton"
+        confirmText: "DELETE"
+        confirmName: "confirmDeleteButton"
+        destructive: true
+        onCancelClicked: screenState.cancelDeleteAccounts()
+        onConfirmClicked: screenState.confirmDeleteAccounts()
     }
 
-    AppDialog {
+    // The plain questions keep the dialog's own text colour.
+    ConfirmDialog {
         id: csvImportDialog
 
         objectName: "csvImportDialog"
         name: "csvImport"
         title: screenState.importTitle
         width: Math.min(page.width - 48, 420)
-
-        contentItem: Label {
-            objectName: "csvQuestion"
-            text: screenState.csvQuestion
-            wrapMode: Text.Wrap
-            font.pixelSize: 16
-        }
-
-        footer: AppDialogButtons {
-            alignment: Qt.AlignRight
-            AppButton {
-                objectName: "cancelCsvImportButton"
-                text: "Cancel"
-                flat: true
-                Accessible.name: text
-                onClicked: screenState.cancelCsvImport()
-            }
-            AppButton {
-                objectName: "addCsvButton"
-                text: "Add"
-                flat: true
-                Accessible.name: text
-                onClicked: screenState.confirmCsvImport()
-            }
-        }
+        text: screenState.csvQuestion
+        textName: "csvQuestion"
+        textColor: Material.foreground
+        cancelName: "cancelCsvImportButton"
+        confirmText: "Add"
+        confirmName: "addCsvButton"
+        onCancelClicked: screenState.cancelCsvImport()
+        onConfirmClicked: screenState.confirmCsvImport()
     }
 
-    AppDialog {
+    ConfirmDialog {
         id: csvExportDialog
 
         objectName: "csvExportDialog"
         name: "csvExport"
-        title: "Export as CSV"
+        title: screenState.rowTitle(SettingsRowModel.ExportCsv)
         width: Math.min(page.width - 48, 420)
-
-        contentItem: Label {
-            objectName: "csvExportWarning"
-            text: screenState.csvExportWarning
-            wrapMode: Text.Wrap
-            font.pixelSize: 16
-        }
-
-        footer: AppDialogButtons {
-            alignment: Qt.AlignRight
-            AppButton {
-                objectName: "cancelCsvExportButton"
-                text: "Cancel"
-                flat: true
-                Accessible.name: text
-                onClicked: screenState.cancelCsvExport()
-            }
-            AppButton {
-                objectName: "exportCsvButton"
-                text: "Export"
-                flat: true
-                Accessible.name: text
-                onClicked: screenState.confirmCsvExport()
-            }
-        }
+        text: screenState.csvExportWarning
+        textName: "csvExportWarning"
+        textColor: Material.foreground
+        cancelName: "cancelCsvExportButton"
+        confirmText: "Export"
+        confirmName: "exportCsvButton"
+        onCancelClicked: screenState.cancelCsvExport()
+        onConfirmClicked: screenState.confirmCsvExport()
     }
 
-    AppDialog {
+    ConfirmDialog {
         id: vaultExportDialog
 
         objectName: "vaultExportDialog"
         name: "vaultExport"
-        title: "Export Database"
+        title: screenState.rowTitle(SettingsRowModel.ExportDatabase)
         width: Math.min(page.width - 48, 420)
-
-        contentItem: Label {
-            objectName: "vaultExportWarning"
-            text: screenState.vaultExportWarning
-            wrapMode: Text.Wrap
-            font.pixelSize: 16
-        }
-
-        footer: AppDialogButtons {
-            alignment: Qt.AlignRight
-            AppButton {
-                objectName: "cancelExportButton"
-                text: "Cancel"
-                flat: true
-                Accessible.name: text
-                onClicked: screenState.cancelExport()
-            }
-            AppButton {
-                objectName: "exportButton"
-                text: "Export"
-                flat: true
-                Accessible.name: text
-                onClicked: screenState.confirmExport()
-            }
-        }
+        text: screenState.vaultExportWarning
+        textName: "vaultExportWarning"
+        textColor: Material.foreground
+        cancelName: "cancelExportButton"
+        confirmText: "Export"
+        confirmName: "exportButton"
+        onCancelClicked: screenState.cancelExport()
+        onConfirmClicked: screenState.confirmExport()
     }
 
     // The texts of a row: the title and, when there is one, the subtitle under it.

@@ -106,8 +106,10 @@ public:
     // Keeps the theme choice (not tied to the screen: it is stored also when Settings closes).
     static QCoro::Task<void> storeTheme(int choice);
 
-    // A tap on the row with this key.
-    Q_INVOKABLE void activate(const QString& key);
+    // A tap on this row: what its entry in SettingsRows names.
+    Q_INVOKABLE void activate(SettingsRowModel::Item item);
+    // The row's title (also the title of what it opens: "Export as CSV").
+    Q_INVOKABLE static QString rowTitle(SettingsRowModel::Item item);
     Q_INVOKABLE void toggleShowTileIcon();
     Q_INVOKABLE void toggleShowFavoriteButton();
     // Phone builds only: the impulse follows the value before the change.
@@ -133,7 +135,6 @@ public:
     Q_INVOKABLE void confirmExport();
     Q_INVOKABLE void cancelExport();
     Q_INVOKABLE void chooseImport();
-    QCoro::Task<void> exportDatabase();
     QCoro::Task<void> importDatabase();
 
     // CSV rows. Import: impulse, the file chooser, the whole file read, then the question (a file
@@ -148,7 +149,6 @@ public:
     // "Export": impulse, the dialog closes, then the save dialog and the file (not awaited).
     Q_INVOKABLE void confirmCsvExport();
     Q_INVOKABLE void cancelCsvExport();
-    QCoro::Task<void> exportCsv();
 
     // KeePass import: impulse, the open dialog, then the password dialog. "Key file": the open
     // dialog for it (again: another one); "Open": the file read with the key (not awaited), then
@@ -219,7 +219,7 @@ private:
     TileBatch m_csvTiles;
     QString m_csvQuestion;
     bool m_csvReading = false;
-    QString m_importTitle = QStringLiteral("Import from CSV");
+    QString m_importTitle = rowTitle(SettingsRowModel::ImportCsv);
     // KeePass: the file to import and its key; the file to export to and its password.
     void forgetKdbxImport();
     void forgetKdbxExport();
