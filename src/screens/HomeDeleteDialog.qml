@@ -1,8 +1,8 @@
 import QtQuick
 import Tessely
 
-// Delete mode's question before the ticked tiles go ("Delete 3 tiles?"). Home opens it while its
-// state says so; "No" and "Yes" go to the state, and any other way of closing (a tap outside,
+// Delete mode's question before the ticked tiles go ("Delete 3 tiles?"). It is open exactly while
+// Home's state says so; "No" and "Yes" go to the state, and any other way of closing (a tap outside,
 // Escape) counts as "No": delete mode stays on with its ticks.
 ConfirmDialog {
     id: dialog
@@ -21,10 +21,8 @@ ConfirmDialog {
     destructive: true
     mixedCase: true
 
-    onClosed: {
-        if (home.deleteQuestionOpen)
-            home.declineDeleteQuestion();
-    }
+    requested: home.deleteQuestionOpen
+    onClosedWhileRequested: dialog.home.declineDeleteQuestion()
     onCancelClicked: dialog.home.declineDeleteQuestion()
     onConfirmClicked: dialog.home.acceptDeleteQuestion()
 }

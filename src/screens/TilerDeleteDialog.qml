@@ -19,20 +19,8 @@ ConfirmDialog {
     destructive: true
     mixedCase: true
 
-    Connections {
-        target: dialog.editor
-        function onDeleteDialogOpenChanged() {
-            if (dialog.editor.deleteDialogOpen)
-                dialog.open();
-            else
-                dialog.close();
-        }
-    }
-
-    onClosed: {
-        if (editor.deleteDialogOpen)
-            editor.deleteDialogDismissed();
-    }
+    requested: editor.deleteDialogOpen
+    onClosedWhileRequested: dialog.editor.deleteDialogDismissed()
     onCancelClicked: dialog.editor.declineDelete()
     onConfirmClicked: dialog.editor.acceptDelete()
 }

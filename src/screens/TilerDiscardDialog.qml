@@ -18,20 +18,8 @@ ConfirmDialog {
     confirmName: "discardButton"
     destructive: true
 
-    Connections {
-        target: dialog.editor
-        function onDiscardDialogOpenChanged() {
-            if (dialog.editor.discardDialogOpen)
-                dialog.open();
-            else
-                dialog.close();
-        }
-    }
-
-    onClosed: {
-        if (editor.discardDialogOpen)
-            editor.discardDialogDismissed();
-    }
+    requested: editor.discardDialogOpen
+    onClosedWhileRequested: dialog.editor.discardDialogDismissed()
     onCancelClicked: dialog.editor.keepEditing()
     onConfirmClicked: dialog.editor.discardChanges()
 }

@@ -8,6 +8,11 @@ import Tessely
 //   `dismissing` true while it runs, and dismissedOutside() follows once it has closed, so callers
 //   can skip their haptic impulse.
 // - When the Navigator replaces it by a screen (dialogDismissed), it closes silently: no signal.
+// - A state that decides when it is open binds `requested` to its own flag: the dialog opens
+//   while it is true and closes when it turns false; closed any other way meanwhile (a tap
+//   outside, Escape, the Navigator), it says closedWhileRequested() so the state can take that
+//   as its answer. While the vault is locked the dialog has no window to open in (LockCover); it
+//   opens when uncovered if it is still requested then.
 Dialog {
     id: dialog
 
@@ -22,6 +27,15 @@ Dialog {
     property bool sealed: false
 
     signal dismissedOutside
+    signal closedWhileRequested
+
+    property bool requested: false
+    onRequestedChanged: {
+        if (requested)
+            open();
+        else
+            close();
+    }
 
     property bool pressing: false
     property bool escaping: false
@@ -96,7 +110,12 @@ Dialog {
     }
 
     // Screen readers name the dialog by its title (Qt 6.4 leaves the dialog itself unnamed).
-    Component.onCompleted: background.parent.Accessible.name = Qt.binding(() => dialog.title)
+    Component.onCompleted: {
+        background.parent.Accessible.name = Qt.binding(() => dialog.title);
+        // Built while already requested (a popup made the first time it is needed).
+        if (requested)
+            open();
+    }
 
     Overlay.modal: Rectangle {
         objectName: "scrim"
@@ -138,6 +157,8 @@ Dialog {
             outsideClose = false;
             dismissedOutside();
         }
+        if (requested)
+            closedWhileRequested();
     }
 
     // A press that closes the dialog is outside it: the popup closes during the press, while
