@@ -5,7 +5,7 @@ import QtQuick.Layouts
 import Tessely
 
 // The Settings screen. Layout only: the rows, their texts and order come from SettingsState, every
-// tap goes back to it, and its dialogRequested/dialogDone open and close the dialogs.
+// tap goes back to it, and each dialog is open while the state's `dialog` names it.
 Page {
     id: page
 
@@ -23,31 +23,8 @@ Page {
     readonly property alias kdbxExportDialog: kdbxExportDialog
     readonly property alias vaultExportDialog: vaultExportDialog
 
-    function dialogOf(dialog) {
-        switch (dialog) {
-        case SettingsState.ChangeNameDialog:
-            return changeNameDialog;
-        case SettingsState.DeleteAccountsDialog:
-            return deleteDialog;
-        case SettingsState.CsvImportDialog:
-            return csvImportDialog;
-        case SettingsState.CsvExportDialog:
-            return csvExportDialog;
-        case SettingsState.KdbxPasswordDialog:
-            return kdbxPasswordDialog;
-        case SettingsState.KdbxExportDialog:
-            return kdbxExportDialog;
-        case SettingsState.VaultExportDialog:
-            return vaultExportDialog;
-        default:
-            return resetDialog;
-        }
-    }
-
     SettingsState {
         id: screenState
-        onDialogRequested: dialog => page.dialogOf(dialog).open()
-        onDialogDone: dialog => page.dialogOf(dialog).close()
     }
 
     Component.onCompleted: screenState.initState()
@@ -410,6 +387,8 @@ Page {
 
     AppDialog {
         id: kdbxPasswordDialog
+        requested: screenState.dialog === SettingsState.KdbxPasswordDialog
+        onClosedWhileRequested: screenState.dialogClosed(SettingsState.KdbxPasswordDialog)
 
         objectName: "kdbxPasswordDialog"
         name: "kdbxPassword"
@@ -482,6 +461,8 @@ Page {
 
     AppDialog {
         id: kdbxExportDialog
+        requested: screenState.dialog === SettingsState.KdbxExportDialog
+        onClosedWhileRequested: screenState.dialogClosed(SettingsState.KdbxExportDialog)
 
         objectName: "kdbxExportDialog"
         name: "kdbxExport"
@@ -547,6 +528,8 @@ Page {
 
     AppDialog {
         id: changeNameDialog
+        requested: screenState.dialog === SettingsState.ChangeNameDialog
+        onClosedWhileRequested: screenState.dialogClosed(SettingsState.ChangeNameDialog)
 
         objectName: "changeNameDialog"
         name: "changeName"
@@ -588,6 +571,8 @@ Page {
 
     ConfirmDialog {
         id: deleteDialog
+        requested: screenState.dialog === SettingsState.DeleteAccountsDialog
+        onClosedWhileRequested: screenState.dialogClosed(SettingsState.DeleteAccountsDialog)
 
         objectName: "deleteAccountsDialog"
         name: "deleteAccounts"
@@ -605,6 +590,8 @@ Page {
     // The plain questions keep the dialog's own text colour.
     ConfirmDialog {
         id: csvImportDialog
+        requested: screenState.dialog === SettingsState.CsvImportDialog
+        onClosedWhileRequested: screenState.dialogClosed(SettingsState.CsvImportDialog)
 
         objectName: "csvImportDialog"
         name: "csvImport"
@@ -622,6 +609,8 @@ Page {
 
     ConfirmDialog {
         id: csvExportDialog
+        requested: screenState.dialog === SettingsState.CsvExportDialog
+        onClosedWhileRequested: screenState.dialogClosed(SettingsState.CsvExportDialog)
 
         objectName: "csvExportDialog"
         name: "csvExport"
@@ -639,6 +628,8 @@ Page {
 
     ConfirmDialog {
         id: vaultExportDialog
+        requested: screenState.dialog === SettingsState.VaultExportDialog
+        onClosedWhileRequested: screenState.dialogClosed(SettingsState.VaultExportDialog)
 
         objectName: "vaultExportDialog"
         name: "vaultExport"
@@ -703,6 +694,8 @@ Page {
 
     ResetDialog {
         id: resetDialog
+        requested: screenState.dialog === SettingsState.ResetDialog
+        onClosedWhileRequested: screenState.dialogClosed(SettingsState.ResetDialog)
         objectName: "resetDialog"
         wording: "register"
         hapticEnabled: screenState.useHaptic

@@ -108,6 +108,26 @@ QCoro::Task<void> SettingsState::saveSettings() {
     prefs->setBool(Preferences::UseHaptic, useHaptic);
 }
 
+void SettingsState::requestDialog(Dialog dialog) {
+    if (m_dialog != dialog) {
+        m_dialog = dialog;
+        emit dialogChanged();
+    }
+    emit dialogRequested(dialog);
+}
+
+void SettingsState::closeDialog(Dialog dialog) {
+    emit dialogDone(dialog);
+    dialogClosed(dialog);
+}
+
+void SettingsState::dialogClosed(Dialog dialog) {
+    if (m_dialog != dialog)
+        return;
+    m_dialog = NoDialog;
+    emit dialogChanged();
+}
+
 void SettingsState::activate(SettingsRowModel::Item item) {
     const SettingsRows::Entry* entry = SettingsRows::find(item);
     if (entry && entry->action)
@@ -163,12 +183,12 @@ void SettingsState::copyAppLink() {
 
 void SettingsState::openChangeName() {
     Haptic::instance()->fire(m_useHaptic);
-    emit dialogRequested(ChangeNameDialog);
+    requestDialog(ChangeNameDialog);
 }
 
 void SettingsState::cancelChangeName() {
     Haptic::instance()->fire(m_useHaptic);
-    emit dialogDone(ChangeNameDialog);
+    closeDialog(ChangeNameDialog);
 }
 
 void SettingsState::confirmChangeName() {
@@ -189,26 +209,26 @@ QCoro::Task<void> SettingsState::ChangeName() {
     auto store = Lifetime::guarded(this, DB::changeName(m_name.text()));
     co_await store;
     ProgressLog::printLine(QStringLiteral("correct"));
-    emit dialogDone(ChangeNameDialog);
+    closeDialog(ChangeNameDialog);
     Messenger::instance()->show(QStringLiteral("Successfully changed name."));
     m_name.edit(QString());
 }
 
 void SettingsState::chooseExport() {
     Haptic::instance()->fire(m_useHaptic);
-    emit dialogRequested(VaultExportDialog);
+    requestDialog(VaultExportDialog);
 }
 
 void SettingsState::confirmExport() {
     Haptic::instance()->fire(m_useHaptic);
-    emit dialogDone(VaultExportDialog);
+    closeDialog(VaultExportDialog);
     // Cancelled or refused: nothing written, nothing shown. A failed copy throws.
     Async::fireAndForget(TransferFlow::exportVault(), QStringLiteral("Could not export"));
 }
 
 void SettingsState::cancelExport() {
     Haptic::instance()->fire(m_useHaptic);
-    emit dialogDone(VaultExportDialog);
+    closeDialog(VaultExportDialog);
 }
 
 void SettingsState::chooseImport() {
@@ -260,13 +280,13 @@ QCoro::Task<void> SettingsState::importCsv() {
     m_importTitle = SettingsRows::title(SettingsRowModel::ImportCsv);
     m_csvTiles = std::move(choice->plan.tiles);
     emit csvQuestionChanged();
-    emit dialogRequested(CsvImportDialog);
+    requestDialog(CsvImportDialog);
 }
 
 void SettingsState::confirmCsvImport() {
     Haptic::instance()->fire(m_useHaptic);
     TileBatch tiles = std::exchange(m_csvTiles, {});
-    emit dialogDone(CsvImportDialog);
+    closeDialog(CsvImportDialog);
     if (tiles.isEmpty())
         return;
     // Not tied to the screen: TransferFlow's message follows also when Settings has closed meanwhile
@@ -277,33 +297,33 @@ void SettingsState::confirmCsvImport() {
 void SettingsState::cancelCsvImport() {
     Haptic::instance()->fire(m_useHaptic);
     m_csvTiles.clear();
-    emit dialogDone(CsvImportDialog);
+    closeDialog(CsvImportDialog);
 }
 
 void SettingsState::chooseCsvExport() {
     Haptic::instance()->fire(m_useHaptic);
-    emit dialogRequested(CsvExportDialog);
+    requestDialog(CsvExportDialog);
 }
 
 void SettingsState::confirmCsvExport() {
     Haptic::instance()->fire(m_useHaptic);
-    emit dialogDone(CsvExportDialog);
+    closeDialog(CsvExportDialog);
     Async::fireAndForget(TransferFlow::exportCsv(), QStringLiteral("Could not export"));
 }
 
 void SettingsState::cancelCsvExport() {
     Haptic::instance()->fire(m_useHaptic);
-    emit dialogDone(CsvExportDialog);
+    closeDialog(CsvExportDialog);
 }
 
 void SettingsState::openDeleteAccounts() {
     Haptic::instance()->fire(m_useHaptic);
-    emit dialogRequested(DeleteAccountsDialog);
+    requestDialog(DeleteAccountsDialog);
 }
 
 void SettingsState::cancelDeleteAccounts() {
     Haptic::instance()->fire(m_useHaptic);
-    emit dialogDone(DeleteAccountsDialog);
+    closeDialog(DeleteAccountsDialog);
 }
 
 void SettingsState::confirmDeleteAccounts() {
@@ -321,7 +341,7 @@ QCoro::Task<void> SettingsState::deleteAccounts() {
 
 void SettingsState::openReset() {
     Haptic::instance()->fire(m_useHaptic);
-    emit dialogRequested(ResetDialog);
+    requestDialog(ResetDialog);
 }
 
 void SettingsState::openPasswordHealth() {
@@ -405,7 +425,7 @@ QCoro::Task<void> SettingsState::importKdbx() {
         co_return; // Cancelled: nothing read, nothing shown.
     forgetKdbxImport();
     m_kdbxPath = *chosen;
-    emit dialogRequested(KdbxPasswordDialog);
+    requestDialog(KdbxPasswordDialog);
 }
 
 void SettingsState::chooseKdbxKeyFile() {
@@ -455,7 +475,7 @@ QCoro::Task<void> SettingsState::openKdbx() {
     TransferFlow::KdbxRead read = co_await reading;
     if (read.wrongKey)
         co_return; // The dialog stays, the password kept, for another try.
-    emit dialogDone(KdbxPasswordDialog);
+    closeDialog(KdbxPasswordDialog);
     forgetKdbxImport();
     if (!read.choice)
         co_return; // Told why nothing is to be added.
@@ -463,12 +483,12 @@ QCoro::Task<void> SettingsState::openKdbx() {
     m_importTitle = SettingsRows::title(SettingsRowModel::ImportKdbx);
     m_csvTiles = std::move(read.choice->plan.tiles);
     emit csvQuestionChanged();
-    emit dialogRequested(CsvImportDialog);
+    requestDialog(CsvImportDialog);
 }
 
 void SettingsState::cancelKdbxPassword() {
     Haptic::instance()->fire(m_useHaptic);
-    emit dialogDone(KdbxPasswordDialog);
+    closeDialog(KdbxPasswordDialog);
     forgetKdbxImport();
 }
 
@@ -498,7 +518,7 @@ QCoro::Task<void> SettingsState::startKdbxExport() {
         co_return; // Cancelled: nothing written, nothing shown.
     forgetKdbxExport();
     m_kdbxExportPath = *chosen;
-    emit dialogRequested(KdbxExportDialog);
+    requestDialog(KdbxExportDialog);
 }
 
 void SettingsState::toggleExportPasswordHidden() {
@@ -521,14 +541,14 @@ void SettingsState::confirmKdbxExport() {
         return;
     const QString path = m_kdbxExportPath;
     QString password(m_exportPassword.constData(), m_exportPassword.size());
-    emit dialogDone(KdbxExportDialog);
+    closeDialog(KdbxExportDialog);
     forgetKdbxExport();
     Async::fireAndForget(exportKdbx(path, std::move(password)), QStringLiteral("Could not export"));
 }
 
 void SettingsState::cancelKdbxExport() {
     Haptic::instance()->fire(m_useHaptic);
-    emit dialogDone(KdbxExportDialog);
+    closeDialog(KdbxExportDialog);
     forgetKdbxExport();
 }
 

@@ -11,8 +11,8 @@ import Tessely
 // - A state that decides when it is open binds `requested` to its own flag: the dialog opens
 //   while it is true and closes when it turns false; closed any other way meanwhile (a tap
 //   outside, Escape, the Navigator), it says closedWhileRequested() so the state can take that
-//   as its answer. While the vault is locked the dialog has no window to open in (LockCover); it
-//   opens when uncovered if it is still requested then.
+//   as its answer. Beneath the lock screen (LockCover) a dialog refused outright counts as closed;
+//   one taken out of the window after it opened comes back when uncovered.
 Dialog {
     id: dialog
 
@@ -32,9 +32,32 @@ Dialog {
     property bool requested: false
     onRequestedChanged: {
         if (requested)
-            open();
+            openAsRequested();
         else
             close();
+    }
+    // A dialog refused outright (no window to open in, as beneath the lock screen) is not kept for
+    // later: the state hears it closed, and the owner asks again.
+    // (Told from the event loop: the state's answer changes `requested` again.)
+    function openAsRequested() {
+        if (!requested)
+            return;
+        open();
+        if (!visible)
+            refusedLater.start();
+    }
+    Timer {
+        id: refusedLater
+        interval: 0
+        onTriggered: {
+            if (dialog.requested && !dialog.visible)
+                dialog.closedWhileRequested();
+        }
+    }
+    Timer {
+        id: openLater
+        interval: 0
+        onTriggered: dialog.openAsRequested()
     }
 
     property bool pressing: false
@@ -112,9 +135,10 @@ Dialog {
     // Screen readers name the dialog by its title (Qt 6.4 leaves the dialog itself unnamed).
     Component.onCompleted: {
         background.parent.Accessible.name = Qt.binding(() => dialog.title);
-        // Built while already requested (a popup made the first time it is needed).
+        // Built while already requested (a popup made the first time it is needed): it opens once
+        // it has been placed.
         if (requested)
-            open();
+            openLater.start();
     }
 
     Overlay.modal: Rectangle {

@@ -320,6 +320,56 @@ private slots:
         QTest::newRow("quotes and emoji") << QStringLiteral("O'Neil 😀") << QStringLiteral("O'Neil 😀");
     }
 
+    // The dialog the screen shows is the one the state names: a row's tap names it, its buttons
+    // and its closing by itself clear it, and only its own closing clears it.
+    void dialogFollowsTheState_data() {
+        QTest::addColumn<SettingsRowModel::Item>("row");
+        QTest::addColumn<SettingsState::Dialog>("dialog");
+        QTest::addColumn<bool>("cancelled");
+        QTest::newRow("change name, cancelled")
+            << SettingsRowModel::ChangeName << SettingsState::ChangeNameDialog << true;
+        QTest::newRow("change name, closed")
+            << SettingsRowModel::ChangeName << SettingsState::ChangeNameDialog << false;
+        QTest::newRow("export, cancelled")
+            << SettingsRowModel::ExportDatabase << SettingsState::VaultExportDialog << true;
+        QTest::newRow("CSV export, closed")
+            << SettingsRowModel::ExportCsv << SettingsState::CsvExportDialog << false;
+        QTest::newRow("delete, cancelled")
+            << SettingsRowModel::DeleteAccounts << SettingsState::DeleteAccountsDialog << true;
+        QTest::newRow("reset, closed") << SettingsRowModel::Reset << SettingsState::ResetDialog << false;
+    }
+    void dialogFollowsTheState() {
+        QFETCH(SettingsRowModel::Item, row);
+        QFETCH(SettingsState::Dialog, dialog);
+        QFETCH(bool, cancelled);
+        SettingsState state;
+        QCOMPARE(state.dialog(), SettingsState::NoDialog);
+        QSignalSpy changed(&state, &SettingsState::dialogChanged);
+        state.activate(row);
+        QCOMPARE(state.dialog(), dialog);
+        QCOMPARE(changed.size(), 1);
+        // Another dialog's closing leaves it open.
+        state.dialogClosed(dialog == SettingsState::ResetDialog ? SettingsState::ChangeNameDialog
+                                                                : SettingsState::ResetDialog);
+        QCOMPARE(state.dialog(), dialog);
+        if (cancelled) {
+            switch (dialog) {
+            case SettingsState::ChangeNameDialog:
+                state.cancelChangeName();
+                break;
+            case SettingsState::VaultExportDialog:
+                state.cancelExport();
+                break;
+            default:
+                state.cancelDeleteAccounts();
+            }
+        } else {
+            state.dialogClosed(dialog);
+        }
+        QCOMPARE(state.dialog(), SettingsState::NoDialog);
+        QCOMPARE(changed.size(), 2);
+    }
+
     void changeName() {
         QFETCH(QString, typed);
         QFETCH(QString, stored);
