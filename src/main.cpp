@@ -18,14 +18,6 @@
 Q_IMPORT_QML_PLUGIN(TesselyPlugin)
 
 namespace {
-// Temporary files of an export or import that a killed run left behind go before anything else
-// touches the vault. Only the holder of the vault's lock runs it: another window's export in
-// progress is not a leftover.
-QCoro::Task<void> removeLeftovers() {
-    auto sweep = DB::removeLeftovers();
-    co_await sweep;
-}
-
 // Another Tessely holds the vault and did not answer, or something stands in place of the lock
 // file: a small window says so, and OK ends.
 int showAlreadyOpen(QGuiApplication& app, const QString& text) {
@@ -75,8 +67,11 @@ int main(int argc, char* argv[]) {
         }
     }
 
+    // Temporary files of an export or import that a killed run left behind go before anything else
+    // touches the vault. Only the holder of the vault's lock runs it: another window's export in
+    // progress is not a leftover.
     if (claim == SingleWindow::Claim::Ours)
-        Async::fireAndForget(removeLeftovers());
+        Async::fireAndForget(DB::removeLeftovers());
 
     if (!AppShell::start(engine))
         return 1;

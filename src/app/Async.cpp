@@ -2,7 +2,6 @@
 
 #include "app/FailureText.h"
 #include "app/Messenger.h"
-#include "async/LifetimeEnded.h"
 
 #include <QDebug>
 
@@ -37,25 +36,7 @@ QString typeName(const std::type_info& type) {
 #endif
 }
 
-QCoro::Task<void> guarded(QCoro::Task<void> task, QString failedAction) {
-    try {
-        co_await task;
-    } catch (const LifetimeEnded& ended) {
-        // Its object went away while it waited: nothing is left to do, but a failure of the awaited
-        // work is still one.
-        if (ended.failure())
-            reportUnhandled(ended.failure(), failedAction);
-    } catch (...) {
-        reportUnhandled(std::current_exception(), failedAction);
-    }
-}
-
 } // namespace
-
-void fireAndForget(QCoro::Task<void> task, const QString& failedAction) {
-    // The guard coroutine starts at once and owns the task; dropping its handle keeps it running.
-    guarded(std::move(task), failedAction);
-}
 
 QString describe(std::exception_ptr error) {
     try {

@@ -93,10 +93,9 @@ Page {
     Connections {
         target: homeState
         function onDeleteQuestionChanged() {
+            // Once built, the dialog follows the state by itself.
             if (homeState.deleteQuestionOpen)
-                deletePopup.open();
-            else if (deletePopup.item)
-                deletePopup.item.close();
+                deletePopup.get();
         }
     }
 

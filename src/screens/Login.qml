@@ -58,77 +58,57 @@ Page {
         }
     }
 
-    FadeIn {
+    FormPage {
         id: body
         objectName: "loginBody"
         anchors.fill: parent
+        scrollName: "LOGIN"
+        form: column
+        bottomSpace: 32
+        onEmptyAreaPressed: page.clearFocus()
 
-        Flickable {
-            id: flick
-            anchors.fill: parent
-            contentWidth: width
-            contentHeight: column.implicitHeight + 32
-            boundsBehavior: Flickable.StopAtBounds
-            clip: true
-            ScrollBar.vertical: AppScrollBar {
-                Accessible.name: "LOGIN"
+        ColumnLayout {
+            id: column
+            width: body.width
+            spacing: 16
+
+            ProgressLine {
+                objectName: "progressBar"
+                indeterminate: true
+                Layout.fillWidth: true
             }
 
-            KeepFocusVisible {
-                flickable: flick
+            PageHeader {
+                Layout.fillWidth: true
+                iconName: "login"
+                title: "Login"
+                subtitle: "Access the app with your password or fingerprint."
             }
 
-            // Under the controls: a tap on an empty part of the body.
-            MouseArea {
-                objectName: "emptyArea"
-                width: flick.contentWidth
-                height: Math.max(flick.height, flick.contentHeight)
-                onPressed: page.clearFocus()
-            }
+            PasswordField {
+                id: passwordField
+                objectName: "passwordField"
+                Layout.fillWidth: true
+                Layout.leftMargin: 16
+                Layout.rightMargin: 16
+                label: "Password"
+                iconName: "lock"
+                maximumLength: screenState.passwordMaximumLength
+                hidden: screenState.passwordHidden
+                onToggleHidden: screenState.toggleHidden()
+                onTextChanged: screenState.fastLogin(text)
 
-            ColumnLayout {
-                id: column
-                width: flick.width
-                spacing: 16
-
-                ProgressLine {
-                    objectName: "progressBar"
-                    indeterminate: true
-                    Layout.fillWidth: true
-                }
-
-                PageHeader {
-                    Layout.fillWidth: true
-                    iconName: "login"
-                    title: "Login"
-                    subtitle: "Access the app with your password or fingerprint."
-                }
-
-                PasswordField {
-                    id: passwordField
-                    objectName: "passwordField"
-                    Layout.fillWidth: true
-                    Layout.leftMargin: 16
-                    Layout.rightMargin: 16
-                    label: "Password"
-                    iconName: "lock"
-                    maximumLength: screenState.passwordMaximumLength
-                    hidden: screenState.passwordHidden
-                    onToggleHidden: screenState.toggleHidden()
-                    onTextChanged: screenState.fastLogin(text)
-
-                    // Phone builds only (absent elsewhere); it has no tooltip.
-                    Loader {
-                        active: screenState.fingerprintAvailable
-                        sourceComponent: IconButtonTip {
-                            objectName: "fingerprintButton"
-                            iconName: "fingerprint"
-                            Accessible.name: "Fingerprint"
-                            // Reaches the state by its id from a Loader's component, as the
-                            // engine allows; Qt 6.4 gives the linter no way to know it (see
-                            // IconButtonTip).
-                            onClicked: screenState.chooseFingerprint() // qmllint disable unqualified
-                        }
+                // Phone builds only (absent elsewhere); it has no tooltip.
+                Loader {
+                    active: screenState.fingerprintAvailable
+                    sourceComponent: IconButtonTip {
+                        objectName: "fingerprintButton"
+                        iconName: "fingerprint"
+                        Accessible.name: "Fingerprint"
+                        // Reaches the state by its id from a Loader's component, as the
+                        // engine allows; Qt 6.4 gives the linter no way to know it (see
+                        // IconButtonTip).
+                        onClicked: screenState.chooseFingerprint() // qmllint disable unqualified
                     }
                 }
             }

@@ -21,12 +21,6 @@
 #include <algorithm>
 
 namespace {
-// Asks the biometric service to drop any authentication still pending.
-QCoro::Task<void> stopPendingAuthentication() {
-    auto stop = Queue::answer(Services::biometrics().stopAuthentication());
-    co_await stop;
-}
-
 // The fingerprint check; a device without enrolled biometrics says so and counts as not
 // authenticated.
 QCoro::Task<bool> authenticate() {
@@ -112,7 +106,8 @@ void LoginState::fastLogin(const QString& text) {
 }
 
 QCoro::Task<void> LoginState::fingerprintAuthentication() {
-    Async::fireAndForget(stopPendingAuthentication());
+    // Any authentication still pending is dropped.
+    Async::fireAndForget(Queue::answer(Services::biometrics().stopAuthentication()));
     auto check = Lifetime::guarded(this, authenticate());
     if (co_await check)
         loadHome();

@@ -52,177 +52,157 @@ Page {
         }
     }
 
-    FadeIn {
+    FormPage {
         id: body
         objectName: "registerBody"
         anchors.fill: parent
+        scrollName: "REGISTER"
+        form: column
+        bottomSpace: 32
+        onEmptyAreaPressed: page.clearFocus()
 
-        Flickable {
-            id: flick
-            anchors.fill: parent
-            contentWidth: width
-            contentHeight: column.implicitHeight + 32
-            boundsBehavior: Flickable.StopAtBounds
-            clip: true
-            ScrollBar.vertical: AppScrollBar {
-                Accessible.name: "REGISTER"
+        ColumnLayout {
+            id: column
+            width: body.width
+            spacing: 16
+
+            ProgressLine {
+                objectName: "progressBar"
+                indeterminate: true
+                Layout.fillWidth: true
             }
 
-            KeepFocusVisible {
-                flickable: flick
+            PageHeader {
+                Layout.fillWidth: true
+                iconName: "app_registration"
+                title: "Register"
+                subtitle: "It will be used to log in."
             }
 
-            // Under the controls: a tap on an empty part of the body.
-            MouseArea {
-                objectName: "emptyArea"
-                width: flick.contentWidth
-                height: Math.max(flick.height, flick.contentHeight)
-                onPressed: page.clearFocus()
+            // In place of the form while the owner cannot be read.
+            ColumnLayout {
+                objectName: "vaultErrorPanel"
+                visible: screenState.vaultError !== ""
+                Layout.fillWidth: true
+                Layout.leftMargin: 16
+                Layout.rightMargin: 16
+                spacing: 20
+
+                Label {
+                    objectName: "vaultErrorText"
+                    text: screenState.vaultError
+                    color: Theme.danger
+                    wrapMode: Text.Wrap
+                    Layout.fillWidth: true
+                    Accessible.name: text
+                }
+                AppButton {
+                    objectName: "retryButton"
+                    text: "Try again"
+                    font.capitalization: Font.MixedCase
+                    flat: true
+                    Layout.alignment: Qt.AlignHCenter
+                    Layout.preferredWidth: 150
+                    Layout.preferredHeight: 50
+                    Accessible.name: text
+                    onClicked: screenState.retry()
+                }
             }
 
             ColumnLayout {
-                id: column
-                width: flick.width
-                spacing: 16
+                objectName: "registerForm"
+                visible: screenState.vaultError === ""
+                Layout.fillWidth: true
+                Layout.leftMargin: 16
+                Layout.rightMargin: 16
+                spacing: 20
 
-                ProgressLine {
-                    objectName: "progressBar"
-                    indeterminate: true
+                AppTextField {
+                    id: nameField
+                    objectName: "nameField"
                     Layout.fillWidth: true
+                    label: "First Name / Nickname"
+                    iconName: "person_add"
+                    maximumLength: screenState.nameMaximumLength
+                    errorText: screenState.nameErrorText
+                    text: screenState.nameText
+                    onTextChanged: screenState.nameText = text
                 }
 
-                PageHeader {
+                PasswordField {
+                    id: passwordField
+                    objectName: "passwordField"
                     Layout.fillWidth: true
-                    iconName: "app_registration"
-                    title: "Register"
-                    subtitle: "It will be used to log in."
+                    label: "Password"
+                    iconName: "lock"
+                    maximumLength: screenState.passwordMaximumLength
+                    errorText: screenState.passwordErrorText
+                    hidden: screenState.passwordHidden
+                    text: screenState.passwordText
+                    onTextChanged: screenState.passwordText = text
+                    onToggleHidden: screenState.toggleHidden()
+
+                    IconButtonTip {
+                        objectName: "generatorButton"
+                        iconName: screenState.generatorIconName
+                        tooltip: "Password generator"
+                        onClicked: {
+                            page.clearFocus();
+                            screenState.toggleGenerator();
+                        }
+                    }
                 }
 
-                // In place of the form while the owner cannot be read.
-                ColumnLayout {
-                    objectName: "vaultErrorPanel"
-                    visible: screenState.vaultError !== ""
+                StrengthMeter {
+                    objectName: "strengthMeter"
                     Layout.fillWidth: true
                     Layout.leftMargin: 16
                     Layout.rightMargin: 16
-                    spacing: 20
+                    password: screenState.passwordText
+                }
 
-                    Label {
-                        objectName: "vaultErrorText"
-                        text: screenState.vaultError
-                        color: Theme.danger
-                        wrapMode: Text.Wrap
-                        Layout.fillWidth: true
-                        Accessible.name: text
-                    }
-                    AppButton {
-                        objectName: "retryButton"
-                        text: "Try again"
-                        font.capitalization: Font.MixedCase
-                        flat: true
-                        Layout.alignment: Qt.AlignHCenter
-                        Layout.preferredWidth: 150
-                        Layout.preferredHeight: 50
-                        Accessible.name: text
-                        onClicked: screenState.retry()
+                // Follows the password field's masking; it never shows an error.
+                OutlinedField {
+                    id: confirmField
+                    objectName: "confirmField"
+                    Layout.fillWidth: true
+                    label: "Confirm Password"
+                    iconName: "lock"
+                    maximumLength: screenState.passwordMaximumLength
+                    echoMode: screenState.passwordHidden ? TextInput.Password : TextInput.Normal
+                    masked: screenState.passwordHidden
+                    secret: true
+                    inputMethodHints: Qt.ImhSensitiveData | Qt.ImhNoPredictiveText | Qt.ImhNoAutoUppercase
+                    text: screenState.confirmText
+                    onTextChanged: screenState.confirmText = text
+                }
+
+                // Built while it is shown.
+                Loader {
+                    objectName: "generatorPanel"
+                    active: screenState.generatorVisible
+                    visible: active
+                    Layout.fillWidth: true
+                    Component.onCompleted: setSource("qrc:/Tessely/widgets/PasswordGeneratorPanel.qml", {
+                            generator: screenState.generator,
+                            showDivider: true
+                        })
+                    onLoaded: {
+                        item.hapticEnabled = Qt.binding(() => screenState.useHaptic);
+                        item.generateClicked.connect(screenState.generatePassword);
                     }
                 }
 
-                ColumnLayout {
-                    objectName: "registerForm"
-                    visible: screenState.vaultError === ""
-                    Layout.fillWidth: true
-                    Layout.leftMargin: 16
-                    Layout.rightMargin: 16
-                    spacing: 20
-
-                    AppTextField {
-                        id: nameField
-                        objectName: "nameField"
-                        Layout.fillWidth: true
-                        label: "First Name / Nickname"
-                        iconName: "person_add"
-                        maximumLength: screenState.nameMaximumLength
-                        errorText: screenState.nameErrorText
-                        text: screenState.nameText
-                        onTextChanged: screenState.nameText = text
-                    }
-
-                    PasswordField {
-                        id: passwordField
-                        objectName: "passwordField"
-                        Layout.fillWidth: true
-                        label: "Password"
-                        iconName: "lock"
-                        maximumLength: screenState.passwordMaximumLength
-                        errorText: screenState.passwordErrorText
-                        hidden: screenState.passwordHidden
-                        text: screenState.passwordText
-                        onTextChanged: screenState.passwordText = text
-                        onToggleHidden: screenState.toggleHidden()
-
-                        IconButtonTip {
-                            objectName: "generatorButton"
-                            iconName: screenState.generatorIconName
-                            tooltip: "Password generator"
-                            onClicked: {
-                                page.clearFocus();
-                                screenState.toggleGenerator();
-                            }
-                        }
-                    }
-
-                    StrengthMeter {
-                        objectName: "strengthMeter"
-                        Layout.fillWidth: true
-                        Layout.leftMargin: 16
-                        Layout.rightMargin: 16
-                        password: screenState.passwordText
-                    }
-
-                    // Follows the password field's masking; it never shows an error.
-                    OutlinedField {
-                        id: confirmField
-                        objectName: "confirmField"
-                        Layout.fillWidth: true
-                        label: "Confirm Password"
-                        iconName: "lock"
-                        maximumLength: screenState.passwordMaximumLength
-                        echoMode: screenState.passwordHidden ? TextInput.Password : TextInput.Normal
-                        masked: screenState.passwordHidden
-                        secret: true
-                        inputMethodHints: Qt.ImhSensitiveData | Qt.ImhNoPredictiveText | Qt.ImhNoAutoUppercase
-                        text: screenState.confirmText
-                        onTextChanged: screenState.confirmText = text
-                    }
-
-                    // Built while it is shown.
-                    Loader {
-                        objectName: "generatorPanel"
-                        active: screenState.generatorVisible
-                        visible: active
-                        Layout.fillWidth: true
-                        Component.onCompleted: setSource("qrc:/Tessely/widgets/PasswordGeneratorPanel.qml", {
-                                generator: screenState.generator,
-                                showDivider: true
-                            })
-                        onLoaded: {
-                            item.hapticEnabled = Qt.binding(() => screenState.useHaptic);
-                            item.generateClicked.connect(screenState.generatePassword);
-                        }
-                    }
-
-                    AppButton {
-                        objectName: "saveButton"
-                        text: "Save"
-                        font.capitalization: Font.MixedCase
-                        flat: true
-                        Layout.alignment: Qt.AlignHCenter
-                        Layout.preferredWidth: 150
-                        Layout.preferredHeight: 50
-                        Accessible.name: text
-                        onClicked: screenState.submit()
-                    }
+                AppButton {
+                    objectName: "saveButton"
+                    text: "Save"
+                    font.capitalization: Font.MixedCase
+                    flat: true
+                    Layout.alignment: Qt.AlignHCenter
+                    Layout.preferredWidth: 150
+                    Layout.preferredHeight: 50
+                    Accessible.name: text
+                    onClicked: screenState.submit()
                 }
             }
         }

@@ -5,7 +5,7 @@ import QtQuick.Layouts
 import Tessely
 
 // The Settings screen. Layout only: the rows, their texts and order come from SettingsState, every
-// tap goes back to it, and its dialogRequested/dialogDone open and close the dialogs.
+// tap goes back to it, and each dialog is open while the state's `dialog` names it.
 Page {
     id: page
 
@@ -23,31 +23,8 @@ Page {
     readonly property alias kdbxExportDialog: kdbxExportDialog
     readonly property alias vaultExportDialog: vaultExportDialog
 
-    function dialogOf(dialog) {
-        switch (dialog) {
-        case SettingsState.ChangeNameDialog:
-            return changeNameDialog;
-        case SettingsState.DeleteAccountsDialog:
-            return deleteDialog;
-        case SettingsState.CsvImportDialog:
-            return csvImportDialog;
-        case SettingsState.CsvExportDialog:
-            return csvExportDialog;
-        case SettingsState.KdbxPasswordDialog:
-            return kdbxPasswordDialog;
-        case SettingsState.KdbxExportDialog:
-            return kdbxExportDialog;
-        case SettingsState.VaultExportDialog:
-            return vaultExportDialog;
-        default:
-            return resetDialog;
-        }
-    }
-
     SettingsState {
         id: screenState
-        onDialogRequested: dialog => page.dialogOf(dialog).open()
-        onDialogDone: dialog => page.dialogOf(dialog).close()
     }
 
     Component.onCompleted: screenState.initState()
@@ -100,6 +77,7 @@ Page {
                     delegate: Loader {
                         id: rowLoader
                         required property int kind
+                        required property int entry
                         required property string rowName
                         required property string key
                         required property string title
@@ -215,7 +193,7 @@ Page {
             // The row is the check box for the keyboard: Tab reaches it (a click does not take the
             // focus), Space or Enter flips it.
             focusPolicy: Qt.TabFocus
-            onClicked: screenState.activate(row.key)
+            onClicked: screenState.activate(row.entry)
             EnterKey.onPressed: item.clicked()
             Accessible.role: Accessible.CheckBox
             Accessible.name: title
@@ -243,7 +221,7 @@ Page {
                     opacity: enabled ? 1 : 0.38
                     focusPolicy: Qt.NoFocus
                     Accessible.name: item.title
-                    onClicked: screenState.activate(item.row.key)
+                    onClicked: screenState.activate(item.row.entry)
                 }
             }
         }
@@ -264,7 +242,7 @@ Page {
             width: parent ? parent.width : 0
             // Reached by Tab (a click does not take the focus); Space or Enter chooses it.
             focusPolicy: Qt.TabFocus
-            onClicked: screenState.activate(row.key)
+            onClicked: screenState.activate(row.entry)
             EnterKey.onPressed: item.clicked()
             Accessible.role: Accessible.Button
             Accessible.name: title
@@ -409,6 +387,8 @@ Page {
 
     AppDialog {
         id: kdbxPasswordDialog
+        requested: screenState.dialog === SettingsState.KdbxPasswordDialog
+        onClosedWhileRequested: screenState.dialogClosed(SettingsState.KdbxPasswordDialog)
 
         objectName: "kdbxPasswordDialog"
         name: "kdbxPassword"
@@ -481,6 +461,8 @@ Page {
 
     AppDialog {
         id: kdbxExportDialog
+        requested: screenState.dialog === SettingsState.KdbxExportDialog
+        onClosedWhileRequested: screenState.dialogClosed(SettingsState.KdbxExportDialog)
 
         objectName: "kdbxExportDialog"
         name: "kdbxExport"
@@ -546,6 +528,8 @@ Page {
 
     AppDialog {
         id: changeNameDialog
+        requested: screenState.dialog === SettingsState.ChangeNameDialog
+        onClosedWhileRequested: screenState.dialogClosed(SettingsState.ChangeNameDialog)
 
         objectName: "changeNameDialog"
         name: "changeName"
@@ -585,141 +569,80 @@ Page {
         }
     }
 
-    AppDialog {
+    ConfirmDialog {
         id: deleteDialog
+        requested: screenState.dialog === SettingsState.DeleteAccountsDialog
+        onClosedWhileRequested: screenState.dialogClosed(SettingsState.DeleteAccountsDialog)
 
         objectName: "deleteAccountsDialog"
         name: "deleteAccounts"
         title: "Delete Accounts"
         width: Math.min(page.width - 48, 420)
-
-        contentItem: Label {
-            text: "This will permanently delete the accounts. This action cannot be undone."
-            color: Theme.bodyText
-            wrapMode: Text.Wrap
-            font.pixelSize: 16
-        }
-
-        footer: AppDialogButtons {
-            alignment: Qt.AlignRight
-            AppButton {
-                objectName: "cancelDeleteButton"
-                text: "Cancel"
-                flat: true
-                Accessible.name: text
-                onClicked: screenState.cancelDeleteAccounts()
-            }
-            AppButton {
-                objectName: "confirmDeleteButton"
-                text: "DELETE"
-                flat: true
-                Material.foreground: Theme.danger
-                Accessible.name: text
-                onClicked: screenState.confirmDeleteAccounts()
-            }
-        }
+        text: "This will permanently delete the accounts. This action cannot be undone."
+        cancelName: "cancelDeleteButton"
+        confirmText: "DELETE"
+        confirmName: "confirmDeleteButton"
+        destructive: true
+        onCancelClicked: screenState.cancelDeleteAccounts()
+        onConfirmClicked: screenState.confirmDeleteAccounts()
     }
 
-    AppDialog {
+    // The plain questions keep the dialog's own text colour.
+    ConfirmDialog {
         id: csvImportDialog
+        requested: screenState.dialog === SettingsState.CsvImportDialog
+        onClosedWhileRequested: screenState.dialogClosed(SettingsState.CsvImportDialog)
 
         objectName: "csvImportDialog"
         name: "csvImport"
         title: screenState.importTitle
         width: Math.min(page.width - 48, 420)
-
-        contentItem: Label {
-            objectName: "csvQuestion"
-            text: screenState.csvQuestion
-            wrapMode: Text.Wrap
-            font.pixelSize: 16
-        }
-
-        footer: AppDialogButtons {
-            alignment: Qt.AlignRight
-            AppButton {
-                objectName: "cancelCsvImportButton"
-                text: "Cancel"
-                flat: true
-                Accessible.name: text
-                onClicked: screenState.cancelCsvImport()
-            }
-            AppButton {
-                objectName: "addCsvButton"
-                text: "Add"
-                flat: true
-                Accessible.name: text
-                onClicked: screenState.confirmCsvImport()
-            }
-        }
+        text: screenState.csvQuestion
+        textName: "csvQuestion"
+        textColor: Material.foreground
+        cancelName: "cancelCsvImportButton"
+        confirmText: "Add"
+        confirmName: "addCsvButton"
+        onCancelClicked: screenState.cancelCsvImport()
+        onConfirmClicked: screenState.confirmCsvImport()
     }
 
-    AppDialog {
+    ConfirmDialog {
         id: csvExportDialog
+        requested: screenState.dialog === SettingsState.CsvExportDialog
+        onClosedWhileRequested: screenState.dialogClosed(SettingsState.CsvExportDialog)
 
         objectName: "csvExportDialog"
         name: "csvExport"
-        title: "Export as CSV"
+        title: screenState.rowTitle(SettingsRowModel.ExportCsv)
         width: Math.min(page.width - 48, 420)
-
-        contentItem: Label {
-            objectName: "csvExportWarning"
-            text: screenState.csvExportWarning
-            wrapMode: Text.Wrap
-            font.pixelSize: 16
-        }
-
-        footer: AppDialogButtons {
-            alignment: Qt.AlignRight
-            AppButton {
-                objectName: "cancelCsvExportButton"
-                text: "Cancel"
-                flat: true
-                Accessible.name: text
-                onClicked: screenState.cancelCsvExport()
-            }
-            AppButton {
-                objectName: "exportCsvButton"
-                text: "Export"
-                flat: true
-                Accessible.name: text
-                onClicked: screenState.confirmCsvExport()
-            }
-        }
+        text: screenState.csvExportWarning
+        textName: "csvExportWarning"
+        textColor: Material.foreground
+        cancelName: "cancelCsvExportButton"
+        confirmText: "Export"
+        confirmName: "exportCsvButton"
+        onCancelClicked: screenState.cancelCsvExport()
+        onConfirmClicked: screenState.confirmCsvExport()
     }
 
-    AppDialog {
+    ConfirmDialog {
         id: vaultExportDialog
+        requested: screenState.dialog === SettingsState.VaultExportDialog
+        onClosedWhileRequested: screenState.dialogClosed(SettingsState.VaultExportDialog)
 
         objectName: "vaultExportDialog"
         name: "vaultExport"
-        title: "Export Database"
+        title: screenState.rowTitle(SettingsRowModel.ExportDatabase)
         width: Math.min(page.width - 48, 420)
-
-        contentItem: Label {
-            objectName: "vaultExportWarning"
-            text: screenState.vaultExportWarning
-            wrapMode: Text.Wrap
-            font.pixelSize: 16
-        }
-
-        footer: AppDialogButtons {
-            alignment: Qt.AlignRight
-            AppButton {
-                objectName: "cancelExportButton"
-                text: "Cancel"
-                flat: true
-                Accessible.name: text
-                onClicked: screenState.cancelExport()
-            }
-            AppButton {
-                objectName: "exportButton"
-                text: "Export"
-                flat: true
-                Accessible.name: text
-                onClicked: screenState.confirmExport()
-            }
-        }
+        text: screenState.vaultExportWarning
+        textName: "vaultExportWarning"
+        textColor: Material.foreground
+        cancelName: "cancelExportButton"
+        confirmText: "Export"
+        confirmName: "exportButton"
+        onCancelClicked: screenState.cancelExport()
+        onConfirmClicked: screenState.confirmExport()
     }
 
     // The texts of a row: the title and, when there is one, the subtitle under it.
@@ -771,6 +694,8 @@ Page {
 
     ResetDialog {
         id: resetDialog
+        requested: screenState.dialog === SettingsState.ResetDialog
+        onClosedWhileRequested: screenState.dialogClosed(SettingsState.ResetDialog)
         objectName: "resetDialog"
         wording: "register"
         hapticEnabled: screenState.useHaptic

@@ -16,6 +16,8 @@ QVariant SettingsRowModel::data(const QModelIndex& index, int role) const {
     switch (role) {
     case KindRole:
         return row.kind;
+    case ItemRole:
+        return row.item;
     case KeyRole:
         return row.key;
     case RowNameRole:
@@ -41,10 +43,10 @@ QVariant SettingsRowModel::data(const QModelIndex& index, int role) const {
 }
 
 QHash<int, QByteArray> SettingsRowModel::roleNames() const {
-    return {{KindRole, "kind"},      {KeyRole, "key"},           {RowNameRole, "rowName"},
-            {TitleRole, "title"},    {SubtitleRole, "subtitle"}, {GlyphRole, "glyph"},
-            {GapRole, "gap"},        {EditableRole, "editable"}, {CheckedRole, "checked"},
-            {OptionsRole, "options"}};
+    return {{KindRole, "kind"},       {ItemRole, "entry"},     {KeyRole, "key"},
+            {RowNameRole, "rowName"}, {TitleRole, "title"},    {SubtitleRole, "subtitle"},
+            {GlyphRole, "glyph"},     {GapRole, "gap"},        {EditableRole, "editable"},
+            {CheckedRole, "checked"}, {OptionsRole, "options"}};
 }
 
 QString SettingsRowModel::rowName(const Row& row) {
@@ -52,10 +54,10 @@ QString SettingsRowModel::rowName(const Row& row) {
     return QStringLiteral("row_%1_%2").arg(kind, row.key);
 }
 
-void SettingsRowModel::setChecked(const QString& key, bool checked) {
+void SettingsRowModel::setChecked(Item item, bool checked) {
     for (int i = 0; i < m_rows.size(); ++i) {
         Row& row = m_rows[i];
-        if (row.kind != Check || row.key != key || row.checked == checked)
+        if (row.kind != Check || row.item != item || row.checked == checked)
             continue;
         row.checked = checked;
         const QModelIndex at = index(i);

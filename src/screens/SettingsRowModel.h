@@ -6,8 +6,9 @@
 #include <QString>
 #include <QStringList>
 
-// The rows of the Settings screen, top to bottom, for its list. Each row has a kind, a key (what
-// a tap on it does, see SettingsState::activate; empty for spaces), its texts, a glyph (a Material
+// The rows of the Settings screen, top to bottom, for its list. Each row has its item (what a tap
+// on it does, see SettingsState::activate), a kind, a key (its object name's stem; empty for
+// spaces), its texts, a glyph (a Material
 // Icons ligature, headers only), a height (spaces only), whether it can be used, and for check
 // rows whether the box is ticked.
 class SettingsRowModel : public QAbstractListModel {
@@ -20,8 +21,37 @@ public:
     enum Kind { Header, Check, Link, Action, Space, Choice };
     Q_ENUM(Kind)
 
+    // Every row, top to bottom (SettingsRows holds what each one shows and does).
+    enum Item {
+        General,
+        ShowTileIcon,
+        ShowFavoriteButton,
+        AppLink,
+        GeneralEnd,
+        Device,
+        UseHaptic,
+        ThemeChoice,
+        DeviceEnd,
+        Data,
+        ChangeName,
+        ExportDatabase,
+        ImportDatabase,
+        PasswordHealth,
+        ImportCsv,
+        ImportKdbx,
+        ExportCsv,
+        ExportKdbx,
+        DeleteAccounts,
+        Reset,
+        DataEnd,
+    };
+    Q_ENUM(Item)
+
     enum Role {
         KindRole = Qt::UserRole + 1,
+        // The row's Item ("entry" in QML, beside a Loader's own `item`): what
+        // SettingsState::activate is told on a tap.
+        ItemRole,
         KeyRole,
         // "row_<kind>_<key>", the row's object name ("row_check_useHaptic").
         RowNameRole,
@@ -36,6 +66,7 @@ public:
     Q_ENUM(Role)
 
     struct Row {
+        Item item = General;
         Kind kind = Action;
         QString key;
         QString title;
@@ -55,8 +86,8 @@ public:
 
     const QList<Row>& rows() const { return m_rows; }
     static QString rowName(const Row& row);
-    // Ticks or clears the box of the check row with this key.
-    void setChecked(const QString& key, bool checked);
+    // Ticks or clears the box of this check row.
+    void setChecked(Item item, bool checked);
 
 private:
     QList<Row> m_rows;

@@ -16,6 +16,7 @@
 #include "platform/Services.h"
 #include "screens/CsvMessages.h"
 #include "screens/ResetFlow.h"
+#include "screens/SettingsRows.h"
 #include "screens/TransferFlow.h"
 #include "widgets/Haptic.h"
 
@@ -24,35 +25,6 @@
 #include <QScopeGuard>
 
 namespace {
-using Row = SettingsRowModel::Row;
-
-Row header(const QString& key, const QString& title, const QString& subtitle, const QString& glyph) {
-    return {SettingsRowModel::Header, key, title, subtitle, glyph, 0, true, false, {}};
-}
-Row check(const QString& key, const QString& title, const QString& subtitle) {
-    // Every row can be used except the haptic box off phones, which only shows the stored value.
-    const bool editable = key != QLatin1String("useHaptic") || Platform::isPhone();
-    // Ticked until the store has answered.
-    return {SettingsRowModel::Check, key, title, subtitle, QString(), 0, editable, true, {}};
-}
-Row action(SettingsRowModel::Kind kind, const QString& key, const QString& title,
-           const QString& subtitle = QString()) {
-    return {kind, key, title, subtitle, QString(), 0, true, false, {}};
-}
-Row choice(const QString& key, const QString& title, const QString& subtitle, const QStringList& options) {
-    return {SettingsRowModel::Choice, key, title, subtitle, QString(), 0, true, false, options};
-}
-Row space(int height) {
-    return {SettingsRowModel::Space, QString(), QString(), QString(), QString(), height, true, false, {}};
-}
-
-// Adds the tiles of a CSV import (TransferFlow says how many). Nothing of the screen is used: the
-// message follows also when Settings has closed meanwhile (Home's reload runs after the append).
-QCoro::Task<void> appendCsvTiles(TileBatch tiles) {
-    auto append = TransferFlow::appendCsv(std::move(tiles));
-    co_await append;
-}
-
 // Whether the vault has an owner with a master password; false also when it cannot be read.
 QCoro::Task<bool> vaultRegistered() {
     try {
@@ -72,53 +44,28 @@ SettingsState::SettingsState(QObject* parent)
 }
 
 QList<SettingsRowModel::Row> SettingsState::buildRows() {
-    using Model = SettingsRowModel;
-    const QString linkTitle =
-        Platform::isPhone() ? QStringLiteral("Windows App") : QStringLiteral("Android App");
-    return {
-        header(QStringLiteral("general"), QStringLiteral("General"),
-               QStringLiteral("List of general settings."), QStringLiteral("person")),
-        check(QStringLiteral("showTileIcon"), QStringLiteral("Tile Icons"),
-              QStringLiteral("Displays or hides the icons from the tiles.")),
-        check(QStringLiteral("showFavoriteButton"), QStringLiteral("Favorite Button"),
-              QStringLiteral("Displays or hides the favorite button.")),
-        action(Model::Link, QStringLiteral("appLink"), linkTitle),
-        space(40),
-        header(QStringLiteral("device"), QStringLiteral("Device"),
-               QStringLiteral("How the app interacts with your device."), QStringLiteral("smartphone")),
-        check(QStringLiteral("useHaptic"), QStringLiteral("Haptic Feedback"),
-              QStringLiteral("Use haptic feedback when interacting with the app.")),
-        choice(QStringLiteral("theme"), QStringLiteral("Theme"),
-               QStringLiteral("Light or dark colours; System follows the desktop's setting."),
-               {QStringLiteral("System"), QStringLiteral("Light"), QStringLiteral("Dark")}),
-        space(40),
-        header(QStringLiteral("data"), QStringLiteral("Data"), QStringLiteral("Manage your data."),
-               QStringLiteral("devices")),
-        action(Model::Action, QStringLiteral("changeName"), QStringLiteral("Change Name")),
-        action(Model::Action, QStringLiteral("exportDatabase"), QStringLiteral("Export Database"),
-               QStringLiteral("Exports the database so you can use it at the Desktop App or do a backup.")),
-        action(Model::Action, QStringLiteral("importDatabase"), QStringLiteral("Import Database"),
-               QStringLiteral("Make sure you import a database that is exported from this app. If not then "
-                              "the app will break.")),
-        action(Model::Action, QStringLiteral("passwordHealth"), QStringLiteral("Password health"),
-               QStringLiteral("Names the weak passwords and those used in more than one place.")),
-        action(Model::Action, QStringLiteral("importCsv"), QStringLiteral("Import from CSV"),
-               QStringLiteral("Adds the accounts of another password manager's or browser's CSV export.")),
-        action(Model::Action, QStringLiteral("importKdbx"), QStringLiteral("Import from KeePass"),
-               QStringLiteral(
-                   "Adds the accounts of a KeePass file (KeePassXC, KeePass, KeePassDX, Strongbox).")),
-        action(Model::Action, QStringLiteral("exportCsv"), QStringLiteral("Export as CSV"),
-               QStringLiteral("Saves the accounts as a CSV file that other password managers can import.")),
-        action(Model::Action, QStringLiteral("exportKdbx"), QStringLiteral("Export as KeePass"),
-               QStringLiteral("Saves the accounts as an encrypted KeePass file, for KeePassXC or a backup.")),
-        action(Model::Action, QStringLiteral("deleteAccounts"), QStringLiteral("Delete Data (Accounts)"),
-               QStringLiteral("Permanently delete the only accounts from the database.")),
-        action(
-            Model::Action, QStringLiteral("reset"), QStringLiteral("Reset"),
-            QStringLiteral("Permanently DELETE everything, this action cannot be undone. Make sure you do a "
-                           "backup.")),
-        space(50),
-    };
+    QList<SettingsRowModel::Row> rows;
+    for (const SettingsRows::Entry& entry : SettingsRows::table()) {
+        SettingsRowModel::Row row;
+        row.item = entry.item;
+        row.kind = entry.kind;
+        row.key = entry.key;
+        row.title = SettingsRows::title(entry.item);
+        row.subtitle = entry.subtitle;
+        row.glyph = entry.glyph;
+        row.gap = entry.gap;
+        // Every row can be used except the haptic box off phones, which only shows the stored value.
+        row.editable = entry.item != SettingsRowModel::UseHaptic || Platform::isPhone();
+        // Boxes are ticked until the store has answered.
+        row.checked = entry.kind == SettingsRowModel::Check;
+        row.options = entry.options;
+        rows << row;
+    }
+    return rows;
+}
+
+QString SettingsState::rowTitle(SettingsRowModel::Item item) {
+    return SettingsRows::title(item);
 }
 
 QString SettingsState::nameErrorText() const {
@@ -143,9 +90,9 @@ QCoro::Task<void> SettingsState::loadSettings() {
 }
 
 void SettingsState::settingsUpdated() {
-    m_rows->setChecked(QStringLiteral("showTileIcon"), m_showTileIcon);
-    m_rows->setChecked(QStringLiteral("showFavoriteButton"), m_showFavoriteButton);
-    m_rows->setChecked(QStringLiteral("useHaptic"), m_useHaptic);
+    m_rows->setChecked(SettingsRowModel::ShowTileIcon, m_showTileIcon);
+    m_rows->setChecked(SettingsRowModel::ShowFavoriteButton, m_showFavoriteButton);
+    m_rows->setChecked(SettingsRowModel::UseHaptic, m_useHaptic);
     emit settingsChanged();
 }
 
@@ -161,35 +108,30 @@ QCoro::Task<void> SettingsState::saveSettings() {
     prefs->setBool(Preferences::UseHaptic, useHaptic);
 }
 
-void SettingsState::activate(const QString& key) {
-    if (key == QLatin1String("showTileIcon"))
-        toggleShowTileIcon();
-    else if (key == QLatin1String("showFavoriteButton"))
-        toggleShowFavoriteButton();
-    else if (key == QLatin1String("useHaptic"))
-        toggleUseHaptic();
-    else if (key == QLatin1String("appLink"))
-        copyAppLink();
-    else if (key == QLatin1String("changeName"))
-        openChangeName();
-    else if (key == QLatin1String("exportDatabase"))
-        chooseExport();
-    else if (key == QLatin1String("importDatabase"))
-        chooseImport();
-    else if (key == QLatin1String("passwordHealth"))
-        openPasswordHealth();
-    else if (key == QLatin1String("importCsv"))
-        chooseCsvImport();
-    else if (key == QLatin1String("exportCsv"))
-        chooseCsvExport();
-    else if (key == QLatin1String("importKdbx"))
-        chooseKdbxImport();
-    else if (key == QLatin1String("exportKdbx"))
-        chooseKdbxExport();
-    else if (key == QLatin1String("deleteAccounts"))
-        openDeleteAccounts();
-    else if (key == QLatin1String("reset"))
-        openReset();
+void SettingsState::requestDialog(Dialog dialog) {
+    if (m_dialog != dialog) {
+        m_dialog = dialog;
+        emit dialogChanged();
+    }
+    emit dialogRequested(dialog);
+}
+
+void SettingsState::closeDialog(Dialog dialog) {
+    emit dialogDone(dialog);
+    dialogClosed(dialog);
+}
+
+void SettingsState::dialogClosed(Dialog dialog) {
+    if (m_dialog != dialog)
+        return;
+    m_dialog = NoDialog;
+    emit dialogChanged();
+}
+
+void SettingsState::activate(SettingsRowModel::Item item) {
+    const SettingsRows::Entry* entry = SettingsRows::find(item);
+    if (entry && entry->action)
+        (this->*entry->action)();
 }
 
 void SettingsState::toggleShowTileIcon() {
@@ -241,12 +183,12 @@ void SettingsState::copyAppLink() {
 
 void SettingsState::openChangeName() {
     Haptic::instance()->fire(m_useHaptic);
-    emit dialogRequested(ChangeNameDialog);
+    requestDialog(ChangeNameDialog);
 }
 
 void SettingsState::cancelChangeName() {
     Haptic::instance()->fire(m_useHaptic);
-    emit dialogDone(ChangeNameDialog);
+    closeDialog(ChangeNameDialog);
 }
 
 void SettingsState::confirmChangeName() {
@@ -267,31 +209,26 @@ QCoro::Task<void> SettingsState::ChangeName() {
     auto store = Lifetime::guarded(this, DB::changeName(m_name.text()));
     co_await store;
     ProgressLog::printLine(QStringLiteral("correct"));
-    emit dialogDone(ChangeNameDialog);
+    closeDialog(ChangeNameDialog);
     Messenger::instance()->show(QStringLiteral("Successfully changed name."));
     m_name.edit(QString());
 }
 
 void SettingsState::chooseExport() {
     Haptic::instance()->fire(m_useHaptic);
-    emit dialogRequested(VaultExportDialog);
+    requestDialog(VaultExportDialog);
 }
 
 void SettingsState::confirmExport() {
     Haptic::instance()->fire(m_useHaptic);
-    emit dialogDone(VaultExportDialog);
-    Async::fireAndForget(exportDatabase(), QStringLiteral("Could not export"));
+    closeDialog(VaultExportDialog);
+    // Cancelled or refused: nothing written, nothing shown. A failed copy throws.
+    Async::fireAndForget(TransferFlow::exportVault(), QStringLiteral("Could not export"));
 }
 
 void SettingsState::cancelExport() {
     Haptic::instance()->fire(m_useHaptic);
-    emit dialogDone(VaultExportDialog);
-}
-
-QCoro::Task<void> SettingsState::exportDatabase() {
-    // Cancelled or refused: nothing written, nothing shown. A failed copy throws.
-    auto transfer = TransferFlow::exportVault();
-    co_await transfer;
+    closeDialog(VaultExportDialog);
 }
 
 void SettingsState::chooseImport() {
@@ -340,56 +277,53 @@ QCoro::Task<void> SettingsState::importCsv() {
     if (!choice)
         co_return; // Cancelled, or told why nothing is to be added.
     m_csvQuestion = CsvMessages::question(choice->plan, choice->fileName);
-    m_importTitle = QStringLiteral("Import from CSV");
+    m_importTitle = SettingsRows::title(SettingsRowModel::ImportCsv);
     m_csvTiles = std::move(choice->plan.tiles);
     emit csvQuestionChanged();
-    emit dialogRequested(CsvImportDialog);
+    requestDialog(CsvImportDialog);
 }
 
 void SettingsState::confirmCsvImport() {
     Haptic::instance()->fire(m_useHaptic);
     TileBatch tiles = std::exchange(m_csvTiles, {});
-    emit dialogDone(CsvImportDialog);
+    closeDialog(CsvImportDialog);
     if (tiles.isEmpty())
         return;
-    Async::fireAndForget(appendCsvTiles(std::move(tiles)), QStringLiteral("Could not import"));
+    // Not tied to the screen: TransferFlow's message follows also when Settings has closed meanwhile
+    // (Home's reload runs after the append).
+    Async::fireAndForget(TransferFlow::appendCsv(std::move(tiles)), QStringLiteral("Could not import"));
 }
 
 void SettingsState::cancelCsvImport() {
     Haptic::instance()->fire(m_useHaptic);
     m_csvTiles.clear();
-    emit dialogDone(CsvImportDialog);
+    closeDialog(CsvImportDialog);
 }
 
 void SettingsState::chooseCsvExport() {
     Haptic::instance()->fire(m_useHaptic);
-    emit dialogRequested(CsvExportDialog);
+    requestDialog(CsvExportDialog);
 }
 
 void SettingsState::confirmCsvExport() {
     Haptic::instance()->fire(m_useHaptic);
-    emit dialogDone(CsvExportDialog);
-    Async::fireAndForget(exportCsv(), QStringLiteral("Could not export"));
+    closeDialog(CsvExportDialog);
+    Async::fireAndForget(TransferFlow::exportCsv(), QStringLiteral("Could not export"));
 }
 
 void SettingsState::cancelCsvExport() {
     Haptic::instance()->fire(m_useHaptic);
-    emit dialogDone(CsvExportDialog);
-}
-
-QCoro::Task<void> SettingsState::exportCsv() {
-    auto transfer = TransferFlow::exportCsv();
-    co_await transfer;
+    closeDialog(CsvExportDialog);
 }
 
 void SettingsState::openDeleteAccounts() {
     Haptic::instance()->fire(m_useHaptic);
-    emit dialogRequested(DeleteAccountsDialog);
+    requestDialog(DeleteAccountsDialog);
 }
 
 void SettingsState::cancelDeleteAccounts() {
     Haptic::instance()->fire(m_useHaptic);
-    emit dialogDone(DeleteAccountsDialog);
+    closeDialog(DeleteAccountsDialog);
 }
 
 void SettingsState::confirmDeleteAccounts() {
@@ -407,7 +341,7 @@ QCoro::Task<void> SettingsState::deleteAccounts() {
 
 void SettingsState::openReset() {
     Haptic::instance()->fire(m_useHaptic);
-    emit dialogRequested(ResetDialog);
+    requestDialog(ResetDialog);
 }
 
 void SettingsState::openPasswordHealth() {
@@ -491,7 +425,7 @@ QCoro::Task<void> SettingsState::importKdbx() {
         co_return; // Cancelled: nothing read, nothing shown.
     forgetKdbxImport();
     m_kdbxPath = *chosen;
-    emit dialogRequested(KdbxPasswordDialog);
+    requestDialog(KdbxPasswordDialog);
 }
 
 void SettingsState::chooseKdbxKeyFile() {
@@ -541,20 +475,20 @@ QCoro::Task<void> SettingsState::openKdbx() {
     TransferFlow::KdbxRead read = co_await reading;
     if (read.wrongKey)
         co_return; // The dialog stays, the password kept, for another try.
-    emit dialogDone(KdbxPasswordDialog);
+    closeDialog(KdbxPasswordDialog);
     forgetKdbxImport();
     if (!read.choice)
         co_return; // Told why nothing is to be added.
     m_csvQuestion = CsvMessages::question(read.choice->plan, read.choice->fileName);
-    m_importTitle = QStringLiteral("Import from KeePass");
+    m_importTitle = SettingsRows::title(SettingsRowModel::ImportKdbx);
     m_csvTiles = std::move(read.choice->plan.tiles);
     emit csvQuestionChanged();
-    emit dialogRequested(CsvImportDialog);
+    requestDialog(CsvImportDialog);
 }
 
 void SettingsState::cancelKdbxPassword() {
     Haptic::instance()->fire(m_useHaptic);
-    emit dialogDone(KdbxPasswordDialog);
+    closeDialog(KdbxPasswordDialog);
     forgetKdbxImport();
 }
 
@@ -584,7 +518,7 @@ QCoro::Task<void> SettingsState::startKdbxExport() {
         co_return; // Cancelled: nothing written, nothing shown.
     forgetKdbxExport();
     m_kdbxExportPath = *chosen;
-    emit dialogRequested(KdbxExportDialog);
+    requestDialog(KdbxExportDialog);
 }
 
 void SettingsState::toggleExportPasswordHidden() {
@@ -607,14 +541,14 @@ void SettingsState::confirmKdbxExport() {
         return;
     const QString path = m_kdbxExportPath;
     QString password(m_exportPassword.constData(), m_exportPassword.size());
-    emit dialogDone(KdbxExportDialog);
+    closeDialog(KdbxExportDialog);
     forgetKdbxExport();
     Async::fireAndForget(exportKdbx(path, std::move(password)), QStringLiteral("Could not export"));
 }
 
 void SettingsState::cancelKdbxExport() {
     Haptic::instance()->fire(m_useHaptic);
-    emit dialogDone(KdbxExportDialog);
+    closeDialog(KdbxExportDialog);
     forgetKdbxExport();
 }
 

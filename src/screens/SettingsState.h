@@ -11,7 +11,7 @@
 
 // The Settings screen: the three preferences, the owner's name, export and import of the vault
 // file, deleting every account and the reset. Settings.qml draws `rows` in order and forwards each
-// row's tap to activate(); the dialogs open and close on dialogRequested/dialogDone.
+// row's tap to activate(); each dialog is open while `dialog` names it.
 class SettingsState : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -50,10 +50,13 @@ class SettingsState : public QObject {
     Q_PROPERTY(QString vaultExportWarning READ vaultExportWarning CONSTANT)
     // The "Theme" row's choice (0 System, 1 Light, 2 Dark), as the whole app shows it.
     Q_PROPERTY(int themeChoice READ themeChoice NOTIFY themeChoiceChanged)
+    // The dialog the screen shows (its AppDialog is `requested` while this names it).
+    Q_PROPERTY(SettingsState::Dialog dialog READ dialog NOTIFY dialogChanged)
 
 public:
-    // The dialogs the screen opens and closes on dialogRequested/dialogDone.
+    // The dialogs of the screen; at most one is open, the one `dialog` names.
     enum Dialog {
+        NoDialog = -1,
         ChangeNameDialog,
         DeleteAccountsDialog,
         ResetDialog,
@@ -96,6 +99,9 @@ public:
     bool kdbxBusy() const { return m_kdbxBusy; }
     static QString vaultExportWarning();
     int themeChoice() const;
+    Dialog dialog() const { return m_dialog; }
+    // The dialog closed by itself (a tap outside, Escape, its own button, the Navigator).
+    Q_INVOKABLE void dialogClosed(SettingsState::Dialog dialog);
 
     // Screen creation: starts `loadSettings` without waiting for it (the body fades in by itself).
     Q_INVOKABLE void initState();
@@ -106,8 +112,10 @@ public:
     // Keeps the theme choice (not tied to the screen: it is stored also when Settings closes).
     static QCoro::Task<void> storeTheme(int choice);
 
-    // A tap on the row with this key.
-    Q_INVOKABLE void activate(const QString& key);
+    // A tap on this row: what its entry in SettingsRows names.
+    Q_INVOKABLE void activate(SettingsRowModel::Item item);
+    // The row's title (also the title of what it opens: "Export as CSV").
+    Q_INVOKABLE static QString rowTitle(SettingsRowModel::Item item);
     Q_INVOKABLE void toggleShowTileIcon();
     Q_INVOKABLE void toggleShowFavoriteButton();
     // Phone builds only: the impulse follows the value before the change.
@@ -133,7 +141,6 @@ public:
     Q_INVOKABLE void confirmExport();
     Q_INVOKABLE void cancelExport();
     Q_INVOKABLE void chooseImport();
-    QCoro::Task<void> exportDatabase();
     QCoro::Task<void> importDatabase();
 
     // CSV rows. Import: impulse, the file chooser, the whole file read, then the question (a file
@@ -148,7 +155,6 @@ public:
     // "Export": impulse, the dialog closes, then the save dialog and the file (not awaited).
     Q_INVOKABLE void confirmCsvExport();
     Q_INVOKABLE void cancelCsvExport();
-    QCoro::Task<void> exportCsv();
 
     // KeePass import: impulse, the open dialog, then the password dialog. "Key file": the open
     // dialog for it (again: another one); "Open": the file read with the key (not awaited), then
@@ -200,7 +206,8 @@ signals:
     void csvQuestionChanged();
     void kdbxChanged();
     void themeChoiceChanged();
-    // The screen opens or closes that dialog.
+    void dialogChanged();
+    // The state opened or closed that dialog (`dialog` follows).
     void dialogRequested(SettingsState::Dialog dialog);
     void dialogDone(SettingsState::Dialog dialog);
 
@@ -208,18 +215,22 @@ private:
     // Tells the screen (and the rows' boxes) that the three values changed.
     void settingsUpdated();
     static QList<SettingsRowModel::Row> buildRows();
+    // `dialog` becomes this one / no longer this one.
+    void requestDialog(Dialog dialog);
+    void closeDialog(Dialog dialog);
 
     bool m_showTileIcon = true;
     bool m_showFavoriteButton = true;
     bool m_useHaptic = true;
     LimitedText<SettingsState> m_name{this, &SettingsState::nameTextChanged, nameMaximumLength()};
     bool m_nameValid = true;
+    Dialog m_dialog = NoDialog;
     SettingsRowModel* m_rows;
     // The tiles the open CSV question would add; whether a CSV import is being read.
     TileBatch m_csvTiles;
     QString m_csvQuestion;
     bool m_csvReading = false;
-    QString m_importTitle = QStringLiteral("Import from CSV");
+    QString m_importTitle = rowTitle(SettingsRowModel::ImportCsv);
     // KeePass: the file to import and its key; the file to export to and its password.
     void forgetKdbxImport();
     void forgetKdbxExport();

@@ -72,40 +72,20 @@ Page {
         activeFocusOnTab: false
     }
 
-    FadeIn {
+    FormPage {
         id: body
         objectName: "tilerBody"
         anchors.fill: parent
+        scrollName: tiler.title
+        form: column
+        emptyAreaName: "bodyBackground"
+        flickableName: "tilerFlickable"
+        onEmptyAreaClicked: page.clearFocus()
 
-        Flickable {
-            id: flick
-            objectName: "tilerFlickable"
-            anchors.fill: parent
-            contentWidth: width
-            contentHeight: column.implicitHeight
-            boundsBehavior: Flickable.StopAtBounds
-            clip: true
-            ScrollBar.vertical: AppScrollBar {
-                Accessible.name: tiler.title
-            }
-
-            KeepFocusVisible {
-                flickable: flick
-            }
-
-            // A tap on an empty part of the body takes the keyboard focus away.
-            MouseArea {
-                objectName: "bodyBackground"
-                width: flick.width
-                height: Math.max(flick.contentHeight, flick.height)
-                onClicked: page.clearFocus()
-            }
-
-            TilerForm {
-                id: column
-                width: flick.width
-                editor: tiler
-            }
+        TilerForm {
+            id: column
+            width: body.width
+            editor: tiler
         }
     }
 

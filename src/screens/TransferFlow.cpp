@@ -13,6 +13,7 @@
 #include "platform/Platform.h"
 #include "platform/Services.h"
 #include "screens/CsvMessages.h"
+#include "screens/SettingsRows.h"
 #include "screens/TilerState.h"
 
 #include <QDate>
@@ -94,8 +95,8 @@ QCoro::Task<TransferOutcome> TransferFlow::importVault(bool confirm) {
 }
 
 QCoro::Task<std::optional<TransferFlow::CsvChoice>> TransferFlow::chooseCsv() {
-    auto pick = Queue::answer(
-        Services::fileChooser().pickFile(QStringLiteral("Import from CSV"), {QStringLiteral("csv")}));
+    auto pick = Queue::answer(Services::fileChooser().pickFile(
+        SettingsRows::title(SettingsRowModel::ImportCsv), {QStringLiteral("csv")}));
     const std::optional<QString> chosen = co_await pick;
     if (!chosen)
         co_return std::nullopt; // Cancelled: nothing read, nothing shown.
@@ -124,9 +125,9 @@ QCoro::Task<TransferOutcome> TransferFlow::appendCsv(TileBatch tiles) {
 }
 
 QCoro::Task<TransferOutcome> TransferFlow::exportCsv() {
-    auto save = Queue::answer(Services::fileChooser().saveFile(QStringLiteral("Export as CSV"),
-                                                               CsvExportName::proposed(QDate::currentDate()),
-                                                               {QStringLiteral("csv")}));
+    auto save = Queue::answer(Services::fileChooser().saveFile(
+        SettingsRows::title(SettingsRowModel::ExportCsv), CsvExportName::proposed(QDate::currentDate()),
+        {QStringLiteral("csv")}));
     const std::optional<QString> chosen = co_await save;
     if (!chosen)
         co_return TransferOutcome::Cancelled; // nothing written, nothing shown
@@ -137,8 +138,8 @@ QCoro::Task<TransferOutcome> TransferFlow::exportCsv() {
 }
 
 QCoro::Task<std::optional<QString>> TransferFlow::chooseKdbx() {
-    auto pick = Queue::answer(
-        Services::fileChooser().pickFile(QStringLiteral("Import from KeePass"), {QStringLiteral("kdbx")}));
+    auto pick = Queue::answer(Services::fileChooser().pickFile(
+        SettingsRows::title(SettingsRowModel::ImportKdbx), {QStringLiteral("kdbx")}));
     co_return co_await pick;
 }
 
@@ -178,8 +179,9 @@ QCoro::Task<TransferFlow::KdbxRead> TransferFlow::readKdbx(QString path, QString
 }
 
 QCoro::Task<std::optional<QString>> TransferFlow::chooseKdbxExport() {
-    auto save = Queue::answer(Services::fileChooser().saveFile(
-        QStringLiteral("Export as KeePass"), QStringLiteral("Tessely.kdbx"), {QStringLiteral("kdbx")}));
+    auto save = Queue::answer(
+        Services::fileChooser().saveFile(SettingsRows::title(SettingsRowModel::ExportKdbx),
+                                         QStringLiteral("Tessely.kdbx"), {QStringLiteral("kdbx")}));
     std::optional<QString> chosen = co_await save;
     if (chosen && !chosen->endsWith(QLatin1String(".kdbx"), Qt::CaseInsensitive))
         *chosen += QStringLiteral(".kdbx");

@@ -8,6 +8,11 @@ import Tessely
 //   `dismissing` true while it runs, and dismissedOutside() follows once it has closed, so callers
 //   can skip their haptic impulse.
 // - When the Navigator replaces it by a screen (dialogDismissed), it closes silently: no signal.
+// - A state that decides when it is open binds `requested` to its own flag: the dialog opens
+//   while it is true and closes when it turns false; closed any other way meanwhile (a tap
+//   outside, Escape, the Navigator), it says closedWhileRequested() so the state can take that
+//   as its answer. Beneath the lock screen (LockCover) a dialog refused outright counts as closed;
+//   one taken out of the window after it opened comes back when uncovered.
 Dialog {
     id: dialog
 
@@ -22,6 +27,38 @@ Dialog {
     property bool sealed: false
 
     signal dismissedOutside
+    signal closedWhileRequested
+
+    property bool requested: false
+    onRequestedChanged: {
+        if (requested)
+            openAsRequested();
+        else
+            close();
+    }
+    // A dialog refused outright (no window to open in, as beneath the lock screen) is not kept for
+    // later: the state hears it closed, and the owner asks again.
+    // (Told from the event loop: the state's answer changes `requested` again.)
+    function openAsRequested() {
+        if (!requested)
+            return;
+        open();
+        if (!visible)
+            refusedLater.start();
+    }
+    Timer {
+        id: refusedLater
+        interval: 0
+        onTriggered: {
+            if (dialog.requested && !dialog.visible)
+                dialog.closedWhileRequested();
+        }
+    }
+    Timer {
+        id: openLater
+        interval: 0
+        onTriggered: dialog.openAsRequested()
+    }
 
     property bool pressing: false
     property bool escaping: false
@@ -96,7 +133,13 @@ Dialog {
     }
 
     // Screen readers name the dialog by its title (Qt 6.4 leaves the dialog itself unnamed).
-    Component.onCompleted: background.parent.Accessible.name = Qt.binding(() => dialog.title)
+    Component.onCompleted: {
+        background.parent.Accessible.name = Qt.binding(() => dialog.title);
+        // Built while already requested (a popup made the first time it is needed): it opens once
+        // it has been placed.
+        if (requested)
+            openLater.start();
+    }
 
     Overlay.modal: Rectangle {
         objectName: "scrim"
@@ -138,6 +181,8 @@ Dialog {
             outsideClose = false;
             dismissedOutside();
         }
+        if (requested)
+            closedWhileRequested();
     }
 
     // A press that closes the dialog is outside it: the popup closes during the press, while

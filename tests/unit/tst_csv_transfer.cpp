@@ -246,7 +246,7 @@ private slots:
         SettingsState state;
         QSignalSpy requested(&state, &SettingsState::dialogRequested);
         QSignalSpy done(&state, &SettingsState::dialogDone);
-        state.activate(QStringLiteral("importCsv"));
+        state.activate(SettingsRowModel::ImportCsv);
         QTRY_COMPARE(requested.size(), 1);
         QCOMPARE(requested.first().first().value<SettingsState::Dialog>(), SettingsState::CsvImportDialog);
         QCOMPARE(m_fakes.fileChooser.pickTitles, QStringList{QStringLiteral("Import from CSV")});
@@ -306,7 +306,7 @@ private slots:
         m_fakes.fileChooser.nextPick = path;
         SettingsState state;
         QSignalSpy requested(&state, &SettingsState::dialogRequested);
-        state.activate(QStringLiteral("importCsv"));
+        state.activate(SettingsRowModel::ImportCsv);
         QTRY_VERIFY(!messages().isEmpty()); // a wrong text then fails at once
         QCOMPARE(messages(), QStringList{message});
         QVERIFY(Drain::all());
@@ -340,7 +340,7 @@ private slots:
         m_fakes.fileChooser.nextPick = file("empty.csv", "name,url,username,password\r\n,,,\r\n");
         SettingsState state;
         QSignalSpy requested(&state, &SettingsState::dialogRequested);
-        state.activate(QStringLiteral("importCsv"));
+        state.activate(SettingsRowModel::ImportCsv);
         QTRY_VERIFY(!messages().isEmpty()); // a wrong text then fails at once
         QCOMPARE(messages(), QStringList{QStringLiteral(
                                  "\"empty.csv\" (Chromium) adds no tiles. 1 row is skipped: 1 empty.")});
@@ -350,7 +350,7 @@ private slots:
     void chooserCancelledDoesNothing() {
         SettingsState state;
         QSignalSpy requested(&state, &SettingsState::dialogRequested);
-        state.activate(QStringLiteral("importCsv"));
+        state.activate(SettingsRowModel::ImportCsv);
         QVERIFY(Drain::all());
         QCOMPARE(m_fakes.fileChooser.pickTitles.size(), 1);
         QCOMPARE(requested.size(), 0);
@@ -386,7 +386,7 @@ private slots:
         SettingsState state;
         QSignalSpy requested(&state, &SettingsState::dialogRequested);
         QSignalSpy done(&state, &SettingsState::dialogDone);
-        state.activate(QStringLiteral("exportCsv"));
+        state.activate(SettingsRowModel::ExportCsv);
         QCOMPARE(requested.size(), 1);
         QCOMPARE(requested.first().first().value<SettingsState::Dialog>(), SettingsState::CsvExportDialog);
         QCOMPARE(state.csvExportWarning(),
@@ -420,7 +420,7 @@ private slots:
 
     void cancelledExportWarningAsksNothing() {
         SettingsState state;
-        state.activate(QStringLiteral("exportCsv"));
+        state.activate(SettingsRowModel::ExportCsv);
         state.cancelCsvExport();
         QVERIFY(Drain::all());
         QVERIFY(m_fakes.fileChooser.saveTitles.isEmpty());

@@ -129,7 +129,7 @@ class KdbxTransferTest : public QObject, public ScreenFixture {
                                       const QString& keyFile = QString()) {
         QSignalSpy requested(&state, &SettingsState::dialogRequested);
         m_fakes.fileChooser.nextPick = path;
-        state.activate(QStringLiteral("importKdbx"));
+        state.activate(SettingsRowModel::ImportKdbx);
         [&] { QTRY_COMPARE(requested.size(), 1); }();
         if (!keyFile.isEmpty()) {
             m_fakes.fileChooser.nextPick = keyFile;
@@ -399,7 +399,7 @@ private slots:
         SettingsState state;
         QSignalSpy requested(&state, &SettingsState::dialogRequested);
         QSignalSpy done(&state, &SettingsState::dialogDone);
-        state.activate(QStringLiteral("exportKdbx"));
+        state.activate(SettingsRowModel::ExportKdbx);
         QTRY_COMPARE(requested.size(), 1);
         QCOMPARE(requested.first().first().value<SettingsState::Dialog>(), SettingsState::KdbxExportDialog);
         QCOMPARE(m_fakes.fileChooser.saveTitles, QStringList{"Export as KeePass"});
@@ -446,12 +446,12 @@ private slots:
     void exportCancelled() {
         SettingsState state;
         QSignalSpy requested(&state, &SettingsState::dialogRequested);
-        state.activate(QStringLiteral("exportKdbx"));
+        state.activate(SettingsRowModel::ExportKdbx);
         QTRY_COMPARE(m_fakes.fileChooser.saveTitles.size(), 1);
         QVERIFY(Drain::all());
         QVERIFY(requested.isEmpty());
         m_fakes.fileChooser.nextSave = QDir(m_dir).filePath("x.kdbx");
-        state.activate(QStringLiteral("exportKdbx"));
+        state.activate(SettingsRowModel::ExportKdbx);
         QTRY_COMPARE(requested.size(), 1);
         state.setExportPassword("a");
         state.cancelKdbxExport();
@@ -470,7 +470,7 @@ private slots:
         QVERIFY(QFile::link(QFileInfo(DB::databasePath()).absoluteFilePath(), link));
         m_fakes.fileChooser.nextSave = link;
         SettingsState state;
-        state.activate(QStringLiteral("exportKdbx"));
+        state.activate(SettingsRowModel::ExportKdbx);
         QTRY_COMPARE(m_fakes.fileChooser.saveTitles.size(), 1);
         QVERIFY(Drain::all());
         state.setExportPassword("pw");

@@ -32,6 +32,14 @@ QCoro::Task<int> work(Completion<int> answer, bool fails) {
     co_return value;
 }
 
+// The work, noting the value it answered with in `seen`.
+QCoro::Task<int> noted(Completion<int> answer, bool fails, std::shared_ptr<int> seen) {
+    auto waiting = work(std::move(answer), fails);
+    const int value = co_await waiting;
+    *seen = value;
+    co_return value;
+}
+
 // A member coroutine's shape: awaits through the guard, then writes into its object.
 class Owner : public QObject {
 public:
@@ -104,6 +112,38 @@ private slots:
         QTRY_COMPARE(m_unhandled.size(), 1);
         QVERIFY(m_unhandled.first().contains(QStringLiteral("the work failed")));
         QCOMPARE(owner.written, -1);
+    }
+
+    // A task with a result starts detached the same way: the result is dropped, a failure is
+    // reported once, and the end of its owner while it waits is quiet unless the work failed.
+    void taskWithAResultRunsDetached_data() {
+        QTest::addColumn<bool>("fails");
+        QTest::addColumn<bool>("ownerDestroyed");
+        QTest::addColumn<int>("reports");
+        QTest::newRow("answers") << false << false << 0;
+        QTest::newRow("fails") << true << false << 1;
+        QTest::newRow("owner gone, work answers") << false << true << 0;
+        QTest::newRow("owner gone, work fails") << true << true << 1;
+    }
+    void taskWithAResultRunsDetached() {
+        QFETCH(bool, fails);
+        QFETCH(bool, ownerDestroyed);
+        QFETCH(int, reports);
+        auto* owner = new QObject;
+        Completion<int> answer;
+        auto seen = std::make_shared<int>(-1);
+        Async::fireAndForget(Lifetime::guarded(owner, noted(answer, fails, seen)));
+        if (ownerDestroyed)
+            delete owner;
+        answer.complete(5);
+        QTRY_COMPARE(*seen, fails ? -1 : 5);
+        QTRY_COMPARE(m_unhandled.size(), reports);
+        if (fails)
+            QVERIFY(m_unhandled.first().contains(QStringLiteral("the work failed")));
+        settle();
+        QCOMPARE(m_unhandled.size(), reports);
+        if (!ownerDestroyed)
+            delete owner;
     }
 
     // Destroyed while waiting: the body after the co_await never runs; only a failure of the

@@ -73,6 +73,15 @@ private slots:
         return ticks;
     }
 
+    // The item of the row with this key, as the screen's list says.
+    static SettingsRowModel::Item itemOf(const SettingsState& state, const QString& key) {
+        const SettingsRowModel* rows = state.rows();
+        for (int i = 0; i < rows->rowCount(); ++i)
+            if (rows->index(i).data(SettingsRowModel::KeyRole).toString() == key)
+                return SettingsRowModel::Item(rows->index(i).data(SettingsRowModel::ItemRole).toInt());
+        qFatal("no Settings row %s", qPrintable(key));
+    }
+
     void rowsInOrder_data() {
         QTest::addColumn<Platform::Kind>("kind");
         QTest::addColumn<QString>("linkTitle");
@@ -90,8 +99,12 @@ private slots:
         const auto on = [](bool b) { return QString(b ? "true" : "false"); };
         QStringList seen;
         const SettingsRowModel* rows = state.rows();
+        const QMetaEnum items = QMetaEnum::fromType<SettingsRowModel::Item>();
+        QCOMPARE(rows->rowCount(), items.keyCount());
         for (int i = 0; i < rows->rowCount(); ++i) {
             const auto role = [&](SettingsRowModel::Role r) { return rows->index(i).data(r).toString(); };
+            // Each item once, in the order of its enum.
+            QCOMPARE(rows->index(i).data(SettingsRowModel::ItemRole).toInt(), items.value(i));
             const QString kind =
                 QString::fromLatin1(QMetaEnum::fromType<SettingsRowModel::Kind>().valueToKey(
                                         rows->index(i).data(SettingsRowModel::KindRole).toInt()))
@@ -241,7 +254,7 @@ private slots:
         SettingsState state;
         awaitTask(state.loadSettings());
         QSignalSpy changed(&state, &SettingsState::settingsChanged);
-        state.activate(key);
+        state.activate(itemOf(state, key));
         QCOMPARE(changed.size(), 1);
         // The impulse follows the value before the change (also for the haptic box itself).
         QCOMPARE(m_fakes.haptics.impulses, useHaptic ? 1 : 0);
@@ -270,7 +283,7 @@ private slots:
         SettingsState state;
         awaitTask(state.loadSettings());
         QSignalSpy changed(&state, &SettingsState::settingsChanged);
-        state.activate(QStringLiteral("useHaptic"));
+        state.activate(SettingsRowModel::UseHaptic);
         state.toggleUseHaptic();
         QVERIFY(!state.useHaptic()); // shows the stored value, unchangeable
         QCOMPARE(changed.size(), 0);
@@ -291,7 +304,7 @@ private slots:
         QFETCH(QString, link);
         Platform::setKind(kind);
         SettingsState state;
-        state.activate(QStringLiteral("appLink"));
+        state.activate(SettingsRowModel::AppLink);
         QCOMPARE(m_fakes.clipboard.text, link);
         QVERIFY(!link.isEmpty() && SettingsState::androidAppLink() != SettingsState::windowsAppLink());
         QCOMPARE(messages(), QStringList{QStringLiteral("Link Copied to clipboard.")});
@@ -307,6 +320,56 @@ private slots:
         QTest::newRow("quotes and emoji") << QStringLiteral("O'Neil 😀") << QStringLiteral("O'Neil 😀");
     }
 
+    // The dialog the screen shows is the one the state names: a row's tap names it, its buttons
+    // and its closing by itself clear it, and only its own closing clears it.
+    void dialogFollowsTheState_data() {
+        QTest::addColumn<SettingsRowModel::Item>("row");
+        QTest::addColumn<SettingsState::Dialog>("dialog");
+        QTest::addColumn<bool>("cancelled");
+        QTest::newRow("change name, cancelled")
+            << SettingsRowModel::ChangeName << SettingsState::ChangeNameDialog << true;
+        QTest::newRow("change name, closed")
+            << SettingsRowModel::ChangeName << SettingsState::ChangeNameDialog << false;
+        QTest::newRow("export, cancelled")
+            << SettingsRowModel::ExportDatabase << SettingsState::VaultExportDialog << true;
+        QTest::newRow("CSV export, closed")
+            << SettingsRowModel::ExportCsv << SettingsState::CsvExportDialog << false;
+        QTest::newRow("delete, cancelled")
+            << SettingsRowModel::DeleteAccounts << SettingsState::DeleteAccountsDialog << true;
+        QTest::newRow("reset, closed") << SettingsRowModel::Reset << SettingsState::ResetDialog << false;
+    }
+    void dialogFollowsTheState() {
+        QFETCH(SettingsRowModel::Item, row);
+        QFETCH(SettingsState::Dialog, dialog);
+        QFETCH(bool, cancelled);
+        SettingsState state;
+        QCOMPARE(state.dialog(), SettingsState::NoDialog);
+        QSignalSpy changed(&state, &SettingsState::dialogChanged);
+        state.activate(row);
+        QCOMPARE(state.dialog(), dialog);
+        QCOMPARE(changed.size(), 1);
+        // Another dialog's closing leaves it open.
+        state.dialogClosed(dialog == SettingsState::ResetDialog ? SettingsState::ChangeNameDialog
+                                                                : SettingsState::ResetDialog);
+        QCOMPARE(state.dialog(), dialog);
+        if (cancelled) {
+            switch (dialog) {
+            case SettingsState::ChangeNameDialog:
+                state.cancelChangeName();
+                break;
+            case SettingsState::VaultExportDialog:
+                state.cancelExport();
+                break;
+            default:
+                state.cancelDeleteAccounts();
+            }
+        } else {
+            state.dialogClosed(dialog);
+        }
+        QCOMPARE(state.dialog(), SettingsState::NoDialog);
+        QCOMPARE(changed.size(), 2);
+    }
+
     void changeName() {
         QFETCH(QString, typed);
         QFETCH(QString, stored);
@@ -314,7 +377,7 @@ private slots:
         SettingsState state;
         QSignalSpy requested(&state, &SettingsState::dialogRequested);
         QSignalSpy done(&state, &SettingsState::dialogDone);
-        state.activate(QStringLiteral("changeName"));
+        state.activate(SettingsRowModel::ChangeName);
         QCOMPARE(requested.value(0).value(0).value<SettingsState::Dialog>(), SettingsState::ChangeNameDialog);
         state.setNameText(typed);
         awaitTask(state.ChangeName());
@@ -395,7 +458,7 @@ private slots:
         SettingsState state;
         QSignalSpy requested(&state, &SettingsState::dialogRequested);
         QSignalSpy done(&state, &SettingsState::dialogDone);
-        state.activate(QStringLiteral("exportDatabase"));
+        state.activate(SettingsRowModel::ExportDatabase);
         // First the warning; nothing is asked or written before it is confirmed.
         QCOMPARE(requested.size(), 1);
         QCOMPARE(requested.first().first().value<SettingsState::Dialog>(), SettingsState::VaultExportDialog);
@@ -452,7 +515,7 @@ private slots:
             m_fakes.fileChooser.nextPick = source;
         openFromHome();
         SettingsState state;
-        state.activate(QStringLiteral("importDatabase"));
+        state.activate(SettingsRowModel::ImportDatabase);
         QCOMPARE(m_fakes.haptics.impulses, 1);
         if (chosen == QLatin1String("vault")) {
             QTRY_VERIFY(Question::instance()->asking());
@@ -492,7 +555,7 @@ private slots:
         openFromHome();
         SettingsState state;
         QSignalSpy requested(&state, &SettingsState::dialogRequested);
-        state.activate(QStringLiteral("deleteAccounts"));
+        state.activate(SettingsRowModel::DeleteAccounts);
         QCOMPARE(requested.value(0).value(0).value<SettingsState::Dialog>(),
                  SettingsState::DeleteAccountsDialog);
         const int dialog = nav()->openDialog(QStringLiteral("deleteAccounts")); // as the popup does
@@ -522,7 +585,7 @@ private slots:
     void resetRowOpensTheSharedDialog() {
         SettingsState state;
         QSignalSpy requested(&state, &SettingsState::dialogRequested);
-        state.activate(QStringLiteral("reset"));
+        state.activate(SettingsRowModel::Reset);
         QCOMPARE(requested.value(0).value(0).value<SettingsState::Dialog>(), SettingsState::ResetDialog);
         QCOMPARE(m_fakes.haptics.impulses, 1);
         openFromHome();
