@@ -102,6 +102,13 @@ double median(std::vector<double> values) {
     return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
+// The 95th percentile (nearest rank).
+double p95(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    const size_t rank = (values.size() * 95 + 99) / 100;
+    return values[rank > 0 ? rank - 1 : 0];
+}
+
 // One program's runs. The two programs are run in turns, so a change of the machine's load during
 // the benchmark weighs on both alike.
 struct Series {
@@ -128,10 +135,11 @@ struct Series {
 
     void print() const {
         std::printf(
-            "%-12s first frame median %7.1f ms (min %7.1f, max %7.1f)  screen %7.1f ms  CPU %6.1f ms  "
-            "RSS %6.1f MB\n",
-            label, median(frames), *std::min_element(frames.begin(), frames.end()),
-            *std::max_element(frames.begin(), frames.end()), median(screens), median(cpu), median(rss));
+            "%-12s first frame median %7.1f ms (p95 %7.1f, min %7.1f, max %7.1f)  screen %7.1f ms (p95 "
+            "%7.1f)  CPU %6.1f ms  RSS %6.1f MB\n",
+            label, median(frames), p95(frames), *std::min_element(frames.begin(), frames.end()),
+            *std::max_element(frames.begin(), frames.end()), median(screens), p95(screens), median(cpu),
+            median(rss));
     }
 };
 
@@ -142,9 +150,13 @@ int main(int argc, char* argv[]) {
     const int runs =
         qEnvironmentVariableIntValue("BENCH_RUNS") > 0 ? qEnvironmentVariableIntValue("BENCH_RUNS") : 7;
     const QString platform = qEnvironmentVariable("QT_QPA_PLATFORM", QStringLiteral("(default)"));
-    std::printf("Start-up to first frame, %d runs each in turns after one warm-up, platform %s, backend %s\n",
+    double load = 0;
+    if (QFile file(QStringLiteral("/proc/loadavg")); file.open(QIODevice::ReadOnly))
+        load = file.readAll().split(' ').value(0).toDouble();
+    std::printf("Start-up to first frame, %d runs each in turns after one warm-up, platform %s, backend %s, "
+                "load average %.2f\n",
                 runs, qPrintable(platform),
-                qPrintable(qEnvironmentVariable("QT_QUICK_BACKEND", QStringLiteral("(default)"))));
+                qPrintable(qEnvironmentVariable("QT_QUICK_BACKEND", QStringLiteral("(default)"))), load);
 
     Series bare{"bare window", QStringLiteral(BARE_WINDOW_EXECUTABLE), {}, {}, {}, {}, {}};
     Series tessely{"tessely", QStringLiteral(TESSELY_EXECUTABLE), {}, {}, {}, {}, {}};
@@ -167,10 +179,11 @@ int main(int argc, char* argv[]) {
     }
     for (const Series* series : all)
         series->print();
-    std::printf("ratio tessely / bare: first frame %.2fx, first screen %.2fx (goal <= 1.10x), CPU %.2fx, "
-                "RSS %.2fx\n",
-                median(tessely.frames) / median(bare.frames), median(tessely.screens) / median(bare.frames),
-                median(tessely.cpu) / median(bare.cpu), median(tessely.rss) / median(bare.rss));
+    std::printf("ratio tessely / bare: first frame %.2fx (goal <= 1.10x; p95 %.2fx), first screen %.2fx, "
+                "CPU %.2fx, RSS %.2fx\n",
+                median(tessely.frames) / median(bare.frames), p95(tessely.frames) / p95(bare.frames),
+                median(tessely.screens) / median(bare.frames), median(tessely.cpu) / median(bare.cpu),
+                median(tessely.rss) / median(bare.rss));
     if (!baselineApp.isEmpty())
         std::printf("ratio baseline / bare: first frame %.2fx, first screen %.2fx, CPU %.2fx, RSS %.2fx\n",
                     median(baseline.frames) / median(bare.frames),

@@ -6,6 +6,7 @@
 #include "models/DB.h"
 #include "platform/Platform.h"
 #include "platform/ProcessHardening.h"
+#include "platform/Services.h"
 
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -52,10 +53,12 @@ int main(int argc, char* argv[]) {
                                                                            : SingleWindow::unreachableText());
     }
 
-    // Qt's QML loading thread reads the shell while this thread loads the fonts and checks SQLite.
+    Services::connectSessionBusEarly();
+
+    // Qt's QML loading thread reads the shell while this thread checks SQLite. The fonts are
+    // loaded after the window's first frame, which shows no text (AppShell::start).
     QQmlApplicationEngine engine;
     AppShell::preload(engine);
-    Fonts::load();
 
     if (Platform::isDesktop()) {
         Async::fireAndForget(DesktopRules());

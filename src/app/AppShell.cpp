@@ -1,5 +1,6 @@
 #include "app/AppShell.h"
 
+#include "app/Fonts.h"
 #include "app/LockState.h"
 #include "app/MaskedTextAccessibility.h"
 #include "app/Navigator.h"
@@ -125,6 +126,10 @@ bool AppShell::start(QQmlApplicationEngine& engine, Screens::Screen firstScreen)
         if (*shown)
             return;
         *shown = true;
+        // The first frame shows the window's colour only: the fonts and the shell's dialogs, messages
+        // and lock come after it, before the first screen's text.
+        Fonts::load();
+        shell->setProperty("partsWanted", true);
         Navigator::instance()->setRoot(firstScreen);
         afterNextFrame(shell, [] { report("FIRST SCREEN FRAME"); });
     };

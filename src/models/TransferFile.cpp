@@ -21,10 +21,16 @@ std::optional<QByteArray> readAtMost(const QString& path, qsizetype limit) {
     errno = 0;
     if (!file.open(QIODevice::ReadOnly))
         throw FileError(QStringLiteral("Cannot open"), path, lastError());
-    if (file.size() > limit)
+    const qint64 size = file.size();
+    if (size > limit)
         return std::nullopt;
     errno = 0;
-    QByteArray bytes = file.read(limit + 1);
+    // A block of the file's size and one byte more, to see that it ends there: a block of the limit
+    // would be zeroed in full when it is freed, most of it never used.
+    QByteArray bytes = file.read(size + 1);
+    // A file that grew since its size was read is read on, up to one byte past the limit.
+    if (bytes.size() > size && file.error() == QFileDevice::NoError)
+        bytes += file.read(limit + 1 - bytes.size());
     if (file.error() != QFileDevice::NoError)
         throw FileError(QStringLiteral("Cannot read"), path, lastError());
     if (bytes.size() > limit)

@@ -22,6 +22,8 @@
 #ifdef TESSELY_HAS_DBUS
 #include "platform/PortalFileChooser.h"
 #include "platform/SystemColorScheme.h"
+
+#include <QThreadPool>
 #endif
 
 #include <optional>
@@ -159,6 +161,16 @@ SystemUi& Services::systemUi() {
 }
 QString Services::downloadsFolder() {
     return g_state.downloadsFolder.value_or(QString::fromLatin1(g_state.platform.downloadsFolder));
+}
+
+void Services::connectSessionBusEarly() {
+#ifdef TESSELY_HAS_DBUS
+    if (Platform::kind() != Platform::Kind::Linux)
+        return;
+    // Qt keeps the connection for the whole run: later calls on any thread take the same one, or
+    // wait for this one to be made.
+    QThreadPool::globalInstance()->start([] { QDBusConnection::sessionBus(); });
+#endif
 }
 
 void Services::setHaptics(Haptics* h) {

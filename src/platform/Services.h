@@ -38,6 +38,9 @@ public:
     static SystemUi& systemUi();
     // The phone's shared downloads folder, with a trailing slash.
     static QString downloadsFolder();
+    // Starts connecting to the session bus on a thread of its own (Linux), so that the colour scheme
+    // and the session's lock signals find it made instead of waiting for it on the start's path.
+    static void connectSessionBusEarly();
 
     static void setHaptics(Haptics* h);
     static void setClipboard(Clipboard* c);

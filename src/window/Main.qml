@@ -26,6 +26,8 @@ ApplicationWindow {
 
     // Where the screen files are (tests point it at screens of their own).
     property alias screenBase: stack.screenBase
+    // Set by AppShell once the first frame is out: the parts that frame never shows are made then.
+    property bool partsWanted: false
 
     ScreenStack {
         id: stack
@@ -42,20 +44,13 @@ ApplicationWindow {
         onActivated: Navigator.back()
     }
 
-    QuestionDialog {
-        objectName: "questionDialog"
-        parent: Overlay.overlay
+    Loader {
+        objectName: "shellParts"
+        anchors.fill: parent
+        active: window.partsWanted
+        // Named by its file, so that its types are read when it is made, not before the first frame.
+        Component.onCompleted: setSource(Qt.resolvedUrl("ShellParts.qml"), {
+            vault: stack
+        })
     }
-
-    SnackBar {
-        id: snackBar
-        objectName: "snackBar"
-    }
-
-    LockLayer {
-        vault: stack
-        messages: snackBar
-    }
-
-    FileDialogHost {}
 }

@@ -198,6 +198,23 @@ private slots:
         QCOMPARE(stackNames(m_stack), QStringList{"Register"});
     }
 
+    // The first frame shows the shell alone: its dialogs, messages, lock and file dialogs are made
+    // after it, before the first screen.
+    void shellPartsFollowTheFirstFrame() {
+        m_engine = std::make_unique<QQmlApplicationEngine>();
+        m_engine->setInitialProperties({{QStringLiteral("screenBase"), m_probeScreens}});
+        QVERIFY(AppShell::start(*m_engine, Screens::Register));
+        m_window = AppShell::window(*m_engine);
+        QVERIFY(m_window);
+        const QStringList parts{"questionDialog", "snackBar", "lockScreen", "lockShortcut"};
+        for (const QString& part : parts)
+            QVERIFY2(!m_window->findChild<QObject*>(part), qPrintable(part));
+        QVERIFY(Navigator::instance()->stack().isEmpty());
+        QTRY_COMPARE(Navigator::instance()->stack(), QStringList{"Register"});
+        for (const QString& part : parts)
+            QVERIFY2(m_window->findChild<QObject*>(part), qPrintable(part));
+    }
+
     // The StackView mirrors the Navigator after every kind of step.
     void stackViewMirrorsNavigator_data() {
         QTest::addColumn<QStringList>("steps");
