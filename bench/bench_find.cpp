@@ -11,6 +11,7 @@
 #include "../tests/support/Await.h"
 #include "BenchFrames.h"
 #include "BenchStats.h"
+#include "app/ModuleTypes.h"
 #include "app/Navigator.h"
 #include "models/DB.h"
 #include "models/Preferences.h"
@@ -140,7 +141,7 @@ int runSize(int argc, char** argv, int tileCount) {
     view.engine()->addImportPath(QStringLiteral("qrc:/"));
     view.setResizeMode(QQuickView::SizeRootObjectToView);
     view.resize(600, 800);
-    view.setSource(QUrl(QStringLiteral("qrc:/Tessely/screens/Home.qml")));
+    view.setSource(ModuleTypes::fileOf(QStringLiteral("Home")));
     if (view.status() != QQuickView::Ready) {
         for (const auto& error : view.errors())
             std::fprintf(stderr, "%s\n", qPrintable(error.toString()));

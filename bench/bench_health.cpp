@@ -10,6 +10,7 @@
 #include "../tests/support/Await.h"
 #include "BenchFrames.h"
 #include "BenchStats.h"
+#include "app/ModuleTypes.h"
 #include "app/Navigator.h"
 #include "models/DB.h"
 #include "models/Preferences.h"
@@ -149,7 +150,7 @@ int main(int argc, char** argv) {
         });
         QElapsedTimer timer;
         timer.start();
-        view.setSource(QUrl(QStringLiteral("qrc:/Tessely/screens/PasswordHealth.qml")));
+        view.setSource(ModuleTypes::fileOf(QStringLiteral("PasswordHealth")));
         if (view.status() != QQuickView::Ready) {
             for (const auto& error : view.errors())
                 std::fprintf(stderr, "%s\n", qPrintable(error.toString()));

@@ -9,6 +9,7 @@
 #include "../tests/support/Await.h"
 #include "BenchFrames.h"
 #include "BenchStats.h"
+#include "app/ModuleTypes.h"
 #include "app/Navigator.h"
 #include "domain/PasswordStrength.h"
 #include "domain/StrengthEstimate.h"
@@ -111,7 +112,7 @@ int main(int argc, char** argv) {
     view.engine()->addImportPath(QStringLiteral("qrc:/"));
     view.setResizeMode(QQuickView::SizeRootObjectToView);
     view.resize(600, 800);
-    view.setSource(QUrl(QStringLiteral("qrc:/Tessely/screens/Tiler.qml")));
+    view.setSource(ModuleTypes::fileOf(QStringLiteral("Tiler")));
     if (view.status() != QQuickView::Ready) {
         for (const auto& error : view.errors())
             std::fprintf(stderr, "%s\n", qPrintable(error.toString()));

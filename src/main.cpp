@@ -2,6 +2,7 @@
 #include "app/Async.h"
 #include "app/DesktopRules.h"
 #include "app/Fonts.h"
+#include "app/ModuleTypes.h"
 #include "app/SingleWindow.h"
 #include "models/DB.h"
 #include "platform/Platform.h"
@@ -26,7 +27,7 @@ int showAlreadyOpen(QGuiApplication& app, const QString& text) {
     QQmlApplicationEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/"));
     engine.setInitialProperties({{QStringLiteral("message"), text}});
-    engine.load(QUrl(QStringLiteral("qrc:/Tessely/app/AlreadyOpen.qml")));
+    engine.load(ModuleTypes::fileOf(QStringLiteral("AlreadyOpen")));
     if (engine.rootObjects().isEmpty())
         return 1;
     app.exec();

@@ -3,6 +3,7 @@
 #include "app/Fonts.h"
 #include "app/LockState.h"
 #include "app/MaskedTextAccessibility.h"
+#include "app/ModuleTypes.h"
 #include "app/Navigator.h"
 #include "app/SealedQuickItem.h"
 #include "app/Theme.h"
@@ -26,8 +27,6 @@
 #include <memory>
 
 namespace {
-
-const QString kShellUrl = QStringLiteral("qrc:/Tessely/window/Main.qml");
 
 // The component of a preload() still under way, kept until start() has loaded the shell.
 constexpr char kPreloadName[] = "shellPreload";
@@ -91,7 +90,8 @@ QString AppShell::checkSqlite() {
 void AppShell::preload(QQmlApplicationEngine& engine) {
     // The module's qmldir (and so its QML types) lives in the resources at :/Tessely.
     engine.addImportPath(QStringLiteral("qrc:/"));
-    auto* component = new QQmlComponent(&engine, QUrl(kShellUrl), QQmlComponent::Asynchronous, &engine);
+    auto* component = new QQmlComponent(&engine, ModuleTypes::fileOf(QStringLiteral("Main")),
+                                        QQmlComponent::Asynchronous, &engine);
     component->setObjectName(QLatin1String(kPreloadName));
 }
 
@@ -101,7 +101,7 @@ bool AppShell::start(QQmlApplicationEngine& engine, Screens::Screen firstScreen)
     Theme::instance()->applyStoredChoice();
     // The load waits for a preload's reading where there was one, and reads the files itself
     // otherwise.
-    engine.load(QUrl(kShellUrl));
+    engine.load(ModuleTypes::fileOf(QStringLiteral("Main")));
     delete engine.findChild<QQmlComponent*>(QLatin1String(kPreloadName), Qt::FindDirectChildrenOnly);
     QQuickWindow* shell = window(engine);
     if (!shell)

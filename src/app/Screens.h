@@ -22,7 +22,8 @@ enum Screen {
 };
 Q_ENUM_NS(Screen)
 
-// The screen's name: its file (screens/<name>.qml) and its entry on the Navigator's stack.
+// The screen's name: the QML type of its screen (ScreenStack reads that type's file through
+// ModuleTypes) and its entry on the Navigator's stack.
 QString name(Screen screen);
 // The screen of that name, if there is one.
 std::optional<Screen> fromName(const QString& name);

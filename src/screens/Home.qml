@@ -75,7 +75,7 @@ Page {
     LazyPopup {
         id: finderPopup
         parentItem: page
-        source: "qrc:/Tessely/screens/FindDialog.qml"
+        source: ModuleTypes.url("FindDialog")
         properties: ({
                 home: homeState
             })
@@ -85,7 +85,7 @@ Page {
     LazyPopup {
         id: deletePopup
         parentItem: page
-        source: "qrc:/Tessely/screens/HomeDeleteDialog.qml"
+        source: ModuleTypes.url("HomeDeleteDialog")
         properties: ({
                 home: homeState
             })

@@ -119,7 +119,7 @@ Page {
     LazyPopup {
         id: resetPopup
         parentItem: page
-        source: Qt.resolvedUrl("ResetDialog.qml")
+        source: ModuleTypes.url("ResetDialog")
         properties: ({
                 objectName: "resetDialog",
                 wording: "login",

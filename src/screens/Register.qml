@@ -183,7 +183,7 @@ Page {
                     active: screenState.generatorVisible
                     visible: active
                     Layout.fillWidth: true
-                    Component.onCompleted: setSource("qrc:/Tessely/widgets/PasswordGeneratorPanel.qml", {
+                    Component.onCompleted: setSource(ModuleTypes.url("PasswordGeneratorPanel"), {
                             generator: screenState.generator,
                             showDivider: true
                         })
@@ -212,7 +212,7 @@ Page {
     LazyPopup {
         id: overflowPopup
         parentItem: overflowButton
-        source: "qrc:/Tessely/screens/RegisterMenu.qml"
+        source: ModuleTypes.url("RegisterMenu")
         properties: ({
                 objectName: "overflowMenu"
             })
@@ -231,7 +231,7 @@ Page {
     LazyPopup {
         id: resetPopup
         parentItem: page
-        source: Qt.resolvedUrl("ResetDialog.qml")
+        source: ModuleTypes.url("ResetDialog")
         properties: ({
                 objectName: "resetDialog",
                 wording: "register",

@@ -78,7 +78,7 @@ MouseArea {
     LazyPopup {
         id: cardMenu
         parentItem: slot
-        source: "qrc:/Tessely/screens/CardMenu.qml"
+        source: ModuleTypes.url("CardMenu")
         properties: ({
                 objectName: "cardMenu",
                 home: slot.home,

@@ -203,7 +203,7 @@ FocusScope {
     LazyPopup {
         id: contextMenu
         parentItem: root
-        source: "qrc:/Tessely/widgets/TextContextMenu.qml"
+        source: ModuleTypes.url("TextContextMenu")
         properties: ({
                 target: field,
                 masked: Qt.binding(() => root.masked),

@@ -2,6 +2,7 @@
 #include "FakeServices.h"
 #include "FastAnimationDriver.h"
 #include "TestEnv.h"
+#include "app/ModuleTypes.h"
 #include "app/Navigator.h"
 #include "app/ProgressLog.h"
 #include "models/Preferences.h"
@@ -65,7 +66,7 @@ class TestHomeUi : public QObject {
         m_view->engine()->addImportPath(QStringLiteral("qrc:/"));
         m_view->setResizeMode(QQuickView::SizeRootObjectToView);
         m_view->resize(size);
-        m_view->setSource(QUrl(QStringLiteral("qrc:/Tessely/screens/Home.qml")));
+        m_view->setSource(ModuleTypes::fileOf(QStringLiteral("Home")));
         QVERIFY2(m_view->status() == QQuickView::Ready && root(),
                  qPrintable(m_view->errors().isEmpty() ? QString() : m_view->errors().first().toString()));
         m_view->show();
