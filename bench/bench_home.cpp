@@ -14,11 +14,11 @@
 #include "../tests/support/Await.h"
 #include "BenchFrames.h"
 #include "BenchStats.h"
-#include "app/ModuleTypes.h"
-#include "models/DB.h"
-#include "models/Preferences.h"
-#include "screens/HomeState.h"
-#include "screens/TileListModel.h"
+#include "app/navigation/ModuleTypes.h"
+#include "models/preferences/Preferences.h"
+#include "models/vault/DB.h"
+#include "screens/home/HomeState.h"
+#include "screens/home/TileListModel.h"
 
 #include <QCoro/QCoroTask>
 #include <QDir>
@@ -124,7 +124,7 @@ int runSize(int n) {
     app.setApplicationName(QStringLiteral("TesselyBench"));
     QQuickStyle::setStyle(QStringLiteral("Material"));
 
-    awaitTask(DB::initDB());
+    awaitTask(DB::initDb());
     DB::shutdown();
     seed(n);
 

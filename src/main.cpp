@@ -1,13 +1,13 @@
-#include "app/AppShell.h"
-#include "app/Async.h"
-#include "app/DesktopRules.h"
-#include "app/Fonts.h"
-#include "app/ModuleTypes.h"
-#include "app/SingleWindow.h"
-#include "models/DB.h"
-#include "platform/Platform.h"
-#include "platform/ProcessHardening.h"
-#include "platform/Services.h"
+#include "app/navigation/ModuleTypes.h"
+#include "app/shell/AppShell.h"
+#include "app/shell/DesktopRules.h"
+#include "app/shell/SingleWindow.h"
+#include "app/tasks/Async.h"
+#include "app/theme/Fonts.h"
+#include "models/vault/DB.h"
+#include "platform/process/ProcessHardening.h"
+#include "platform/services/Platform.h"
+#include "platform/services/Services.h"
 
 #include <QFileInfo>
 #include <QGuiApplication>
