@@ -5,9 +5,9 @@
 //
 //   bench_busy [creations]
 #include "../tests/support/Await.h"
-#include "models/DB.h"
-#include "models/DbConnection.h"
-#include "models/DbError.h"
+#include "models/vault/DB.h"
+#include "models/vault/DbConnection.h"
+#include "models/vault/DbError.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -61,7 +61,7 @@ Run creations(int timeoutMs, bool withReader, int count) {
     QDir::setCurrent(dir.path());
     DB::shutdown();
     DbConnection::setBusyTimeout(timeoutMs);
-    awaitTask(DB::initDB());
+    awaitTask(DB::initDb());
     std::unique_ptr<QProcess> reader;
     if (withReader)
         reader = startReader();
@@ -91,7 +91,7 @@ qint64 lockedBeyondTimeout(int timeoutMs) {
     QDir::setCurrent(dir.path());
     DB::shutdown();
     DbConnection::setBusyTimeout(timeoutMs);
-    awaitTask(DB::initDB());
+    awaitTask(DB::initDb());
     sqlite3* holder = nullptr;
     sqlite3_open_v2(DB::databasePath().toUtf8().constData(), &holder, SQLITE_OPEN_READWRITE, nullptr);
     sqlite3_exec(holder, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr);

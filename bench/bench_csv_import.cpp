@@ -9,8 +9,8 @@
 // the peak resident memory it added beside the file's size.
 #include "../tests/support/Await.h"
 #include "BenchStats.h"
-#include "models/CsvImport.h"
-#include "models/DB.h"
+#include "models/csv/CsvImport.h"
+#include "models/vault/DB.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -77,7 +77,7 @@ int measureMemory(const QByteArray& kind) {
             return 1;
         fileBytes = csv.size();
     }
-    awaitTask(DB::initDB());
+    awaitTask(DB::initDb());
     // The file's text is out of this process's memory now (written and freed); what is resident
     // from here on is the program and the vault.
     const qint64 before = statusKb("VmRSS:");
@@ -159,7 +159,7 @@ int main(int argc, char** argv) {
     if (!out.open(QIODevice::WriteOnly) || out.write(csv) != csv.size())
         return 1;
     out.close();
-    const QString vault = awaitTask(DB::initDB());
+    const QString vault = awaitTask(DB::initDb());
 
     std::vector<double> parse, dbTotal, raw, uiPause, dbCpu, rawCpu;
     qsizetype added = 0;

@@ -2,7 +2,7 @@
 // the same file, in the same process and run (the floor). Prints medians and the ratio.
 #include "../tests/support/Await.h"
 #include "BenchStats.h"
-#include "models/DB.h"
+#include "models/vault/DB.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -181,7 +181,7 @@ void compare(int tiles, const char* op, int runs, const Start& viaDb, const std:
 
 void benchmark(int tiles, int runs) {
     awaitTask(DB::deleteDatabase());
-    const QString path = awaitTask(DB::initDB());
+    const QString path = awaitTask(DB::initDb());
     Raw raw(path);
     populate(raw, tiles);
 

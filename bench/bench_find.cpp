@@ -11,11 +11,12 @@
 #include "../tests/support/Await.h"
 #include "BenchFrames.h"
 #include "BenchStats.h"
-#include "app/Navigator.h"
-#include "models/DB.h"
-#include "models/Preferences.h"
-#include "screens/HomeState.h"
-#include "screens/TileListModel.h"
+#include "app/navigation/ModuleTypes.h"
+#include "app/navigation/Navigator.h"
+#include "models/preferences/Preferences.h"
+#include "models/vault/DB.h"
+#include "screens/home/HomeState.h"
+#include "screens/home/TileListModel.h"
 
 #include <QCoro/QCoroTask>
 #include <QDir>
@@ -129,7 +130,7 @@ int runSize(int argc, char** argv, int tileCount) {
     app.setApplicationName(QStringLiteral("TesselyBench"));
     QQuickStyle::setStyle(QStringLiteral("Material"));
 
-    awaitTask(DB::initDB());
+    awaitTask(DB::initDb());
     DB::shutdown();
     seed(tileCount);
     awaitTask(Preferences::getInstance());
@@ -140,7 +141,7 @@ int runSize(int argc, char** argv, int tileCount) {
     view.engine()->addImportPath(QStringLiteral("qrc:/"));
     view.setResizeMode(QQuickView::SizeRootObjectToView);
     view.resize(600, 800);
-    view.setSource(QUrl(QStringLiteral("qrc:/Tessely/screens/Home.qml")));
+    view.setSource(ModuleTypes::fileOf(QStringLiteral("Home")));
     if (view.status() != QQuickView::Ready) {
         for (const auto& error : view.errors())
             std::fprintf(stderr, "%s\n", qPrintable(error.toString()));

@@ -10,11 +10,12 @@
 #include "../tests/support/Await.h"
 #include "BenchFrames.h"
 #include "BenchStats.h"
-#include "app/Navigator.h"
-#include "models/DB.h"
-#include "models/Preferences.h"
-#include "screens/HealthRowModel.h"
-#include "screens/PasswordHealthState.h"
+#include "app/navigation/ModuleTypes.h"
+#include "app/navigation/Navigator.h"
+#include "models/preferences/Preferences.h"
+#include "models/vault/DB.h"
+#include "screens/health/HealthRowModel.h"
+#include "screens/health/PasswordHealthState.h"
 
 #include <QCoro/QCoroTask>
 #include <QDir>
@@ -109,7 +110,7 @@ int main(int argc, char** argv) {
     const int rounds =
         qEnvironmentVariableIsSet("BENCH_ROUNDS") ? qEnvironmentVariableIntValue("BENCH_ROUNDS") : 5;
 
-    awaitTask(DB::initDB());
+    awaitTask(DB::initDb());
     DB::shutdown();
     seed(tileCount);
     awaitTask(Preferences::getInstance());
@@ -149,7 +150,7 @@ int main(int argc, char** argv) {
         });
         QElapsedTimer timer;
         timer.start();
-        view.setSource(QUrl(QStringLiteral("qrc:/Tessely/screens/PasswordHealth.qml")));
+        view.setSource(ModuleTypes::fileOf(QStringLiteral("PasswordHealth")));
         if (view.status() != QQuickView::Ready) {
             for (const auto& error : view.errors())
                 std::fprintf(stderr, "%s\n", qPrintable(error.toString()));

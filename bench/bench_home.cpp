@@ -14,10 +14,11 @@
 #include "../tests/support/Await.h"
 #include "BenchFrames.h"
 #include "BenchStats.h"
-#include "models/DB.h"
-#include "models/Preferences.h"
-#include "screens/HomeState.h"
-#include "screens/TileListModel.h"
+#include "app/navigation/ModuleTypes.h"
+#include "models/preferences/Preferences.h"
+#include "models/vault/DB.h"
+#include "screens/home/HomeState.h"
+#include "screens/home/TileListModel.h"
 
 #include <QCoro/QCoroTask>
 #include <QDir>
@@ -123,7 +124,7 @@ int runSize(int n) {
     app.setApplicationName(QStringLiteral("TesselyBench"));
     QQuickStyle::setStyle(QStringLiteral("Material"));
 
-    awaitTask(DB::initDB());
+    awaitTask(DB::initDb());
     DB::shutdown();
     seed(n);
 
@@ -153,7 +154,7 @@ int runSize(int n) {
     QElapsedTimer timer;
     timer.start();
     delete loginPage;
-    QQmlComponent homeComponent(view.engine(), QUrl(QStringLiteral("qrc:/Tessely/screens/Home.qml")));
+    QQmlComponent homeComponent(view.engine(), ModuleTypes::fileOf(QStringLiteral("Home")));
     double loadedAt = -1;     // when the first reload has filled the card list
     double firstFrameAt = -1; // the frame after the first card was seen to exist
     double cardFrameAt = -1;  // the first frame drawn with the first card

@@ -9,11 +9,11 @@
 // another build of the app whose Register and Login are measured too (its own executable, started
 // on an empty and on a registered vault). Prints medians.
 #include "BenchStats.h"
-#include "app/AppShell.h"
-#include "app/Async.h"
-#include "app/DesktopRules.h"
-#include "app/Fonts.h"
-#include "models/DB.h"
+#include "app/shell/AppShell.h"
+#include "app/shell/DesktopRules.h"
+#include "app/tasks/Async.h"
+#include "app/theme/Fonts.h"
+#include "models/vault/DB.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -4,11 +4,11 @@
 // the file work without the derivation. A timer on the UI thread measures its longest pause.
 #include "../tests/support/Await.h"
 #include "BenchStats.h"
-#include "models/DB.h"
-#include "models/KdbxCrypto.h"
-#include "models/KdbxKey.h"
-#include "models/KdbxReader.h"
-#include "models/KdbxWriter.h"
+#include "models/kdbx/KdbxCrypto.h"
+#include "models/kdbx/KdbxKey.h"
+#include "models/kdbx/KdbxReader.h"
+#include "models/kdbx/KdbxWriter.h"
+#include "models/vault/DB.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -70,7 +70,7 @@ int main(int argc, char** argv) {
     QDir::setCurrent(dir.path());
     const int count = argc > 1 ? std::max(1, std::atoi(argv[1])) : 10000;
     const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 5;
-    awaitTask(DB::initDB());
+    awaitTask(DB::initDb());
     for (const Tile& t : tiles(count))
         awaitTask(DB::createTile(t));
 

@@ -8,13 +8,13 @@
 
 #include "../tests/support/Await.h"
 #include "MemoryScan.h"
-#include "app/AppShell.h"
-#include "app/Fonts.h"
-#include "app/LockState.h"
-#include "app/ProgressLog.h"
-#include "models/DB.h"
-#include "models/Tile.h"
-#include "screens/RegisterState.h"
+#include "app/lock/LockState.h"
+#include "app/progress/ProgressLog.h"
+#include "app/shell/AppShell.h"
+#include "app/theme/Fonts.h"
+#include "models/records/Tile.h"
+#include "models/vault/DB.h"
+#include "screens/register/RegisterState.h"
 
 #include <QCoro/QCoroTask>
 #include <QDir>

@@ -9,14 +9,14 @@
 
 #include "../tests/support/Await.h"
 #include "BenchStats.h"
-#include "app/AppShell.h"
-#include "app/Fonts.h"
-#include "models/DB.h"
-#include "models/Tile.h"
-#include "models/User.h"
-#include "screens/HomeState.h"
-#include "screens/TileListModel.h"
-#include "screens/TilerState.h"
+#include "app/shell/AppShell.h"
+#include "app/theme/Fonts.h"
+#include "models/records/Tile.h"
+#include "models/records/User.h"
+#include "models/vault/DB.h"
+#include "screens/home/HomeState.h"
+#include "screens/home/TileListModel.h"
+#include "screens/tiler/TilerState.h"
 
 #include <QCoro/QCoroTask>
 #include <QElapsedTimer>

@@ -9,11 +9,12 @@
 #include "../tests/support/Await.h"
 #include "BenchFrames.h"
 #include "BenchStats.h"
-#include "app/Navigator.h"
-#include "domain/PasswordStrength.h"
-#include "domain/StrengthEstimate.h"
-#include "models/DB.h"
-#include "models/Preferences.h"
+#include "app/navigation/ModuleTypes.h"
+#include "app/navigation/Navigator.h"
+#include "domain/strength/PasswordStrength.h"
+#include "domain/strength/StrengthEstimate.h"
+#include "models/preferences/Preferences.h"
+#include "models/vault/DB.h"
 
 #include <QCoro/QCoroTask>
 #include <QDir>
@@ -104,14 +105,14 @@ int main(int argc, char** argv) {
         }
     }
 
-    awaitTask(DB::initDB());
+    awaitTask(DB::initDb());
     awaitTask(Preferences::getInstance());
     Navigator::instance()->setRoot(Screens::Home);
     QQuickView view;
     view.engine()->addImportPath(QStringLiteral("qrc:/"));
     view.setResizeMode(QQuickView::SizeRootObjectToView);
     view.resize(600, 800);
-    view.setSource(QUrl(QStringLiteral("qrc:/Tessely/screens/Tiler.qml")));
+    view.setSource(ModuleTypes::fileOf(QStringLiteral("Tiler")));
     if (view.status() != QQuickView::Ready) {
         for (const auto& error : view.errors())
             std::fprintf(stderr, "%s\n", qPrintable(error.toString()));

@@ -9,7 +9,8 @@
 #     it links, or names one of our headers without its path ("Foo.h" for "models/Foo.h");
 #   - a QML file uses a QML type of ours (a QML file's name, or a C++ class marked QML_ELEMENT,
 #     QML_SINGLETON or QML_NAMED_ELEMENT), or loads a QML file by URL ("qrc:/Tessely/<floor>/...",
-#     Qt.resolvedUrl("<relative path>")), from a floor that its floor does not link;
+#     Qt.resolvedUrl("<relative path>"), ModuleTypes.url("<type>")), from a floor that its floor
+#     does not link;
 #   - a floor links a floor it names nothing of (the graph says what the code really uses);
 #   - a C++ file marks a QML type in a floor not in QML_FLOORS (the floors whose QML types the QML
 #     module registers).
@@ -157,26 +158,38 @@ foreach(floor IN LISTS floors)
         math(EXPR qml_count "${qml_count} + 1")
         file(RELATIVE_PATH name ${SOURCE_DIR} ${file})
         file(READ ${file} text)
-        # The files it loads by URL: "qrc:/Tessely/<floor>/..." and Qt.resolvedUrl("<relative path>").
+        # The files it loads by URL: "qrc:/Tessely/<floor>/...", Qt.resolvedUrl("<relative path>"), and
+        # ModuleTypes.url("<type>") (the file of one of our QML types, by the type's name).
         get_filename_component(folder ${file} DIRECTORY)
-        string(REGEX MATCHALL "qrc:/Tessely/[A-Za-z0-9_]+/|resolvedUrl\\([ \t]*\"[^\"]*\"" urls "${text}")
+        string(REGEX MATCHALL
+            "qrc:/Tessely/[A-Za-z0-9_]+/|resolvedUrl\\([ \t]*\"[^\"]*\"|ModuleTypes\\.url\\([ \t]*\"[A-Za-z0-9_]*\""
+            urls "${text}")
         foreach(url IN LISTS urls)
             if(url MATCHES "^qrc:/Tessely/([A-Za-z0-9_]+)/$")
-                set(to ${CMAKE_MATCH_1})
+                set(tos ${CMAKE_MATCH_1})
                 set(shown "${url}")
+            elseif(url MATCHES "^ModuleTypes\\.url\\([ \t]*\"([A-Za-z0-9_]*)\"$")
+                set(type ${CMAKE_MATCH_1})
+                set(shown "ModuleTypes.url(\"${type}\")")
+                set(tos "")
+                if(DEFINED type_${type})
+                    set(tos ${type_${type}})
+                endif()
             else()
                 string(REGEX REPLACE "^resolvedUrl\\([ \t]*\"([^\"]*)\"$" "\\1" path "${url}")
                 set(shown "\"${path}\"")
                 get_filename_component(path ${path} ABSOLUTE BASE_DIR ${folder})
                 file(RELATIVE_PATH path ${SOURCE_DIR} ${path})
-                string(REGEX REPLACE "/.*$" "" to "${path}")
+                string(REGEX REPLACE "/.*$" "" tos "${path}")
             endif()
-            if(to IN_LIST floors AND NOT to STREQUAL floor)
-                list(APPEND used_${floor} ${to})
-                if(NOT to IN_LIST reach_${floor})
-                    list(APPEND problems "src/${name} loads ${shown}: ${floor} does not link ${to}")
+            foreach(to IN LISTS tos)
+                if(to IN_LIST floors AND NOT to STREQUAL floor)
+                    list(APPEND used_${floor} ${to})
+                    if(NOT to IN_LIST reach_${floor})
+                        list(APPEND problems "src/${name} loads ${shown}: ${floor} does not link ${to}")
+                    endif()
                 endif()
-            endif()
+            endforeach()
         endforeach()
         string(REGEX REPLACE "${literals}" " " code "${text}")
         # Brackets and semicolons would split or join the list of words.

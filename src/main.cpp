@@ -1,12 +1,13 @@
-#include "app/AppShell.h"
-#include "app/Async.h"
-#include "app/DesktopRules.h"
-#include "app/Fonts.h"
-#include "app/SingleWindow.h"
-#include "models/DB.h"
-#include "platform/Platform.h"
-#include "platform/ProcessHardening.h"
-#include "platform/Services.h"
+#include "app/navigation/ModuleTypes.h"
+#include "app/shell/AppShell.h"
+#include "app/shell/DesktopRules.h"
+#include "app/shell/SingleWindow.h"
+#include "app/tasks/Async.h"
+#include "app/theme/Fonts.h"
+#include "models/vault/DB.h"
+#include "platform/process/ProcessHardening.h"
+#include "platform/services/Platform.h"
+#include "platform/services/Services.h"
 
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -26,7 +27,7 @@ int showAlreadyOpen(QGuiApplication& app, const QString& text) {
     QQmlApplicationEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/"));
     engine.setInitialProperties({{QStringLiteral("message"), text}});
-    engine.load(QUrl(QStringLiteral("qrc:/Tessely/app/AlreadyOpen.qml")));
+    engine.load(ModuleTypes::fileOf(QStringLiteral("AlreadyOpen")));
     if (engine.rootObjects().isEmpty())
         return 1;
     app.exec();

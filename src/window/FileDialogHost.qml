@@ -30,7 +30,7 @@ Item {
     Loader {
         id: dialogs
         active: false
-        source: Qt.resolvedUrl("FileDialogs.qml")
+        source: ModuleTypes.url("FileDialogs")
     }
 
     Connections {

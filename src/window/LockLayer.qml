@@ -62,10 +62,10 @@ Item {
             objectName: "lockLogin"
             anchors.fill: parent
             // A fresh Login each time: an empty field, the owner record read again. Named by its
-            // file, so that Login and the controls it uses are read at the first lock, not before
-            // the window's first frame; the loader keeps the properties for every lock.
+            // type's file, so that Login and the controls it uses are read at the first lock, not
+            // before the window's first frame; the loader keeps the properties for every lock.
             active: cover.covered
-            Component.onCompleted: setSource(Qt.resolvedUrl("../screens/Login.qml"), {
+            Component.onCompleted: setSource(ModuleTypes.url("Login"), {
                 unlocking: true
             })
             onLoaded: layer.focusPassword()

@@ -4,7 +4,7 @@ import QtQuick.Controls.Material
 import Tessely
 
 // The shell: one window for the whole run. The screen stack mirrors the Navigator's screens; each
-// screen is a fresh src/screens/<name>.qml created on push and destroyed when it leaves. Messages
+// screen is a fresh object of its QML type, created on push and destroyed when it leaves. Messages
 // float above the StackView, so a message shown while a screen closes is seen over the next one.
 ApplicationWindow {
     id: window
@@ -24,7 +24,7 @@ ApplicationWindow {
     font.capitalization: Font.MixedCase
     color: Theme.surface
 
-    // Where the screen files are (tests point it at screens of their own).
+    // A folder of screen files instead of the module's screens (tests point it at screens of their own).
     property alias screenBase: stack.screenBase
     // Set by AppShell once the first frame is out: the parts that frame never shows are made then.
     property bool partsWanted: false
@@ -48,8 +48,9 @@ ApplicationWindow {
         objectName: "shellParts"
         anchors.fill: parent
         active: window.partsWanted
-        // Named by its file, so that its types are read when it is made, not before the first frame.
-        Component.onCompleted: setSource(Qt.resolvedUrl("ShellParts.qml"), {
+        // Named by its type's file, so that its types are read when it is made, not before the first
+        // frame.
+        Component.onCompleted: setSource(ModuleTypes.url("ShellParts"), {
             vault: stack
         })
     }

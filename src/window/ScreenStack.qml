@@ -2,22 +2,31 @@ import QtQuick
 import QtQuick.Controls
 import Tessely
 
-// The screen stack: a StackView that mirrors the Navigator. Each screen is a fresh
-// <screenBase><name>.qml created when it is pushed or put in place and destroyed when it leaves.
+// The screen stack: a StackView that mirrors the Navigator. Each screen (Screens.Home …) is a fresh
+// object of its component, created when it is pushed or put in place and destroyed when it leaves.
 // The shell animates the changes; tests switch that off and may show stand-ins for some screens.
 StackView {
     id: stack
 
-    property string screenBase: "qrc:/Tessely/screens/"
+    // A folder of screen files to use instead of the module's own types (tests): <screenBase><name>.qml.
+    property string screenBase: ""
     // Push, replace and pop animate (the first screen always appears at once).
     property bool animated: true
     // Screens shown in place of the real ones: name -> Component or URL.
     property var substitutes: ({})
     // Navigator ids of the items, bottom first.
     property var ids: []
+    // The components of the screens shown so far, by the screen's name.
+    property var components: ({})
 
+    // The component of a screen, by its name (Screens::name: "Home" for Screens.Home): the QML type
+    // of that name, read at the screen's first push, so that no screen is read before it is shown.
     function source(name) {
-        return substitutes[name] !== undefined ? substitutes[name] : screenBase + name + ".qml";
+        if (substitutes[name] !== undefined)
+            return substitutes[name];
+        if (components[name] === undefined)
+            components[name] = Qt.createComponent(screenBase !== "" ? screenBase + name + ".qml" : ModuleTypes.url(name));
+        return components[name];
     }
     // The page on top, when it is the screen with that objectName ("homePage", "tilerPage" …).
     function showing(objectName) {

@@ -1,6 +1,6 @@
 #include "TestEnv.h"
-#include "app/ProgressLog.h"
-#include "platform/InstanceLock.h"
+#include "app/progress/ProgressLog.h"
+#include "platform/process/InstanceLock.h"
 
 #include <QDir>
 #include <QFile>

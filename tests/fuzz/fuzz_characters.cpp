@@ -3,7 +3,7 @@
 // the limit, keeps everything before and after the edit, and never cuts a character.
 #include "FuzzBytes.h"
 #include "FuzzCheck.h"
-#include "domain/Characters.h"
+#include "domain/characters/Characters.h"
 
 namespace {
 

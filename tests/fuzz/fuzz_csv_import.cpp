@@ -1,9 +1,9 @@
 // The CSV import on any bytes, then the round trip: whatever an import would add, exported as CSV
 // and imported again, gives the same tiles. A file the import refuses says so with a Refusal.
 #include "FuzzCheck.h"
-#include "models/CsvImport.h"
-#include "models/CsvWriter.h"
-#include "models/Refusal.h"
+#include "models/csv/CsvImport.h"
+#include "models/csv/CsvWriter.h"
+#include "models/outcomes/Refusal.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 // the same record.
 #include "FuzzBytes.h"
 #include "FuzzCheck.h"
-#include "models/RecordError.h"
-#include "models/Tile.h"
-#include "models/User.h"
+#include "models/records/RecordError.h"
+#include "models/records/Tile.h"
+#include "models/records/User.h"
 
 #include <QVariantMap>
 

@@ -1,13 +1,13 @@
 // The vault import's check on any file: it refuses with a Refusal, or it accepts a file whose
 // every tile and owner row the app reads (the readers the screens use) without an error.
 #include "FuzzCheck.h"
-#include "models/DbSql.h"
-#include "models/RecordError.h"
-#include "models/Refusal.h"
-#include "models/RowMap.h"
-#include "models/TileRowReader.h"
-#include "models/User.h"
-#include "models/VaultCheck.h"
+#include "models/outcomes/Refusal.h"
+#include "models/records/RecordError.h"
+#include "models/records/RowMap.h"
+#include "models/records/User.h"
+#include "models/vault/DbSql.h"
+#include "models/vault/TileRowReader.h"
+#include "models/vaultcheck/VaultCheck.h"
 
 #include <QDir>
 #include <QFile>

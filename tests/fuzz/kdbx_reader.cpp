@@ -2,12 +2,12 @@
 // fixed password (the limits keep any key derivation bounded), the outer header alone, or the
 // decrypted XML with its inner stream. Every refusal is a Refusal; anything else (a crash, a
 // sanitizer report, another exception) is a finding.
-#include "models/KdbxHeader.h"
-#include "models/KdbxInnerStream.h"
-#include "models/KdbxKey.h"
-#include "models/KdbxReader.h"
-#include "models/KdbxXmlReader.h"
-#include "models/Refusal.h"
+#include "models/kdbx/KdbxHeader.h"
+#include "models/kdbx/KdbxInnerStream.h"
+#include "models/kdbx/KdbxKey.h"
+#include "models/kdbx/KdbxReader.h"
+#include "models/kdbx/KdbxXmlReader.h"
+#include "models/outcomes/Refusal.h"
 
 #include <QByteArray>
 

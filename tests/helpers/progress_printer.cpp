@@ -8,7 +8,7 @@
 // (SIGTERM to itself), wait (prints, then waits for events until it is killed from outside).
 // The printed lines are "line 1" .. "line <lines>", then "last".
 
-#include "app/ProgressLog.h"
+#include "app/progress/ProgressLog.h"
 
 #include <QCoreApplication>
 #include <QTimer>

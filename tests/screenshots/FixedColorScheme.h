@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/ColorSchemeSource.h"
+#include "platform/colorscheme/ColorSchemeSource.h"
 
 // A light/dark setting that never changes: the tour's scheme when no desktop portal answers for it.
 class FixedColorScheme : public ColorSchemeSource {

@@ -2,10 +2,10 @@
 #include "PictureCompare.h"
 #include "ScreenTour.h"
 #include "TestEnv.h"
-#include "app/AppShell.h"
-#include "app/Fonts.h"
-#include "app/Theme.h"
-#include "models/DB.h"
+#include "app/shell/AppShell.h"
+#include "app/theme/Fonts.h"
+#include "app/theme/Theme.h"
+#include "models/vault/DB.h"
 
 #include <QDir>
 #include <QGuiApplication>

@@ -1,6 +1,6 @@
 #include "DatabaseGate.h"
 
-#include "models/DbWorker.h"
+#include "models/vault/DbWorker.h"
 
 DatabaseGate::DatabaseGate(QObject* parent) : QObject(parent) {}
 

@@ -1,7 +1,7 @@
 #include "Drain.h"
 
 #include "FastAnimationDriver.h"
-#include "models/DbWorker.h"
+#include "models/vault/DbWorker.h"
 
 #include <QCoreApplication>
 #include <QEvent>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/DesktopFileChooser.h"
+#include "platform/filechooser/DesktopFileChooser.h"
 
 #include <QCoro/QCoroTask>
 #include <QString>

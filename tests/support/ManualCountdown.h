@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Countdown.h"
+#include "platform/clock/Countdown.h"
 
 #include <chrono>
 #include <functional>

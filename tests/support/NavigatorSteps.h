@@ -1,8 +1,8 @@
 #pragma once
 
 #include "ScreenNamed.h"
-#include "app/Async.h"
-#include "app/Navigator.h"
+#include "app/navigation/Navigator.h"
+#include "app/tasks/Async.h"
 
 #include <QStringList>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/Question.h"
+#include "app/messages/Question.h"
 
 #include <QObject>
 #include <QStringList>

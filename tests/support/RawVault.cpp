@@ -1,7 +1,7 @@
 #include "RawVault.h"
 
 #include "RawDb.h"
-#include "models/DB.h"
+#include "models/vault/DB.h"
 
 #include <QStringList>
 

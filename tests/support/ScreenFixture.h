@@ -3,11 +3,11 @@
 #include "Await.h"
 #include "FakeServices.h"
 #include "TestEnv.h"
-#include "app/Async.h"
-#include "app/Messenger.h"
-#include "app/Navigator.h"
-#include "app/ProgressLog.h"
-#include "models/Preferences.h"
+#include "app/messages/Messenger.h"
+#include "app/navigation/Navigator.h"
+#include "app/progress/ProgressLog.h"
+#include "app/tasks/Async.h"
+#include "models/preferences/Preferences.h"
 
 #include <QStringList>
 #include <QtTest>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/Screens.h"
+#include "app/navigation/Screens.h"
 
 #include <QString>
 #include <QtGlobal>

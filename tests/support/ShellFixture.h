@@ -5,9 +5,9 @@
 #include "ScreenFixture.h"
 #include "ShellScreens.h"
 #include "Step.h"
-#include "app/AppShell.h"
-#include "app/Fonts.h"
-#include "app/LockState.h"
+#include "app/lock/LockState.h"
+#include "app/shell/AppShell.h"
+#include "app/theme/Fonts.h"
 
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>

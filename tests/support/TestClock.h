@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/WallClock.h"
+#include "platform/clock/WallClock.h"
 
 #include <QObject>
 

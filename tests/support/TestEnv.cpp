@@ -1,7 +1,7 @@
 #include "TestEnv.h"
 
-#include "models/DB.h"
-#include "models/Preferences.h"
+#include "models/preferences/Preferences.h"
+#include "models/vault/DB.h"
 
 #include <QDir>
 #include <QFile>

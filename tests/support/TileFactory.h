@@ -1,6 +1,6 @@
 #pragma once
 
-#include "models/Tile.h"
+#include "models/records/Tile.h"
 
 #include <QList>
 #include <QStringList>

@@ -1,8 +1,8 @@
 #include "VaultLock.h"
 
 #include "RawDb.h"
-#include "models/DB.h"
-#include "models/DbConnection.h"
+#include "models/vault/DB.h"
+#include "models/vault/DbConnection.h"
 
 #include <QDir>
 #include <QFileInfo>

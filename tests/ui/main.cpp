@@ -8,8 +8,8 @@
 #include "TestEnv.h"
 #include "TestFiles.h"
 #include "VaultLock.h"
-#include "app/AppShell.h"
-#include "app/Fonts.h"
+#include "app/shell/AppShell.h"
+#include "app/theme/Fonts.h"
 
 #include <QGuiApplication>
 #include <QQmlEngine>
@@ -19,7 +19,7 @@
 
 Q_IMPORT_QML_PLUGIN(TesselyPlugin)
 
-// Runs one tests/ui/tst_*.qml file (given with -input) in a fresh temporary environment.
+// Runs one tests/ui/<room>/tst_*.qml file (given with -input) in a fresh temporary environment.
 class Setup : public QObject {
     Q_OBJECT
 public slots:

@@ -8,5 +8,8 @@ Item {
     Loader {
         source: Qt.resolvedUrl("../../low/controls/LowButton.qml")
     }
+    Loader {
+        source: ModuleTypes.url("LowButton")
+    }
     Component.onCompleted: console.log(Gadget.kind)
 }

@@ -1,5 +1,0 @@
-#include "models/OwnerRule.h"
-
-bool OwnerRule::isRegistered(const QList<User>& owners) {
-    return !owners.isEmpty() && !owners.first().password.isEmpty();
-}

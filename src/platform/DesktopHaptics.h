@@ -1,9 +1,0 @@
-#pragma once
-
-#include "platform/Haptics.h"
-
-// Desktop machines have no vibration motor: the impulse does nothing.
-class DesktopHaptics : public Haptics {
-public:
-    void lightImpact() override {}
-};
