@@ -422,7 +422,8 @@ private slots:
         const QString path = QDir(m_dir).filePath("backup.kdbx");
         QCOMPARE(QDir(m_dir).entryList(QDir::Files | QDir::Hidden), QStringList{"backup.kdbx"});
         QCOMPARE(mode(path), 0600);
-        const QList<KdbxEntry> entries = KdbxReader::read(fileBytes(path), KdbxKey("s3cret", std::nullopt));
+        QList<KdbxEntry> entries;
+        QVERIFY(!KdbxReader::read(fileBytes(path), KdbxKey("s3cret", std::nullopt), entries));
         QCOMPARE(entries.size(), 2);
         QCOMPARE(entries[1].group, QStringLiteral("INTERNET"));
         QCOMPARE(entries[1].url, QStringLiteral("https://mail.example.org"));
