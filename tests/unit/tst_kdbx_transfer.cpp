@@ -323,6 +323,8 @@ private slots:
         QTest::newRow("Argon2 passes 2^40")
             << replaced(good, manyPasses, absurdPasses) << refusedText(Refusal::Reason::KdbxTooDemanding);
         QTest::newRow("header cut") << good.left(100) << refusedText(Refusal::Reason::KdbxDamaged);
+        QTest::newRow("header cut inside the cipher")
+            << good.left(good.indexOf(aes256()) + 8) << refusedText(Refusal::Reason::KdbxDamaged);
         QTest::newRow("blocks cut") << good.left(good.size() - 10)
                                     << refusedText(Refusal::Reason::KdbxDamaged);
         QTest::newRow("3.1 blocks cut") << v31truncated << refusedText(Refusal::Reason::KdbxDamaged);
