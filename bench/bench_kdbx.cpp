@@ -127,7 +127,11 @@ int main(int argc, char** argv) {
         c.open(QIODevice::ReadOnly);
         const QByteArray bytes = c.readAll();
         clock.restart();
-        const QList<KdbxEntry> entries = KdbxReader::read(bytes, key);
+        QList<KdbxEntry> entries;
+        if (KdbxReader::read(bytes, key, entries)) {
+            std::fprintf(stderr, "the reader refused the file it was given\n");
+            return 2;
+        }
         readCheap.push_back(clock.nsecsElapsed() / 1e6);
         if (entries.size() != count) {
             std::fprintf(stderr, "read %lld entries of %d\n", static_cast<long long>(entries.size()), count);

@@ -1,4 +1,4 @@
-// The vault import's check on any file: it refuses with a Refusal, or it accepts a file whose
+// The vault import's check on any file: it answers a Refusal, or it accepts a file whose
 // every tile and owner row the app reads (the readers the screens use) without an error.
 #include "FuzzCheck.h"
 #include "models/outcomes/Refusal.h"
@@ -56,12 +56,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             std::abort();
         file.write(reinterpret_cast<const char*>(data), qint64(size));
     }
-    try {
-        VaultCheck::verify(path);
-    } catch (const Refusal& refusal) {
+    if (const std::optional<Refusal> refusal = VaultCheck::verify(path)) {
         using Reason = Refusal::Reason;
-        FUZZ_CHECK(refusal.reason == Reason::NotVault || refusal.reason == Reason::NewerVault ||
-                       refusal.reason == Reason::HalfWrittenVault,
+        FUZZ_CHECK(refusal->reason == Reason::NotVault || refusal->reason == Reason::NewerVault ||
+                       refusal->reason == Reason::HalfWrittenVault,
                    "a refusal gives a vault file's reason");
         FUZZ_CHECK(!QFile::exists(path + QStringLiteral("-shm")), "the check leaves no file beside it");
         return 0;

@@ -41,23 +41,24 @@ QByteArray digest(const EVP_MD* md, QByteArrayView data) {
     return out;
 }
 
-QByteArray runCipher(const EVP_CIPHER* cipher, bool encrypt, QByteArrayView key, QByteArrayView iv,
-                     QByteArrayView data, bool padding) {
+std::optional<Refusal> runCipher(const EVP_CIPHER* cipher, bool encrypt, QByteArrayView key,
+                                 QByteArrayView iv, QByteArrayView data, bool padding, QByteArray& out) {
+    out.clear();
     CipherContext context = newContext();
     if (EVP_CipherInit_ex(context.get(), cipher, nullptr, bytes(key), bytes(iv), encrypt ? 1 : 0) != 1)
-        throw Refusal{Refusal::Reason::KdbxDamaged};
+        return Refusal{Refusal::Reason::KdbxDamaged};
     EVP_CIPHER_CTX_set_padding(context.get(), padding ? 1 : 0);
-    QByteArray out(data.size() + EVP_MAX_BLOCK_LENGTH, Qt::Uninitialized);
+    out = QByteArray(data.size() + EVP_MAX_BLOCK_LENGTH, Qt::Uninitialized);
     int written = 0;
     int last = 0;
     if (EVP_CipherUpdate(context.get(), bytes(out), &written, bytes(data), static_cast<int>(data.size())) !=
             1 ||
         EVP_CipherFinal_ex(context.get(), bytes(out) + written, &last) != 1) {
         KdbxCrypto::wipe(out);
-        throw Refusal{Refusal::Reason::KdbxWrongKey};
+        return Refusal{Refusal::Reason::KdbxWrongKey};
     }
     out.resize(written + last);
-    return out;
+    return std::nullopt;
 }
 
 } // namespace
@@ -86,26 +87,32 @@ QByteArray KdbxCrypto::randomBytes(int count) {
     return out;
 }
 
-QByteArray KdbxCrypto::aesCbc(bool encrypt, QByteArrayView key, QByteArrayView iv, QByteArrayView data) {
+std::optional<Refusal> KdbxCrypto::aesCbc(bool encrypt, QByteArrayView key, QByteArrayView iv,
+                                          QByteArrayView data, QByteArray& out) {
+    out.clear();
     if (key.size() != 32 || iv.size() != 16)
-        throw Refusal{Refusal::Reason::KdbxDamaged};
+        return Refusal{Refusal::Reason::KdbxDamaged};
     if (!encrypt && (data.isEmpty() || data.size() % 16 != 0))
-        throw Refusal{Refusal::Reason::KdbxDamaged};
-    return runCipher(EVP_aes_256_cbc(), encrypt, key, iv, data, true);
+        return Refusal{Refusal::Reason::KdbxDamaged};
+    return runCipher(EVP_aes_256_cbc(), encrypt, key, iv, data, true, out);
 }
 
-QByteArray KdbxCrypto::chacha20(QByteArrayView key, QByteArrayView nonce, QByteArrayView data) {
+std::optional<Refusal> KdbxCrypto::chacha20(QByteArrayView key, QByteArrayView nonce, QByteArrayView data,
+                                            QByteArray& out) {
+    out.clear();
     if (key.size() != 32 || nonce.size() != 12)
-        throw Refusal{Refusal::Reason::KdbxDamaged};
+        return Refusal{Refusal::Reason::KdbxDamaged};
     // OpenSSL takes the 32-bit block counter (little endian) before the 96-bit nonce.
     QByteArray iv(4, '\0');
     iv += nonce;
-    return runCipher(EVP_chacha20(), true, key, iv, data, false);
+    return runCipher(EVP_chacha20(), true, key, iv, data, false, out);
 }
 
-QByteArray KdbxCrypto::aesKdf(QByteArrayView key, QByteArrayView seed, quint64 rounds) {
+std::optional<Refusal> KdbxCrypto::aesKdf(QByteArrayView key, QByteArrayView seed, quint64 rounds,
+                                          QByteArray& out) {
+    out.clear();
     if (key.size() != 32 || seed.size() != 32)
-        throw Refusal{Refusal::Reason::KdbxDamaged};
+        return Refusal{Refusal::Reason::KdbxDamaged};
     CipherContext context = newContext();
     if (EVP_EncryptInit_ex(context.get(), EVP_aes_256_ecb(), nullptr, bytes(seed), nullptr) != 1)
         throw std::runtime_error("AES failed");
@@ -117,15 +124,16 @@ QByteArray KdbxCrypto::aesKdf(QByteArrayView key, QByteArrayView seed, quint64 r
         if (EVP_EncryptUpdate(context.get(), bytes(block), &written, bytes(block), 32) != 1)
             throw std::runtime_error("AES failed");
     }
-    QByteArray out = sha256(block);
+    out = sha256(block);
     wipe(block);
-    return out;
+    return std::nullopt;
 }
 
-QByteArray KdbxCrypto::argon2(Argon2Type type, QByteArrayView key, QByteArrayView salt, quint32 parallelism,
-                              quint64 memoryBytes, quint64 iterations, quint32 version, QByteArrayView secret,
-                              QByteArrayView associated) {
-    QByteArray out(32, Qt::Uninitialized);
+std::optional<Refusal> KdbxCrypto::argon2(Argon2Type type, QByteArrayView key, QByteArrayView salt,
+                                          quint32 parallelism, quint64 memoryBytes, quint64 iterations,
+                                          quint32 version, QByteArrayView secret, QByteArrayView associated,
+                                          QByteArray& out) {
+    out = QByteArray(32, Qt::Uninitialized);
     QByteArray password(key.data(), key.size());
     QByteArray secretCopy(secret.data(), secret.size());
     argon2_context context{};
@@ -151,18 +159,20 @@ QByteArray KdbxCrypto::argon2(Argon2Type type, QByteArrayView key, QByteArrayVie
     const int result = argon2_ctx(&context, type == Argon2Type::D ? Argon2_d : Argon2_id);
     wipe(password);
     wipe(secretCopy);
-    if (result == ARGON2_MEMORY_ALLOCATION_ERROR)
-        throw Refusal{Refusal::Reason::KdbxTooDemanding};
     if (result != ARGON2_OK)
-        throw Refusal{Refusal::Reason::KdbxDamaged};
-    return out;
+        wipe(out);
+    if (result == ARGON2_MEMORY_ALLOCATION_ERROR)
+        return Refusal{Refusal::Reason::KdbxTooDemanding};
+    if (result != ARGON2_OK)
+        return Refusal{Refusal::Reason::KdbxDamaged};
+    return std::nullopt;
 }
 
-QByteArray KdbxCrypto::gunzip(QByteArrayView data, qsizetype limit) {
+std::optional<Refusal> KdbxCrypto::gunzip(QByteArrayView data, qsizetype limit, QByteArray& out) {
+    out.clear();
     z_stream stream{};
     if (inflateInit2(&stream, 16 + MAX_WBITS) != Z_OK)
         throw std::bad_alloc();
-    QByteArray out;
     stream.next_in = const_cast<Bytef*>(bytes(data));
     stream.avail_in = static_cast<uInt>(data.size());
     constexpr qsizetype chunk = 1 << 20;
@@ -171,7 +181,7 @@ QByteArray KdbxCrypto::gunzip(QByteArrayView data, qsizetype limit) {
         if (out.size() >= limit) {
             inflateEnd(&stream);
             wipe(out);
-            throw Refusal{Refusal::Reason::KdbxTooLarge};
+            return Refusal{Refusal::Reason::KdbxTooLarge};
         }
         const qsizetype at = out.size();
         const qsizetype room = std::min(chunk, limit - at + 1);
@@ -183,20 +193,20 @@ QByteArray KdbxCrypto::gunzip(QByteArrayView data, qsizetype limit) {
         if (result != Z_OK && result != Z_STREAM_END) {
             inflateEnd(&stream);
             wipe(out);
-            throw Refusal{Refusal::Reason::KdbxDamaged};
+            return Refusal{Refusal::Reason::KdbxDamaged};
         }
         if (result == Z_OK && stream.avail_in == 0 && stream.avail_out != 0) {
             inflateEnd(&stream);
             wipe(out);
-            throw Refusal{Refusal::Reason::KdbxDamaged}; // cut short
+            return Refusal{Refusal::Reason::KdbxDamaged}; // cut short
         }
     }
     inflateEnd(&stream);
     if (out.size() > limit) {
         wipe(out);
-        throw Refusal{Refusal::Reason::KdbxTooLarge};
+        return Refusal{Refusal::Reason::KdbxTooLarge};
     }
-    return out;
+    return std::nullopt;
 }
 
 QByteArray KdbxCrypto::gzip(QByteArrayView data) {

@@ -1,10 +1,14 @@
 #pragma once
 
+#include "models/outcomes/Refusal.h"
+
 #include <QByteArray>
 
+#include <optional>
+
 // The outer header of a KeePass file (KDBX 3.1 and 4.x), checked as it is read: signatures and
-// version, cipher, compression, seeds, the key derivation and its parameters. Throws a Refusal for
-// anything it cannot use, before any key is derived or any large buffer allocated.
+// version, cipher, compression, seeds, the key derivation and its parameters. Refuses anything it
+// cannot use, before any key is derived or any large buffer allocated.
 struct KdbxHeader {
     enum class Cipher { Aes256, ChaCha20 };
     enum class Kdf { Aes, Argon2d, Argon2id };
@@ -39,7 +43,8 @@ struct KdbxHeader {
     QByteArray bytes;
     qsizetype end = 0;
 
-    static KdbxHeader parse(const QByteArray& file);
+    [[nodiscard]] static std::optional<Refusal> parse(const QByteArray& file, KdbxHeader& header);
     // The key derivation of this header applied to a composite key.
-    QByteArray transform(const QByteArray& composite) const;
+    [[nodiscard]] std::optional<Refusal> transform(const QByteArray& composite,
+                                                   QByteArray& transformed) const;
 };

@@ -7,6 +7,8 @@
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
 
+#include <stdexcept>
+
 namespace {
 constexpr int blockSize = 64;
 const char salsaNonce[8] = {'\xE8', '\x30', '\x09', '\x4B', '\x97', '\x20', '\x5D', '\x2A'};
@@ -23,16 +25,24 @@ struct KdbxInnerStream::State {
     }
 };
 
-KdbxInnerStream::KdbxInnerStream(quint32 id, const QByteArray& key) : m_state(std::make_unique<State>()) {
+std::optional<Refusal> KdbxInnerStream::refusalFor(quint32 id, const QByteArray& key) {
     if (key.isEmpty())
-        throw Refusal{Refusal::Reason::KdbxDamaged};
+        return Refusal{Refusal::Reason::KdbxDamaged};
+    if (id != Salsa20 && id != ChaCha20)
+        return Refusal{Refusal::Reason::KdbxUnknownCipher};
+    return std::nullopt;
+}
+
+KdbxInnerStream::KdbxInnerStream(quint32 id, const QByteArray& key) : m_state(std::make_unique<State>()) {
+    if (refusalFor(id, key))
+        throw std::logic_error("an inner stream without a usable id and key");
     m_state->id = id;
     if (id == Salsa20) {
         QByteArray hashed = KdbxCrypto::sha256(key);
         salsa20_256_set_key(&m_state->salsa, reinterpret_cast<const uint8_t*>(hashed.constData()));
         salsa20_set_nonce(&m_state->salsa, reinterpret_cast<const uint8_t*>(salsaNonce));
         KdbxCrypto::wipe(hashed);
-    } else if (id == ChaCha20) {
+    } else {
         QByteArray hashed = KdbxCrypto::sha512(key);
         QByteArray iv(4, '\0');
         iv += hashed.mid(32, 12);
@@ -45,8 +55,6 @@ KdbxInnerStream::KdbxInnerStream(quint32 id, const QByteArray& key) : m_state(st
             throw std::runtime_error("ChaCha20 failed");
         }
         KdbxCrypto::wipe(hashed);
-    } else {
-        throw Refusal{Refusal::Reason::KdbxUnknownCipher};
     }
     m_block = QByteArray(blockSize, '\0');
     m_used = blockSize;

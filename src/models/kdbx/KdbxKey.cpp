@@ -14,8 +14,9 @@ bool isHex(const QByteArray& text) {
     return true;
 }
 
-// The key of an XML key file, or nothing when the file is not one.
-std::optional<QByteArray> xmlKey(const QByteArray& file) {
+// The key of an XML key file into `key`, left empty when the file is not one.
+std::optional<Refusal> xmlKey(const QByteArray& file, std::optional<QByteArray>& key) {
+    key.reset();
     if (!file.trimmed().startsWith("<"))
         return std::nullopt;
     QXmlStreamReader xml(file);
@@ -28,7 +29,7 @@ std::optional<QByteArray> xmlKey(const QByteArray& file) {
     while (!xml.atEnd()) {
         xml.readNext();
         if (xml.tokenType() == QXmlStreamReader::DTD || xml.tokenType() == QXmlStreamReader::EntityReference)
-            throw Refusal{Refusal::Reason::KdbxKeyFileUnreadable};
+            return Refusal{Refusal::Reason::KdbxKeyFileUnreadable};
         if (!xml.isStartElement())
             continue;
         const auto name = xml.name();
@@ -47,52 +48,56 @@ std::optional<QByteArray> xmlKey(const QByteArray& file) {
     }
     if (xml.hasError() || !keyFile)
         return std::nullopt;
-    QByteArray key;
+    QByteArray found;
     if (version.startsWith(QLatin1String("1."))) {
-        key = QByteArray::fromBase64(data.trimmed());
+        found = QByteArray::fromBase64(data.trimmed());
     } else if (version.startsWith(QLatin1String("2."))) {
         QByteArray hex = data;
         hex.replace(' ', "").replace('\n', "").replace('\r', "").replace('\t', "");
         if (!isHex(hex))
-            throw Refusal{Refusal::Reason::KdbxKeyFileUnreadable};
-        key = QByteArray::fromHex(hex);
-        const QByteArray check = KdbxCrypto::sha256(key).left(4).toHex();
+            return Refusal{Refusal::Reason::KdbxKeyFileUnreadable};
+        found = QByteArray::fromHex(hex);
+        const QByteArray check = KdbxCrypto::sha256(found).left(4).toHex();
         if (!hash.isEmpty() && check.compare(hash.toLatin1(), Qt::CaseInsensitive) != 0)
-            throw Refusal{Refusal::Reason::KdbxKeyFileUnreadable};
+            return Refusal{Refusal::Reason::KdbxKeyFileUnreadable};
     } else {
-        throw Refusal{Refusal::Reason::KdbxKeyFileUnreadable};
+        return Refusal{Refusal::Reason::KdbxKeyFileUnreadable};
     }
-    if (key.size() != 32)
-        throw Refusal{Refusal::Reason::KdbxKeyFileUnreadable};
+    if (found.size() != 32)
+        return Refusal{Refusal::Reason::KdbxKeyFileUnreadable};
     KdbxCrypto::wipe(data);
-    return key;
+    key = std::move(found);
+    return std::nullopt;
 }
 
 } // namespace
 
-QByteArray KdbxKey::keyFileKey(const QByteArray& file) {
-    if (std::optional<QByteArray> key = xmlKey(file))
-        return *key;
-    if (file.size() == 32)
-        return file;
-    if (file.size() == 64 && isHex(file))
-        return QByteArray::fromHex(file);
-    return KdbxCrypto::sha256(file);
+std::optional<Refusal> KdbxKey::keyFileKey(const QByteArray& file, QByteArray& key) {
+    key.clear();
+    std::optional<QByteArray> fromXml;
+    if (std::optional<Refusal> refusal = xmlKey(file, fromXml))
+        return refusal;
+    if (fromXml)
+        key = std::move(*fromXml);
+    else if (file.size() == 32)
+        key = file;
+    else if (file.size() == 64 && isHex(file))
+        key = QByteArray::fromHex(file);
+    else
+        key = KdbxCrypto::sha256(file);
+    return std::nullopt;
 }
 
-KdbxKey::KdbxKey(const QString& password, const std::optional<QByteArray>& keyFile) {
+KdbxKey::KdbxKey(const QString& password, const std::optional<QByteArray>& fileKey) {
     // As KeePassXC: an empty password is no part of the key when a key file is given.
     QByteArray parts;
-    if (!password.isEmpty() || !keyFile) {
+    if (!password.isEmpty() || !fileKey) {
         QByteArray utf8 = password.toUtf8();
         parts = KdbxCrypto::sha256(utf8);
         KdbxCrypto::wipe(utf8);
     }
-    if (keyFile) {
-        QByteArray fileKey = keyFileKey(*keyFile);
-        parts += fileKey;
-        KdbxCrypto::wipe(fileKey);
-    }
+    if (fileKey)
+        parts += *fileKey;
     m_composite = KdbxCrypto::sha256(parts);
     KdbxCrypto::wipe(parts);
 }

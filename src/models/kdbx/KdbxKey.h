@@ -1,5 +1,7 @@
 #pragma once
 
+#include "models/outcomes/Refusal.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -12,16 +14,17 @@
 // goes.
 class KdbxKey {
 public:
-    // Throws a Refusal (KdbxKeyFileUnreadable) for an XML key file that does not hold a usable key.
-    KdbxKey(const QString& password, const std::optional<QByteArray>& keyFile);
+    // `fileKey`: the 32-byte key a key file stands for (keyFileKey()), when one is given.
+    KdbxKey(const QString& password, const std::optional<QByteArray>& fileKey);
     ~KdbxKey();
     KdbxKey(const KdbxKey& other);
     KdbxKey& operator=(const KdbxKey&) = delete;
 
     const QByteArray& composite() const { return m_composite; }
 
-    // The 32-byte key a key file stands for.
-    static QByteArray keyFileKey(const QByteArray& file);
+    // The 32-byte key a key file stands for, into `key`; refuses (KdbxKeyFileUnreadable) an XML key
+    // file that does not hold a usable key.
+    [[nodiscard]] static std::optional<Refusal> keyFileKey(const QByteArray& file, QByteArray& key);
 
 private:
     QByteArray m_composite;

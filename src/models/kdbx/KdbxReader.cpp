@@ -23,34 +23,36 @@ QByteArray hashOf(const QByteArray& a, const QByteArray& b, bool sha512 = false)
     return out;
 }
 
-QByteArray decrypt(const KdbxHeader& h, const QByteArray& key, const QByteArray& data) {
+const Refusal damaged{Refusal::Reason::KdbxDamaged};
+
+std::optional<Refusal> decrypt(const KdbxHeader& h, const QByteArray& key, const QByteArray& data,
+                               QByteArray& plain) {
     if (h.cipher == KdbxHeader::Cipher::Aes256)
-        return KdbxCrypto::aesCbc(false, key, h.iv, data);
-    return KdbxCrypto::chacha20(key, h.iv, data);
+        return KdbxCrypto::aesCbc(false, key, h.iv, data, plain);
+    return KdbxCrypto::chacha20(key, h.iv, data, plain);
 }
 
 // KDBX 3.1's hashed blocks: index, SHA-256 of the data, size, data; an empty block ends them.
-QByteArray hashedBlocks(const QByteArray& data, qsizetype from) {
-    QByteArray out;
+std::optional<Refusal> hashedBlocks(const QByteArray& data, qsizetype from, QByteArray& out) {
     qsizetype at = from;
     for (quint32 index = 0;; ++index) {
         if (data.size() - at < 40)
-            throw Refusal{Refusal::Reason::KdbxDamaged};
+            return damaged;
         if (readLe<quint32>(data.constData() + at) != index)
-            throw Refusal{Refusal::Reason::KdbxDamaged};
+            return damaged;
         const QByteArray hash = data.mid(at + 4, 32);
         const qint64 size = readLe<qint32>(data.constData() + at + 36);
         at += 40;
         if (size < 0 || size > data.size() - at)
-            throw Refusal{Refusal::Reason::KdbxDamaged};
+            return damaged;
         if (size == 0) {
             if (hash != QByteArray(32, '\0'))
-                throw Refusal{Refusal::Reason::KdbxDamaged};
-            return out;
+                return damaged;
+            return std::nullopt;
         }
         const QByteArrayView block(data.constData() + at, size);
         if (KdbxCrypto::sha256(block) != hash)
-            throw Refusal{Refusal::Reason::KdbxDamaged};
+            return damaged;
         out.append(block);
         at += size;
     }
@@ -66,16 +68,16 @@ QByteArray blockKey(const QByteArray& hmacBase, quint64 index) {
 }
 
 // KDBX 4's HMAC blocks: HMAC-SHA-256 over (index, size, data), size, data; an empty block ends them.
-QByteArray hmacBlocks(const QByteArray& file, qsizetype from, const QByteArray& hmacBase) {
-    QByteArray out;
+std::optional<Refusal> hmacBlocks(const QByteArray& file, qsizetype from, const QByteArray& hmacBase,
+                                  QByteArray& out) {
     qsizetype at = from;
     for (quint64 index = 0;; ++index) {
         if (file.size() - at < 36)
-            throw Refusal{Refusal::Reason::KdbxDamaged};
+            return damaged;
         const QByteArray mac = file.mid(at, 32);
         const qint64 size = readLe<qint32>(file.constData() + at + 32);
         if (size < 0 || size > file.size() - at - 36)
-            throw Refusal{Refusal::Reason::KdbxDamaged};
+            return damaged;
         QByteArray signedPart;
         appendLe<quint64>(signedPart, index);
         signedPart.append(file.constData() + at + 32, 4 + size);
@@ -83,37 +85,54 @@ QByteArray hmacBlocks(const QByteArray& file, qsizetype from, const QByteArray& 
         const bool good = KdbxCrypto::hmacSha256(key, signedPart) == mac;
         KdbxCrypto::wipe(key);
         if (!good)
-            throw Refusal{Refusal::Reason::KdbxDamaged};
+            return damaged;
         if (size == 0)
-            return out;
+            return std::nullopt;
         out.append(file.constData() + at + 36, size);
         at += 36 + size;
     }
 }
 
-QList<KdbxEntry> readVersion3(const QByteArray& file, const KdbxHeader& h, const QByteArray& transformed) {
-    QByteArray masterKey = hashOf(h.masterSeed, transformed);
-    QByteArray plain = decrypt(h, masterKey, file.mid(h.end));
-    KdbxCrypto::wipe(masterKey);
-    auto wipePlain = qScopeGuard([&plain] { KdbxCrypto::wipe(plain); });
-    if (plain.size() < 32 || plain.left(32) != h.streamStartBytes)
-        throw Refusal{Refusal::Reason::KdbxWrongKey};
-    QByteArray payload = hashedBlocks(plain, 32);
-    auto wipePayload = qScopeGuard([&payload] { KdbxCrypto::wipe(payload); });
-    if (h.gzip) {
-        QByteArray inflated = KdbxCrypto::gunzip(payload, KdbxReader::maximumBytes);
-        KdbxCrypto::wipe(payload);
-        payload = std::move(inflated);
-    }
-    KdbxInnerStream stream(h.innerStreamId, h.protectedStreamKey);
-    return KdbxXmlReader::read(payload, stream, KdbxCrypto::sha256(h.bytes));
+// Inflates the payload in place when the header says it is gzipped; the packed copy is wiped.
+std::optional<Refusal> unpack(const KdbxHeader& h, QByteArray& payload) {
+    if (!h.gzip)
+        return std::nullopt;
+    QByteArray inflated;
+    std::optional<Refusal> refusal = KdbxCrypto::gunzip(payload, KdbxReader::maximumBytes, inflated);
+    KdbxCrypto::wipe(payload);
+    payload = std::move(inflated);
+    return refusal;
 }
 
-QList<KdbxEntry> readVersion4(const QByteArray& file, const KdbxHeader& h, const QByteArray& transformed) {
+std::optional<Refusal> readVersion3(const QByteArray& file, const KdbxHeader& h,
+                                    const QByteArray& transformed, QList<KdbxEntry>& entries) {
+    QByteArray masterKey = hashOf(h.masterSeed, transformed);
+    QByteArray plain;
+    auto wipePlain = qScopeGuard([&plain] { KdbxCrypto::wipe(plain); });
+    const std::optional<Refusal> undecrypted = decrypt(h, masterKey, file.mid(h.end), plain);
+    KdbxCrypto::wipe(masterKey);
+    if (undecrypted)
+        return undecrypted;
+    if (plain.size() < 32 || plain.left(32) != h.streamStartBytes)
+        return Refusal{Refusal::Reason::KdbxWrongKey};
+    QByteArray payload;
+    auto wipePayload = qScopeGuard([&payload] { KdbxCrypto::wipe(payload); });
+    if (std::optional<Refusal> refusal = hashedBlocks(plain, 32, payload))
+        return refusal;
+    if (std::optional<Refusal> refusal = unpack(h, payload))
+        return refusal;
+    if (std::optional<Refusal> refusal = KdbxInnerStream::refusalFor(h.innerStreamId, h.protectedStreamKey))
+        return refusal;
+    KdbxInnerStream stream(h.innerStreamId, h.protectedStreamKey);
+    return KdbxXmlReader::read(payload, stream, entries, KdbxCrypto::sha256(h.bytes));
+}
+
+std::optional<Refusal> readVersion4(const QByteArray& file, const KdbxHeader& h,
+                                    const QByteArray& transformed, QList<KdbxEntry>& entries) {
     if (file.size() - h.end < 64)
-        throw Refusal{Refusal::Reason::KdbxDamaged};
+        return damaged;
     if (KdbxCrypto::sha256(h.bytes) != file.mid(h.end, 32))
-        throw Refusal{Refusal::Reason::KdbxDamaged};
+        return damaged;
     QByteArray hmacBase = hashOf(h.masterSeed, transformed, true);
     auto wipeBase = qScopeGuard([&hmacBase] { KdbxCrypto::wipe(hmacBase); });
     {
@@ -121,18 +140,20 @@ QList<KdbxEntry> readVersion4(const QByteArray& file, const KdbxHeader& h, const
         const bool good = KdbxCrypto::hmacSha256(headerKey, h.bytes) == file.mid(h.end + 32, 32);
         KdbxCrypto::wipe(headerKey);
         if (!good)
-            throw Refusal{Refusal::Reason::KdbxWrongKey};
+            return Refusal{Refusal::Reason::KdbxWrongKey};
     }
-    QByteArray encrypted = hmacBlocks(file, h.end + 64, hmacBase);
+    QByteArray encrypted;
+    if (std::optional<Refusal> refusal = hmacBlocks(file, h.end + 64, hmacBase, encrypted))
+        return refusal;
     QByteArray masterKey = hashOf(h.masterSeed, transformed);
-    QByteArray payload = decrypt(h, masterKey, encrypted);
-    KdbxCrypto::wipe(masterKey);
+    QByteArray payload;
     auto wipePayload = qScopeGuard([&payload] { KdbxCrypto::wipe(payload); });
-    if (h.gzip) {
-        QByteArray inflated = KdbxCrypto::gunzip(payload, KdbxReader::maximumBytes);
-        KdbxCrypto::wipe(payload);
-        payload = std::move(inflated);
-    }
+    const std::optional<Refusal> undecrypted = decrypt(h, masterKey, encrypted, payload);
+    KdbxCrypto::wipe(masterKey);
+    if (undecrypted)
+        return undecrypted;
+    if (std::optional<Refusal> refusal = unpack(h, payload))
+        return refusal;
     // The inner header: the inner stream's id and key, attachments (not kept).
     quint32 streamId = 0;
     QByteArray streamKey;
@@ -140,38 +161,46 @@ QList<KdbxEntry> readVersion4(const QByteArray& file, const KdbxHeader& h, const
     qsizetype at = 0;
     for (;;) {
         if (payload.size() - at < 5)
-            throw Refusal{Refusal::Reason::KdbxDamaged};
+            return damaged;
         const quint8 id = static_cast<quint8>(payload[at]);
         const qint64 size = readLe<qint32>(payload.constData() + at + 1);
         at += 5;
         if (size < 0 || size > payload.size() - at)
-            throw Refusal{Refusal::Reason::KdbxDamaged};
+            return damaged;
         if (id == InnerEnd) {
             at += size;
             break;
         }
         if (id == InnerStreamId) {
             if (size != 4)
-                throw Refusal{Refusal::Reason::KdbxDamaged};
+                return damaged;
             streamId = readLe<quint32>(payload.constData() + at);
         } else if (id == InnerStreamKey) {
             streamKey = payload.mid(at, size);
         }
         at += size;
     }
+    if (std::optional<Refusal> refusal = KdbxInnerStream::refusalFor(streamId, streamKey))
+        return refusal;
     KdbxInnerStream stream(streamId, streamKey);
     // The XML is read in place, so the one decrypted copy is the one wiped.
     const QByteArray xml = QByteArray::fromRawData(payload.constData() + at, payload.size() - at);
-    return KdbxXmlReader::read(xml, stream);
+    return KdbxXmlReader::read(xml, stream, entries);
 }
 
 } // namespace
 
-QList<KdbxEntry> KdbxReader::read(const QByteArray& file, const KdbxKey& key) {
-    const KdbxHeader h = KdbxHeader::parse(file);
-    QByteArray transformed = h.transform(key.composite());
+std::optional<Refusal> KdbxReader::read(const QByteArray& file, const KdbxKey& key,
+                                        QList<KdbxEntry>& entries) {
+    entries.clear();
+    KdbxHeader h;
+    if (std::optional<Refusal> refusal = KdbxHeader::parse(file, h))
+        return refusal;
+    QByteArray transformed;
     auto wipeTransformed = qScopeGuard([&transformed] { KdbxCrypto::wipe(transformed); });
+    if (std::optional<Refusal> refusal = h.transform(key.composite(), transformed))
+        return refusal;
     if (h.major == 3)
-        return readVersion3(file, h, transformed);
-    return readVersion4(file, h, transformed);
+        return readVersion3(file, h, transformed, entries);
+    return readVersion4(file, h, transformed, entries);
 }

@@ -9,11 +9,22 @@
 #include <QElapsedTimer>
 #include <QScopeGuard>
 
+#include <stdexcept>
+
 using namespace KdbxFormat;
 
 namespace {
 
 constexpr qsizetype blockSize = 1024 * 1024;
+
+// The writer chooses every parameter itself: a refusal of them by the crypto libraries is a bug,
+// never an answer.
+template <typename Run> QByteArray ownParameters(Run run) {
+    QByteArray out;
+    if (run(out))
+        throw std::logic_error("the KeePass writer's own parameters were refused");
+    return out;
+}
 
 void field(QByteArray& out, quint8 id, const QByteArray& value) {
     out += static_cast<char>(id);
@@ -79,7 +90,11 @@ quint64 KdbxWriter::tunedIterations() {
         auto timing = [&](quint64 passes) {
             QElapsedTimer timer;
             timer.start();
-            KdbxCrypto::argon2(KdbxCrypto::Argon2Type::D, key, salt, 2, 64ull * 1024 * 1024, passes, 0x13);
+            QByteArray derived = ownParameters([&](QByteArray& out) {
+                return KdbxCrypto::argon2(KdbxCrypto::Argon2Type::D, key, salt, 2, 64ull * 1024 * 1024,
+                                          passes, 0x13, {}, {}, out);
+            });
+            KdbxCrypto::wipe(derived);
             return static_cast<double>(timer.nsecsElapsed()) / 1e6;
         };
         const double two = timing(2);
@@ -142,12 +157,15 @@ QByteArray KdbxWriter::seal(const QByteArray& packed, bool gzipped, const QStrin
     const KdbxKey key(password, std::nullopt);
     QByteArray transformed;
     if (options.kdf == KdbxWriteOptions::Kdf::Aes)
-        transformed = KdbxCrypto::aesKdf(key.composite(), seed, iterations);
+        transformed = ownParameters(
+            [&](QByteArray& out) { return KdbxCrypto::aesKdf(key.composite(), seed, iterations, out); });
     else
-        transformed =
-            KdbxCrypto::argon2(options.kdf == KdbxWriteOptions::Kdf::Argon2d ? KdbxCrypto::Argon2Type::D
-                                                                             : KdbxCrypto::Argon2Type::Id,
-                               key.composite(), seed, options.parallelism, options.memory, iterations, 0x13);
+        transformed = ownParameters([&](QByteArray& out) {
+            return KdbxCrypto::argon2(
+                options.kdf == KdbxWriteOptions::Kdf::Argon2d ? KdbxCrypto::Argon2Type::D
+                                                              : KdbxCrypto::Argon2Type::Id,
+                key.composite(), seed, options.parallelism, options.memory, iterations, 0x13, {}, {}, out);
+        });
     QByteArray masterKey = hashOf(masterSeed, transformed);
     QByteArray hmacBase = hashOf(masterSeed, transformed, true, "\x01");
     KdbxCrypto::wipe(transformed);
@@ -156,9 +174,11 @@ QByteArray KdbxWriter::seal(const QByteArray& packed, bool gzipped, const QStrin
         KdbxCrypto::wipe(hmacBase);
     });
 
-    QByteArray encrypted = options.cipher == KdbxWriteOptions::Cipher::Aes256
-                               ? KdbxCrypto::aesCbc(true, masterKey, iv, packed)
-                               : KdbxCrypto::chacha20(masterKey, iv, packed);
+    const QByteArray encrypted = ownParameters([&](QByteArray& out) {
+        return options.cipher == KdbxWriteOptions::Cipher::Aes256
+                   ? KdbxCrypto::aesCbc(true, masterKey, iv, packed, out)
+                   : KdbxCrypto::chacha20(masterKey, iv, packed, out);
+    });
 
     QByteArray out = header;
     out += KdbxCrypto::sha256(header);

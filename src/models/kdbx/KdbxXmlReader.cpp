@@ -30,17 +30,24 @@ class Parser {
 public:
     Parser(const QByteArray& xml, KdbxInnerStream& stream) : m_xml(xml), m_stream(stream) {}
 
-    QList<KdbxEntry> run(const QByteArray& headerHash);
+    std::optional<Refusal> run(const QByteArray& headerHash, QList<KdbxEntry>& entries);
 
 private:
+    // The first refusal stops the reading: next() answers false from then on, so every loop ends.
+    void refuse(Refusal::Reason why) {
+        if (!m_refused)
+            m_refused = Refusal{why};
+    }
     bool next() {
+        if (m_refused)
+            return false;
         m_xml.readNext();
         const auto type = m_xml.tokenType();
         if (type == QXmlStreamReader::DTD || type == QXmlStreamReader::EntityReference)
-            throw Refusal{Refusal::Reason::KdbxXmlDeclarations};
-        if (m_xml.hasError())
-            throw Refusal{Refusal::Reason::KdbxBadXml};
-        return !m_xml.atEnd();
+            refuse(Refusal::Reason::KdbxXmlDeclarations);
+        else if (m_xml.hasError())
+            refuse(Refusal::Reason::KdbxBadXml);
+        return !m_refused && !m_xml.atEnd();
     }
     // Reads the current element's text; the element's end is consumed.
     QString text() {
@@ -53,7 +60,8 @@ private:
             else if (m_xml.isStartElement())
                 skip();
         }
-        throw Refusal{Refusal::Reason::KdbxBadXml};
+        refuse(Refusal::Reason::KdbxBadXml);
+        return out;
     }
     // A Value element: protected ones are base64 under the inner stream.
     QString value() {
@@ -83,7 +91,7 @@ private:
                 return;
             }
         }
-        throw Refusal{Refusal::Reason::KdbxBadXml};
+        refuse(Refusal::Reason::KdbxBadXml);
     }
     void meta();
     void group(int parent, int depth);
@@ -97,6 +105,7 @@ private:
     bool m_recycleBinEnabled = true;
     QByteArray m_recycleBin;
     QByteArray m_headerHash;
+    std::optional<Refusal> m_refused;
 };
 
 void Parser::meta() {
@@ -118,8 +127,10 @@ void Parser::meta() {
 }
 
 void Parser::group(int parent, int depth) {
-    if (depth > maximumDepth)
-        throw Refusal{Refusal::Reason::KdbxBadXml};
+    if (depth > maximumDepth) {
+        refuse(Refusal::Reason::KdbxBadXml);
+        return;
+    }
     const int index = static_cast<int>(m_groups.size());
     m_groups.append(Group{QByteArray(), QString(), parent});
     while (next()) {
@@ -234,7 +245,8 @@ QString legacyOtp(const QString& seed, const QString& settings) {
         .arg(QString::fromLatin1(QUrl::toPercentEncoding(secret)), period, digits, encoder);
 }
 
-QList<KdbxEntry> Parser::run(const QByteArray& headerHash) {
+std::optional<Refusal> Parser::run(const QByteArray& headerHash, QList<KdbxEntry>& out) {
+    out.clear();
     bool root = false;
     bool sawFile = false;
     while (next()) {
@@ -242,8 +254,10 @@ QList<KdbxEntry> Parser::run(const QByteArray& headerHash) {
             continue;
         const auto name = m_xml.name();
         if (!sawFile) {
-            if (name != QLatin1String("KeePassFile"))
-                throw Refusal{Refusal::Reason::KdbxBadXml};
+            if (name != QLatin1String("KeePassFile")) {
+                refuse(Refusal::Reason::KdbxBadXml);
+                break;
+            }
             sawFile = true;
         } else if (name == QLatin1String("Meta")) {
             meta();
@@ -256,9 +270,11 @@ QList<KdbxEntry> Parser::run(const QByteArray& headerHash) {
         }
     }
     if (!sawFile)
-        throw Refusal{Refusal::Reason::KdbxBadXml};
+        refuse(Refusal::Reason::KdbxBadXml);
+    if (m_refused)
+        return m_refused;
     if (!headerHash.isEmpty() && !m_headerHash.isEmpty() && headerHash != m_headerHash)
-        throw Refusal{Refusal::Reason::KdbxDamaged};
+        return Refusal{Refusal::Reason::KdbxDamaged};
 
     // Groups in the recycle bin, and below it.
     QList<bool> binned(m_groups.size(), false);
@@ -268,7 +284,6 @@ QList<KdbxEntry> Parser::run(const QByteArray& headerHash) {
                            m_recycleBin != QByteArray(16, '\0');
         binned[i] = isBin || (g.parent >= 0 && binned[g.parent]);
     }
-    QList<KdbxEntry> out;
     out.reserve(m_entries.size());
     for (Read& read : m_entries) {
         if (read.group >= 0 && binned[read.group])
@@ -282,13 +297,13 @@ QList<KdbxEntry> Parser::run(const QByteArray& headerHash) {
         KdbxCrypto::wipe(read.totpSeed);
         out.append(std::move(entry));
     }
-    return out;
+    return std::nullopt;
 }
 
 } // namespace
 
-QList<KdbxEntry> KdbxXmlReader::read(const QByteArray& xml, KdbxInnerStream& stream,
-                                     const QByteArray& headerHash) {
+std::optional<Refusal> KdbxXmlReader::read(const QByteArray& xml, KdbxInnerStream& stream,
+                                           QList<KdbxEntry>& entries, const QByteArray& headerHash) {
     Parser parser(xml, stream);
-    return parser.run(headerHash);
+    return parser.run(headerHash, entries);
 }

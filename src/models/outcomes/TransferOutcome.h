@@ -3,9 +3,10 @@
 // Outcomes and failures.
 // - An operation the owner or the chosen file can stop answers how it ended as a value: done,
 //   nothing done (cancelled, not permitted, not offered), or refused with a Refusal (its reason and
-//   facts). A refusal is never thrown out of an operation. Inside the vault check and the KeePass
-//   reader a Refusal may unwind to the operation, which catches it where the reader is called and
-//   answers it.
+//   facts). A Refusal is never thrown, at any depth. The steps below an operation that can refuse
+//   (the CSV reader, the KeePass reader and its crypto, the vault check) share one shape: a
+//   [[nodiscard]] std::optional<Refusal> (nothing: passed) with their results in out-parameters,
+//   handed up by `if (std::optional<Refusal> refusal = step(...)) return refusal;`.
 // - Exceptions are for failures only: the engine, the file system, a broken invariant. They are all
 //   DbError (FileError, RecordError); anything else is a bug.
 // - Models carry codes and facts, never sentences: the owner's words for a refusal and for a

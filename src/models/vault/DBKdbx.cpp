@@ -14,7 +14,6 @@
 #include <QScopeGuard>
 
 #include <optional>
-#include <stdexcept>
 
 // Import and export of KeePass files. Like the CSV transfers they run on the database worker: the
 // key derivation (about a second) and the file work never hold up the window.
@@ -24,11 +23,40 @@ namespace {
 // A key file is hashed whole when it is no key file format: any size is a key, up to this one.
 constexpr qsizetype maximumKeyFile = 64 * 1024 * 1024;
 
-QByteArray readOrRefuse(const QString& path, qsizetype limit, Refusal::Reason tooLarge) {
-    std::optional<QByteArray> bytes = TransferFile::readAtMost(path, limit);
-    if (!bytes)
-        throw Refusal{tooLarge};
-    return std::move(*bytes);
+// The whole file into `bytes`, or the refusal `tooLarge` for a file beyond `limit`.
+std::optional<Refusal> readAtMost(const QString& path, qsizetype limit, Refusal::Reason tooLarge,
+                                  QByteArray& bytes) {
+    std::optional<QByteArray> read = TransferFile::readAtMost(path, limit);
+    if (!read)
+        return Refusal{tooLarge};
+    bytes = std::move(*read);
+    return std::nullopt;
+}
+
+// The entries of the KeePass file at `path` opened with the password and the key file at
+// `keyFilePath` (none when empty), or why it was refused.
+std::optional<Refusal> readKdbx(const QString& path, const QString& password, const QString& keyFilePath,
+                                QList<KdbxEntry>& entries) {
+    QByteArray file;
+    if (std::optional<Refusal> refusal =
+            readAtMost(path, KdbxReader::maximumBytes, Refusal::Reason::KdbxTooLarge, file))
+        return refusal;
+    std::optional<QByteArray> fileKey;
+    if (!keyFilePath.isEmpty()) {
+        QByteArray keyFile;
+        if (std::optional<Refusal> refusal =
+                readAtMost(keyFilePath, maximumKeyFile, Refusal::Reason::KdbxKeyFileUnreadable, keyFile))
+            return refusal;
+        fileKey.emplace();
+        const std::optional<Refusal> unreadable = KdbxKey::keyFileKey(keyFile, *fileKey);
+        KdbxCrypto::wipe(keyFile);
+        if (unreadable)
+            return unreadable;
+    }
+    const KdbxKey key(password, fileKey);
+    if (fileKey)
+        KdbxCrypto::wipe(*fileKey);
+    return KdbxReader::read(file, key, entries);
 }
 
 } // namespace
@@ -39,21 +67,8 @@ QCoro::Task<DB::PlannedImport> DB::planKdbxImport(QString path, QString password
                                        keyFilePath = std::move(keyFilePath)](DbConnection& c) mutable {
             auto wipePassword = qScopeGuard([&password] { KdbxCrypto::wipe(password); });
             QList<KdbxEntry> entries;
-            // The reader's refusal ends here, as the answer.
-            try {
-                const QByteArray file =
-                    readOrRefuse(path, KdbxReader::maximumBytes, Refusal::Reason::KdbxTooLarge);
-                std::optional<QByteArray> keyFile;
-                if (!keyFilePath.isEmpty())
-                    keyFile =
-                        readOrRefuse(keyFilePath, maximumKeyFile, Refusal::Reason::KdbxKeyFileUnreadable);
-                const KdbxKey key(password, keyFile);
-                if (keyFile)
-                    KdbxCrypto::wipe(*keyFile);
-                entries = KdbxReader::read(file, key);
-            } catch (Refusal& refusal) {
-                return PlannedImport{std::move(refusal), {}};
-            }
+            if (std::optional<Refusal> refusal = readKdbx(path, password, keyFilePath, entries))
+                return PlannedImport{std::move(*refusal), {}};
             DbStatement statement = c.statement(DbSql::loadTiles);
             return PlannedImport{TransferOutcome::Done, KdbxImport::plan(entries, statement.tiles())};
         });
@@ -68,13 +83,7 @@ QCoro::Task<TransferOutcome> DB::exportKdbx(QString destination, QString passwor
             if (QFileInfo::exists(destination) && VaultFile::sameFile(destination, databasePath()))
                 return TransferOutcome(Refusal{Refusal::Reason::ExportOntoVault});
             DbStatement statement = c.statement(DbSql::loadTiles);
-            QByteArray bytes;
-            try {
-                bytes = KdbxWriter::write(statement.tiles(), password, options);
-            } catch (const Refusal&) {
-                // The crypto libraries refused what the writer itself asked for: a bug, not an answer.
-                throw std::logic_error("the KeePass writer's own parameters were refused");
-            }
+            const QByteArray bytes = KdbxWriter::write(statement.tiles(), password, options);
             const QString temporary = VaultFile::createTemporaryBeside(destination);
             try {
                 TransferFile::writeInto(temporary, bytes);

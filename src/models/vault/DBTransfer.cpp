@@ -19,6 +19,7 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <stdexcept>
 
 #include <sqlite3.h>
 
@@ -45,18 +46,18 @@ SqliteHandle opened(const QString& path, int flags, Origin origin = Origin::Own,
 
 // What the engine said while reading a chosen file, as the refusal the owner sees where the file
 // is at fault (half-written, damaged, not a database); other failures (locked, a disk error) stay
-// the engine's.
-[[noreturn]] void sourceFailure(int rc) {
+// the engine's, thrown.
+Refusal sourceRefusal(int rc) {
     switch (rc & 0xff) {
     case SQLITE_READONLY:
         // Reading needs a write first: a hot journal to roll back, or a WAL to recover.
-        throw Refusal{Refusal::Reason::HalfWrittenVault, 0,
-                      "a hot journal or WAL that needs a writer (" + std::string(sqlite3_errstr(rc)) + ")"};
+        return Refusal{Refusal::Reason::HalfWrittenVault, 0,
+                       "a hot journal or WAL that needs a writer (" + std::string(sqlite3_errstr(rc)) + ")"};
     case SQLITE_NOTADB:
     case SQLITE_CORRUPT:
     case SQLITE_FORMAT:
     case SQLITE_RANGE:
-        throw Refusal{Refusal::Reason::NotVault, 0, sqlite3_errstr(rc)};
+        return Refusal{Refusal::Reason::NotVault, 0, sqlite3_errstr(rc)};
     default:
         break;
     }
@@ -68,7 +69,8 @@ enum class From { Vault, Elsewhere };
 // Copies every page of `source` as committed (a WAL's committed frames included; a half-written
 // file with a hot journal refused) into the empty file `target` with the engine's backup, which
 // keeps the schema, the rows and the user version, and leaves the copy in rollback-journal mode.
-void backupInto(const QString& source, const QString& target, From from) {
+// Only a source from elsewhere is refused; the vault's own failures are thrown.
+[[nodiscard]] std::optional<Refusal> backupInto(const QString& source, const QString& target, From from) {
     // What is copied runs no function of its schema; where the engine, reading the file read-only,
     // makes files beside it that were not there (the -shm index of a WAL file, an empty -wal),
     // those are removed again when done.
@@ -97,7 +99,7 @@ void backupInto(const QString& source, const QString& target, From from) {
                                  ? sqlite3_extended_errcode(in.get())
                                  : stepped;
             if (from == From::Elsewhere)
-                sourceFailure(code);
+                return sourceRefusal(code);
             engineFailure(nullptr, code);
         }
         if (rc != SQLITE_OK)
@@ -108,9 +110,10 @@ void backupInto(const QString& source, const QString& target, From from) {
     const SqliteHandle copy = opened(target, SQLITE_OPEN_READWRITE);
     if (sqlite3_exec(copy.get(), "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr) != SQLITE_OK) {
         if (from == From::Elsewhere)
-            sourceFailure(sqlite3_extended_errcode(copy.get()));
+            return sourceRefusal(sqlite3_extended_errcode(copy.get()));
         engineFailure(copy.get(), SQLITE_ERROR);
     }
+    return std::nullopt;
 }
 
 // Removes a file of ours and whatever the engine left beside it.
@@ -144,7 +147,8 @@ bool isTheVault(const QString& destination, const QString& vault) {
 void snapshot(const QString& vault, const QString& destination) {
     const QString temporary = VaultFile::createTemporaryBeside(destination);
     try {
-        backupInto(vault, temporary, From::Vault);
+        if (backupInto(vault, temporary, From::Vault))
+            throw std::logic_error("the vault's own copy was refused");
         VaultFile::sync(temporary);
         VaultFile::replace(temporary, destination);
     } catch (...) {
@@ -181,19 +185,27 @@ qint64 countTiles(const QString& path) {
 }
 
 PreparedImport prepareImport(const QString& source, const QString& vault) {
+    PreparedImport prepared;
     // Only a file that starts like a database is read at all: a large file of anything else is
     // refused after reading 100 bytes.
-    VaultCheck::checkHeader(source);
+    if ((prepared.refused = VaultCheck::checkHeader(source)))
+        return prepared;
     VaultFile::makeDirectory(QFileInfo(vault).path());
-    PreparedImport prepared;
     prepared.temporary = VaultFile::createTemporaryBeside(vault);
     try {
-        backupInto(source, prepared.temporary, From::Elsewhere);
-        VaultCheck::verify(prepared.temporary);
-        prepared.incomingTiles = countTiles(prepared.temporary);
+        prepared.refused = backupInto(source, prepared.temporary, From::Elsewhere);
+        if (!prepared.refused)
+            prepared.refused = VaultCheck::verify(prepared.temporary);
+        if (!prepared.refused)
+            prepared.incomingTiles = countTiles(prepared.temporary);
     } catch (...) {
         discardWithSideFiles(prepared.temporary);
         throw;
+    }
+    if (prepared.refused) {
+        discardWithSideFiles(prepared.temporary);
+        prepared.temporary.clear();
+        return prepared;
     }
     prepared.currentTiles = countTiles(vault);
     return prepared;
@@ -344,14 +356,7 @@ QCoro::Task<DB::VaultImport> DB::importDatabase(AskReplace ask) {
     // Something may have reopened the vault while the chooser was open: close it again first.
     auto preparing = DbWorker::postWithoutOpening<PreparedImport>([vault, source = *chosen](DbConnection& c) {
         c.close();
-        // The check's refusal ends here, as the answer.
-        try {
-            return prepareImport(source, vault);
-        } catch (Refusal& refusal) {
-            PreparedImport refused;
-            refused.refused = std::move(refusal);
-            return refused;
-        }
+        return prepareImport(source, vault);
     });
     const PreparedImport prepared = co_await preparing;
     if (prepared.refused)

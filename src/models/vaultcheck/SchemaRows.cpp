@@ -15,16 +15,16 @@ struct Statement {
 
 } // namespace
 
-QList<QStringList> schemaRows(sqlite3* db, const char* sql, const char* failure,
-                              const std::optional<QString>& parameter) {
+std::optional<Refusal> schemaRows(sqlite3* db, const char* sql, const char* failure,
+                                  QList<QStringList>& result, const std::optional<QString>& parameter) {
+    result.clear();
     Statement s;
     if (sqlite3_prepare_v2(db, sql, -1, &s.stmt, nullptr) != SQLITE_OK)
-        throw Refusal{Refusal::Reason::NotVault, 0, std::string(failure) + sqlite3_errmsg(db)};
+        return Refusal{Refusal::Reason::NotVault, 0, std::string(failure) + sqlite3_errmsg(db)};
     if (parameter) {
         const QByteArray text = parameter->toUtf8();
         sqlite3_bind_text(s.stmt, 1, text.constData(), int(text.size()), SQLITE_TRANSIENT);
     }
-    QList<QStringList> result;
     int rc;
     while ((rc = sqlite3_step(s.stmt)) == SQLITE_ROW) {
         QStringList row;
@@ -32,7 +32,9 @@ QList<QStringList> schemaRows(sqlite3* db, const char* sql, const char* failure,
             row << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s.stmt, i)));
         result << row;
     }
-    if (rc != SQLITE_DONE)
-        throw Refusal{Refusal::Reason::NotVault, 0, std::string(failure) + sqlite3_errmsg(db)};
-    return result;
+    if (rc != SQLITE_DONE) {
+        result.clear();
+        return Refusal{Refusal::Reason::NotVault, 0, std::string(failure) + sqlite3_errmsg(db)};
+    }
+    return std::nullopt;
 }

@@ -8,8 +8,8 @@
 namespace {
 
 // Every row of `sql` (one bound parameter: the table's name) as texts.
-QList<QStringList> rows(sqlite3* db, const char* sql, const QString& table) {
-    return schemaRows(db, sql, "unreadable schema: ", table);
+std::optional<Refusal> rows(sqlite3* db, const char* sql, const QString& table, QList<QStringList>& out) {
+    return schemaRows(db, sql, "unreadable schema: ", out, table);
 }
 
 QString firstDifference(const QString& part, const QList<QStringList>& actual,
@@ -25,29 +25,34 @@ QString firstDifference(const QString& part, const QList<QStringList>& actual,
 
 } // namespace
 
-TableShape TableShape::read(sqlite3* db, const QString& table) {
-    TableShape shape;
-    shape.columns =
-        rows(db,
-             "SELECT quote(cid), quote(name), quote(type), quote(\"notnull\"), quote(dflt_value), "
-             "quote(pk), quote(hidden) FROM pragma_table_xinfo(?1) ORDER BY cid",
-             table);
-    shape.indexes = rows(db,
-                         "SELECT quote(seq), quote(name), quote(\"unique\"), quote(origin), quote(partial) "
-                         "FROM pragma_index_list(?1) ORDER BY seq",
-                         table);
-    shape.foreignKeys = rows(db,
-                             "SELECT quote(id), quote(\"table\"), quote(\"from\"), quote(\"to\") "
-                             "FROM pragma_foreign_key_list(?1) ORDER BY id, seq",
-                             table);
-    shape.kind = rows(db,
-                      "SELECT quote(schema), quote(type), quote(ncol), quote(wr), quote(strict) "
-                      "FROM pragma_table_list(?1) WHERE schema = 'main'",
-                      table);
-    for (const QStringList& row :
-         rows(db, "SELECT sql FROM sqlite_schema WHERE type = 'table' AND name = ?1 COLLATE NOCASE", table))
+std::optional<Refusal> TableShape::read(sqlite3* db, const QString& table, TableShape& shape) {
+    shape = TableShape();
+    const std::pair<const char*, QList<QStringList>*> parts[] = {
+        {"SELECT quote(cid), quote(name), quote(type), quote(\"notnull\"), quote(dflt_value), "
+         "quote(pk), quote(hidden) FROM pragma_table_xinfo(?1) ORDER BY cid",
+         &shape.columns},
+        {"SELECT quote(seq), quote(name), quote(\"unique\"), quote(origin), quote(partial) "
+         "FROM pragma_index_list(?1) ORDER BY seq",
+         &shape.indexes},
+        {"SELECT quote(id), quote(\"table\"), quote(\"from\"), quote(\"to\") "
+         "FROM pragma_foreign_key_list(?1) ORDER BY id, seq",
+         &shape.foreignKeys},
+        {"SELECT quote(schema), quote(type), quote(ncol), quote(wr), quote(strict) "
+         "FROM pragma_table_list(?1) WHERE schema = 'main'",
+         &shape.kind},
+    };
+    for (const auto& [sql, into] : parts) {
+        if (std::optional<Refusal> refusal = rows(db, sql, table, *into))
+            return refusal;
+    }
+    QList<QStringList> statements;
+    if (std::optional<Refusal> refusal =
+            rows(db, "SELECT sql FROM sqlite_schema WHERE type = 'table' AND name = ?1 COLLATE NOCASE", table,
+                 statements))
+        return refusal;
+    for (const QStringList& row : statements)
         shape.tokens << SqlTokens::of(row.value(0));
-    return shape;
+    return std::nullopt;
 }
 
 QString TableShape::differenceFrom(const TableShape& expected) const {

@@ -1,8 +1,12 @@
 #pragma once
 
+#include "models/outcomes/Refusal.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
+
+#include <optional>
 
 struct sqlite3;
 
@@ -19,8 +23,8 @@ struct TableShape {
     QList<QStringList> kind;
     QStringList tokens;
 
-    // Throws a Refusal when the engine cannot answer.
-    static TableShape read(sqlite3* db, const QString& table);
+    // Refuses the file (NotVault) when the engine cannot answer.
+    [[nodiscard]] static std::optional<Refusal> read(sqlite3* db, const QString& table, TableShape& shape);
     // Empty when equal, otherwise which part differs first ("column 7 (password)"), naming schema
     // parts only.
     QString differenceFrom(const TableShape& expected) const;

@@ -1,6 +1,10 @@
 #pragma once
 
+#include "models/outcomes/Refusal.h"
+
 #include <QString>
+
+#include <optional>
 
 // Decides whether a file may become the vault. The file is opened read-only with
 // trusted_schema=OFF; it passes when it is an intact SQLite database (quick_check) that holds
@@ -14,9 +18,9 @@ class VaultCheck {
 public:
     VaultCheck() = delete;
 
-    // Throws a Refusal when the file is refused.
-    static void verify(const QString& path);
-    // Only the first step of verify: throws a Refusal (NotVault) unless the file is readable and starts
-    // with the SQLite header. Reads 100 bytes, so it can run on the chosen file before any copy.
-    static void checkHeader(const QString& path);
+    // Why the file is refused; nothing when it passes.
+    [[nodiscard]] static std::optional<Refusal> verify(const QString& path);
+    // Only the first step of verify: refuses (NotVault) unless the file is readable and starts with
+    // the SQLite header. Reads 100 bytes, so it can run on the chosen file before any copy.
+    [[nodiscard]] static std::optional<Refusal> checkHeader(const QString& path);
 };

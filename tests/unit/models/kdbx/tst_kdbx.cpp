@@ -22,6 +22,8 @@
 #include <QXmlStreamReader>
 #include <QtTest>
 
+#include <stdexcept>
+
 namespace {
 // The words the owner reads for a refusal of this reason.
 QString refusedText(Refusal::Reason reason) {
@@ -40,10 +42,37 @@ QByteArray bytesOf(const QString& path) {
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+// The key a key file of the fixtures stands for; a refused key file ends the test.
 std::optional<QByteArray> keyFile(const QString& name) {
     if (name.isEmpty())
         return std::nullopt;
-    return bytesOf(fixture(name));
+    QByteArray key;
+    if (KdbxKey::keyFileKey(bytesOf(fixture(name)), key))
+        throw std::runtime_error("a fixture's key file was refused");
+    return key;
+}
+
+// The key a key file stands for, or "refused".
+QByteArray keyOf(const QByteArray& file) {
+    QByteArray key;
+    return KdbxKey::keyFileKey(file, key) ? QByteArray("refused") : key;
+}
+
+// The entries of a file the reader opens; a refused file ends the test.
+QList<KdbxEntry> entriesOf(const QByteArray& file, const KdbxKey& key) {
+    QList<KdbxEntry> entries;
+    if (KdbxReader::read(file, key, entries))
+        throw std::runtime_error("the file was refused");
+    return entries;
+}
+
+// Why the reader refuses a file; nothing when it opens it.
+std::optional<Refusal> refusalOf(const QByteArray& file, const KdbxKey& key) {
+    QList<KdbxEntry> entries;
+    std::optional<Refusal> refusal = KdbxReader::read(file, key, entries);
+    if (refusal && !entries.isEmpty())
+        throw std::runtime_error("a refused file left entries");
+    return refusal;
 }
 
 // An entry in one line: group|title|user|password|url|notes|otp|fields|tags.
@@ -195,8 +224,7 @@ private slots:
         QFETCH(QString, file);
         QFETCH(QString, password);
         QFETCH(QString, key);
-        const QList<KdbxEntry> entries =
-            KdbxReader::read(bytesOf(fixture(file)), KdbxKey(password, keyFile(key)));
+        const QList<KdbxEntry> entries = entriesOf(bytesOf(fixture(file)), KdbxKey(password, keyFile(key)));
         QCOMPARE(lines(entries), fromXml);
     }
 
@@ -204,7 +232,7 @@ private slots:
     void version31() {
         const QByteArray bytes = bytesOf(fixture("kxc-31.kdbx"));
         QCOMPARE(bytes.mid(8, 4), QByteArray::fromHex("01000300"));
-        const QList<KdbxEntry> entries = KdbxReader::read(bytes, KdbxKey("pw31", std::nullopt));
+        const QList<KdbxEntry> entries = entriesOf(bytes, KdbxKey("pw31", std::nullopt));
         QCOMPARE(lines(entries),
                  (QStringList{
                      "Internet|Example Mail|ann@example.org|c0rrect horse ✓ 🐴|https://mail.example.org/|"
@@ -239,38 +267,36 @@ private slots:
         QFETCH(QString, file);
         QFETCH(QString, password);
         QFETCH(QString, key);
-        try {
-            KdbxReader::read(bytesOf(fixture(file)), KdbxKey(password, keyFile(key)));
+        const std::optional<Refusal> e = refusalOf(bytesOf(fixture(file)), KdbxKey(password, keyFile(key)));
+        if (!e)
             QFAIL("opened with a wrong key");
-        } catch (const Refusal& e) {
-            QCOMPARE(FailureText::refusal(e), refusedText(Refusal::Reason::KdbxWrongKey));
-            QVERIFY(FailureText::refusal(e).contains("hardware key"));
-        }
+        QCOMPARE(FailureText::refusal(*e), refusedText(Refusal::Reason::KdbxWrongKey));
+        QVERIFY(FailureText::refusal(*e).contains("hardware key"));
     }
 
     void keyFileFormats() {
         const QByteArray raw =
             QByteArray::fromHex("00112233445566778899aabbccddeeff00112233445566778899aabbccddeeff");
-        QCOMPARE(KdbxKey::keyFileKey(raw), raw);
-        QCOMPARE(KdbxKey::keyFileKey(raw.toHex()), raw);
-        QCOMPARE(KdbxKey::keyFileKey("not a key"), KdbxCrypto::sha256("not a key"));
+        QCOMPARE(keyOf(raw), raw);
+        QCOMPARE(keyOf(raw.toHex()), raw);
+        QCOMPARE(keyOf("not a key"), KdbxCrypto::sha256("not a key"));
         // 64 characters that are not all hex digits are hashed.
         const QByteArray notHex = QByteArray(63, 'a') + 'g';
-        QCOMPARE(KdbxKey::keyFileKey(notHex), KdbxCrypto::sha256(notHex));
+        QCOMPARE(keyOf(notHex), KdbxCrypto::sha256(notHex));
         const QByteArray v1 =
             "<?xml version=\"1.0\"?><KeyFile><Meta><Version>1.00</Version></Meta><Key><Data>" +
             raw.toBase64() + "</Data></Key></KeyFile>";
-        QCOMPARE(KdbxKey::keyFileKey(v1), raw);
+        QCOMPARE(keyOf(v1), raw);
         const QByteArray hash = KdbxCrypto::sha256(raw).left(4).toHex().toUpper();
         const QByteArray v2 =
             "<KeyFile><Meta><Version>2.0</Version></Meta><Key><Data Hash=\"" + hash +
             "\">00112233 44556677 8899AABB CCDDEEFF\n00112233 44556677 8899AABB CCDDEEFF</Data>"
             "</Key></KeyFile>";
-        QCOMPARE(KdbxKey::keyFileKey(v2), raw);
+        QCOMPARE(keyOf(v2), raw);
         // A version 2 file whose checksum does not match is refused, not hashed.
         QByteArray bad = v2;
         bad.replace(hash, "00000000");
-        QVERIFY_THROWS_EXCEPTION(Refusal, KdbxKey::keyFileKey(bad));
+        QCOMPARE(keyOf(bad), QByteArray("refused"));
     }
 
     void roundTrip_data() {
@@ -291,8 +317,8 @@ private slots:
         const QByteArray file = KdbxWriter::write(
             sampleTiles(), "s3cret ✓", fast(KdbxWriteOptions::Kdf(kdf), KdbxWriteOptions::Cipher(cipher)));
         QCOMPARE(file.mid(8, 4), QByteArray::fromHex("00000400")); // KDBX 4.0
-        QCOMPARE(lines(KdbxReader::read(file, KdbxKey("s3cret ✓", std::nullopt))), sampleEntries);
-        QVERIFY_THROWS_EXCEPTION(Refusal, KdbxReader::read(file, KdbxKey("s3cret", std::nullopt)));
+        QCOMPARE(lines(entriesOf(file, KdbxKey("s3cret ✓", std::nullopt))), sampleEntries);
+        QVERIFY(refusalOf(file, KdbxKey("s3cret", std::nullopt)));
     }
 
     // The password is protected in the XML: its clear text appears nowhere in the decrypted file.
@@ -315,7 +341,7 @@ private slots:
         KdbxWriteOptions o = fast();
         o.parallelism = 64;
         const QByteArray file = KdbxWriter::write(sampleTiles(), "lanes", o);
-        QCOMPARE(lines(KdbxReader::read(file, KdbxKey("lanes", std::nullopt))), sampleEntries);
+        QCOMPARE(lines(entriesOf(file, KdbxKey("lanes", std::nullopt))), sampleEntries);
         if (cli().isEmpty())
             QSKIP("keepassxc-cli is not installed (Debian: keepassxc): KeePassXC's key for 64 lanes is not "
                   "checked");

@@ -323,6 +323,8 @@ private slots:
         QTest::newRow("Argon2 passes 2^40")
             << replaced(good, manyPasses, absurdPasses) << refusedText(Refusal::Reason::KdbxTooDemanding);
         QTest::newRow("header cut") << good.left(100) << refusedText(Refusal::Reason::KdbxDamaged);
+        QTest::newRow("header cut inside the cipher")
+            << good.left(good.indexOf(aes256()) + 8) << refusedText(Refusal::Reason::KdbxDamaged);
         QTest::newRow("blocks cut") << good.left(good.size() - 10)
                                     << refusedText(Refusal::Reason::KdbxDamaged);
         QTest::newRow("3.1 blocks cut") << v31truncated << refusedText(Refusal::Reason::KdbxDamaged);
@@ -386,6 +388,41 @@ private slots:
         QVERIFY(planned.plan.tiles.isEmpty());
     }
 
+    void keyFilesInThePlan_data() {
+        QTest::addColumn<QByteArray>("keyFile");
+        QTest::addColumn<int>("ending");
+        QTest::addColumn<QString>("message");
+        // A version 2 XML key file whose checksum does not match its key.
+        const QByteArray badChecksum =
+            "<KeyFile><Meta><Version>2.0</Version></Meta><Key><Data Hash=\"00000000\">"
+            "00112233 44556677 8899AABB CCDDEEFF 00112233 44556677 8899AABB CCDDEEFF"
+            "</Data></Key></KeyFile>";
+        QTest::newRow("its key file")
+            << fileBytes(fixture("raw32.key")) << int(TransferOutcome::Done) << QString();
+        QTest::newRow("XML key file, checksum broken") << badChecksum << int(TransferOutcome::Refused)
+                                                       << refusedText(Refusal::Reason::KdbxKeyFileUnreadable);
+        QTest::newRow("another key file") << fileBytes(fixture("hex64.key")) << int(TransferOutcome::Refused)
+                                          << refusedText(Refusal::Reason::KdbxWrongKey);
+    }
+
+    // A key file is read into the key, or refused as unreadable, before the file is opened.
+    void keyFilesInThePlan() {
+        QFETCH(QByteArray, keyFile);
+        QFETCH(int, ending);
+        QFETCH(QString, message);
+        QVERIFY(!keyFile.isEmpty());
+        const DB::PlannedImport planned = awaitTask(DB::planKdbxImport(
+            fixture("kxc-41-raw32.kdbx"), QStringLiteral("pwkey"), file("chosen.key", keyFile)));
+        QCOMPARE(int(planned.outcome.ending()), ending);
+        if (ending == TransferOutcome::Done) {
+            QCOMPARE(planned.plan.tiles.size(), 4);
+            return;
+        }
+        QVERIFY(planned.outcome.refusal());
+        QCOMPARE(FailureText::refusal(*planned.outcome.refusal()), message);
+        QVERIFY(planned.plan.tiles.isEmpty());
+    }
+
     // The export: the save dialog first ("Tessely.kdbx"), then the two passwords, then the file
     // beside nothing else, mode 0600, that our reader and KeePassXC open.
     void exportFromSettings() {
@@ -422,7 +459,8 @@ private slots:
         const QString path = QDir(m_dir).filePath("backup.kdbx");
         QCOMPARE(QDir(m_dir).entryList(QDir::Files | QDir::Hidden), QStringList{"backup.kdbx"});
         QCOMPARE(mode(path), 0600);
-        const QList<KdbxEntry> entries = KdbxReader::read(fileBytes(path), KdbxKey("s3cret", std::nullopt));
+        QList<KdbxEntry> entries;
+        QVERIFY(!KdbxReader::read(fileBytes(path), KdbxKey("s3cret", std::nullopt), entries));
         QCOMPARE(entries.size(), 2);
         QCOMPARE(entries[1].group, QStringLiteral("INTERNET"));
         QCOMPARE(entries[1].url, QStringLiteral("https://mail.example.org"));
