@@ -1,6 +1,7 @@
 #include "models/transfer/TransferFile.h"
 
 #include "models/transfer/FileError.h"
+#include "models/transfer/VaultFile.h"
 
 #include <QFile>
 
@@ -52,6 +53,18 @@ void writeInto(const QString& path, const QByteArray& bytes) {
         written += n;
     }
     file.close();
+}
+
+void replaceWith(const QString& destination, const QByteArray& bytes) {
+    const QString temporary = VaultFile::createTemporaryBeside(destination);
+    try {
+        writeInto(temporary, bytes);
+        VaultFile::sync(temporary);
+        VaultFile::replace(temporary, destination);
+    } catch (...) {
+        VaultFile::discard(temporary);
+        throw;
+    }
 }
 
 } // namespace TransferFile

@@ -17,4 +17,8 @@ std::optional<QByteArray> readAtMost(const QString& path, qsizetype limit);
 // unbuffered, to the last byte.
 void writeInto(const QString& path, const QByteArray& bytes);
 
+// Puts `bytes` at `destination` whole or not at all: written into a temporary file beside it,
+// synced, then renamed over it; the temporary file goes again when any step fails.
+void replaceWith(const QString& destination, const QByteArray& bytes);
+
 } // namespace TransferFile

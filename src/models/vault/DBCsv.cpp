@@ -6,7 +6,6 @@
 #include "models/outcomes/Refusal.h"
 #include "models/transfer/FileError.h"
 #include "models/transfer/TransferFile.h"
-#include "models/transfer/VaultFile.h"
 #include "models/vault/DbSql.h"
 #include "models/vault/DbWorker.h"
 #include "models/vault/TileWrite.h"
@@ -82,15 +81,7 @@ QCoro::Task<void> DB::exportCsv(QString destination) {
     auto future = DbWorker::post<void>([destination = std::move(destination)](DbConnection& c) {
         DbStatement statement = c.statement(DbSql::loadTiles);
         const QByteArray bytes = CsvWriter::write(statement.tiles());
-        const QString temporary = VaultFile::createTemporaryBeside(destination);
-        try {
-            TransferFile::writeInto(temporary, bytes);
-            VaultFile::sync(temporary);
-            VaultFile::replace(temporary, destination);
-        } catch (...) {
-            VaultFile::discard(temporary);
-            throw;
-        }
+        TransferFile::replaceWith(destination, bytes);
     });
     co_await future;
 }

@@ -84,15 +84,7 @@ QCoro::Task<TransferOutcome> DB::exportKdbx(QString destination, QString passwor
                 return TransferOutcome(Refusal{Refusal::Reason::ExportOntoVault});
             DbStatement statement = c.statement(DbSql::loadTiles);
             const QByteArray bytes = KdbxWriter::write(statement.tiles(), password, options);
-            const QString temporary = VaultFile::createTemporaryBeside(destination);
-            try {
-                TransferFile::writeInto(temporary, bytes);
-                VaultFile::sync(temporary);
-                VaultFile::replace(temporary, destination);
-            } catch (...) {
-                VaultFile::discard(temporary);
-                throw;
-            }
+            TransferFile::replaceWith(destination, bytes);
             return TransferOutcome(TransferOutcome::Done);
         });
     co_return co_await future;
