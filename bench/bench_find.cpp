@@ -203,12 +203,16 @@ int runSize(int argc, char** argv, int tileCount) {
             searchOnly << elapsedMs(timer);
         }
     }
-    // The matching alone: the finder's answers, with no model or view around them.
+    // The matching alone: the finder's answers, with no model or view around them, each query
+    // typed letter by letter into a finder that has answered nothing yet (so no answer comes from
+    // the earlier runs of the same queries).
     QList<double> matchOnly;
     for (const QString& query : queries) {
+        TileFinder fresh;
+        fresh.load(home->cardList()->tiles());
         for (qsizetype i = 1; i <= query.size(); ++i) {
             timer.restart();
-            const QList<int> found = home->finder()->finder().find(query.left(i));
+            const QList<int> found = fresh.find(query.left(i));
             matchOnly << elapsedMs(timer);
             if (found.size() > tileCount)
                 return 2;

@@ -62,15 +62,15 @@ CsvImportPlan CsvImport::plan(const QByteArray& bytes, const QList<Tile>& existi
         }
         const qsizetype added = plan.tiles.size();
         plan.tiles.append(tile);
+        // The batch's own bytes are looked up, never copied.
         const QByteArrayView identity = plan.tiles.identity(added);
-        if (inVault.contains(identity.toByteArray())) {
+        if (!inVault.isEmpty() &&
+            inVault.contains(QByteArray::fromRawData(identity.data(), identity.size()))) {
             ++plan.inVault;
             plan.tiles.resize(added);
-        } else if (seen.contains(identity)) {
+        } else if (!seen.addIfNew(added)) {
             ++plan.repeated;
             plan.tiles.resize(added);
-        } else {
-            seen.add(added);
         }
     };
     std::optional<Refusal> refusal = utf8 ? CsvParser::parse(*utf8, CsvParser::detectSeparator(*utf8), take)

@@ -30,16 +30,21 @@ bool TileIdentitySet::contains(QByteArrayView identity) const {
 }
 
 void TileIdentitySet::add(qsizetype index) {
+    addIfNew(index);
+}
+
+bool TileIdentitySet::addIfNew(qsizetype index) {
     // At most three quarters full, so a search ends after a few slots.
     if (size_t(m_count + 1) * 4 > m_slots.size() * 3)
         grow(m_slots.size() * 2);
     const QByteArrayView identity = m_batch.identity(index);
     const quint32 hash = hashOf(identity);
     const size_t slot = slotOf(identity, hash);
-    if (m_slots[slot].record == 0) {
-        m_slots[slot] = {quint32(index + 1), hash};
-        ++m_count;
-    }
+    if (m_slots[slot].record != 0)
+        return false;
+    m_slots[slot] = {quint32(index + 1), hash};
+    ++m_count;
+    return true;
 }
 
 void TileIdentitySet::grow(size_t size) {

@@ -18,6 +18,9 @@ public:
     bool contains(QByteArrayView identity) const;
     // Adds the batch's record `index`.
     void add(qsizetype index);
+    // Adds the batch's record `index` unless a record with its identity was added: whether it was
+    // new (one search, where contains() and add() take two).
+    bool addIfNew(qsizetype index);
 
 private:
     struct Slot {

@@ -52,10 +52,20 @@ public:
     qint64 dataBytes() const;
 
 private:
-    // A set of entries, one bit each.
+    // A set of entries, one bit each (empty: no entry).
     using Bits = std::vector<quint64>;
+    // A query's answer: its matches, and of those the ones whose name starts with the whole query
+    // and the other ones whose name holds every word (the rest come last).
+    struct Answer {
+        Bits matches;
+        Bits startsWith;
+        Bits inName;
+    };
 
     static QList<int> positions(const Bits& bits);
+    // The answer's matches in result order.
+    static QList<int> ordered(const Answer& answer);
+    Bits bitsOf(const QList<int>& positions) const;
     static qsizetype count(const Bits& bits);
     static bool has(const Bits& bits, int position) {
         return (bits[size_t(position) / 64] >> (position % 64)) & 1;
@@ -69,23 +79,26 @@ private:
     // The entries whose text holds `word`, in list order: one pass over the whole block.
     QList<int> scan(const QByteArray& word) const;
     // Whether the entry's text (or only its name) holds `word`.
-    bool holds(int position, const QByteArray& word) const;
-    bool nameHolds(int position, const QByteArray& word) const;
+    bool holds(int position, const QByteArray& word, qsizetype pivot) const;
+    bool nameHolds(int position, const QByteArray& word, qsizetype pivot) const;
     // The position of the rarest byte of `word`.
     qsizetype pivotOf(const QByteArray& word) const;
     // The matches in list order of a folded query: narrowed from the closest earlier answer.
     QList<int> matching(const QString& folded, const QList<QByteArray>& words) const;
-    void remember(const QString& folded, const QList<int>& matches) const;
+    void remember(const QString& folded, Answer answer) const;
 
     QList<Entry> m_entries;
     QByteArray m_text;
-    // Where each entry's text starts in m_text (one more at the end: the block's size), and the
-    // length of its name there.
+    // Where each entry's text starts in m_text (one more at the end: the block's size).
     std::vector<qsizetype> m_starts;
-    std::vector<int> m_nameLengths;
+    // The folded names again, one after the other, and where each starts (one more at the end):
+    // ordering the results reads only these, a small part of the block.
+    QByteArray m_names;
+    std::vector<qsizetype> m_nameStarts;
     // Answers to recent queries (folded), as sets of entries: a query that extends one of them can
-    // only match a subset of it, so typing on, and deleting back, search only those.
-    mutable QHash<QString, Bits> m_recent;
+    // only match a subset of it, so typing on searches only those, and deleting back answers from
+    // the sets alone.
+    mutable QHash<QString, Answer> m_recent;
     // How often each byte occurs in m_text (a sample): words are looked for by their rarest byte.
     std::array<quint32, 256> m_byteCounts{};
     mutable QStringList m_recentOrder;
