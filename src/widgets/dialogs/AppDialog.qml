@@ -54,10 +54,16 @@ Dialog {
                 dialog.closedWhileRequested();
         }
     }
+    // Opens a dialog built while already requested, unless it has opened meanwhile (the request
+    // can open it during its own creation). Once shown, it is never opened a second time from here:
+    // a dialog that Escape or a tap outside is closing stays closing.
     Timer {
         id: openLater
         interval: 0
-        onTriggered: dialog.openAsRequested()
+        onTriggered: {
+            if (!dialog.visible)
+                dialog.openAsRequested();
+        }
     }
 
     property bool pressing: false
@@ -137,7 +143,7 @@ Dialog {
         background.parent.Accessible.name = Qt.binding(() => dialog.title);
         // Built while already requested (a popup made the first time it is needed): it opens once
         // it has been placed.
-        if (requested)
+        if (requested && !visible)
             openLater.start();
     }
 
@@ -152,6 +158,7 @@ Dialog {
     }
 
     onAboutToShow: {
+        openLater.stop();
         outsideClose = false;
         dismissedByNavigator = false;
         const focused = dialog.parent ? dialog.parent.Window.activeFocusItem : null;

@@ -5,8 +5,9 @@ import Tessely
 import TesselyTest
 
 // Dialogs and pushed screens with the keyboard: Escape closes every dialog like its cancelling
-// button (and not while a reset deletes the vault), Escape is the back arrow on the editor and on
-// Settings, the icon picker's cells in reading order, the Settings rows and the generator panel.
+// button, also while it is still opening (and not while a reset deletes the vault), Escape is the
+// back arrow on the editor and on Settings, the icon picker's cells in reading order, the Settings
+// rows and the generator panel.
 // Real screens in a stack that mirrors the Navigator.
 Item {
     id: root
@@ -166,6 +167,16 @@ Item {
             ];
         }
         function test_escapeClosesDialog(data) {
+            escapeClosesDialog(data, false);
+        }
+        // Escape at once, while the dialog is still opening (its enter transition runs).
+        function test_escapeAsDialogOpens_data() {
+            return test_escapeClosesDialog_data();
+        }
+        function test_escapeAsDialogOpens(data) {
+            escapeClosesDialog(data, true);
+        }
+        function escapeClosesDialog(data, atOnce) {
             let home = null;
             if (data.screen === "Register") {
                 registerShown();
@@ -192,8 +203,14 @@ Item {
             tryCompare(Navigator, "top", "dialog:" + data.entry);
             // Dialogs are built the first time they open.
             const dialog = child(data.dialog);
-            tryCompare(dialog, "opened", true);
-            if (data.entry === "changeName")
+            if (atOnce) {
+                verify(dialog.visible);
+                // A slow build (sanitizers) can spend the whole transition building the dialog.
+                if (dialog.opened)
+                    warn("the dialog had opened before Escape");
+            } else
+                tryCompare(dialog, "opened", true);
+            if (data.entry === "changeName" && !atOnce)
                 typeText("Zed");
 
             keyClick(Qt.Key_Escape);
@@ -209,7 +226,7 @@ Item {
                 if (data.entry === "iconPicker")
                     compare(page().editor.iconCode, 58513); // the picker's answer when closed
             }
-            if (data.entry === "changeName")
+            if (data.entry === "changeName" && !atOnce)
                 compare(page().settings.nameText, "Zed"); // kept for the next opening
             if (data.entry !== "reset" || data.screen !== "Register") {
                 // The control that opened it has the keyboard focus again (the menu entry is gone).

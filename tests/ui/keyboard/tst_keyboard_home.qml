@@ -390,6 +390,42 @@ Item {
             compare(cardValue(0, TileListModel.NameRole), "B");
         }
 
+        // Escape in the very turn the delete question is asked answers "No", while the dialog is
+        // still opening: the first time (the dialog is built then) and once it has been built.
+        function test_escapeAsDeleteQuestionOpens() {
+            emptyHome();
+            addTiles([["A", "user1", ""], ["B", "user2", ""]]);
+            home().drawerDelete();
+            tryCompare(home(), "deleteMode", true);
+            home().tapCheckBox(home().cardList, 1);
+            tryVerify(() => cardValue(1, TileListModel.SelectedRole) === true);
+            compare(findChild(page(), "deleteTilesDialog"), null);
+            for (const round of ["built now", "built before"]) {
+                // Escape goes in from the state's own signal that asks the question.
+                let dialog = null;
+                let wasOpening = false;
+                const pressEscape = () => {
+                    if (!home().deleteQuestionOpen || dialog !== null)
+                        return;
+                    dialog = findChild(page(), "deleteTilesDialog");
+                    wasOpening = dialog !== null && dialog.visible && !dialog.opened;
+                    keyClick(Qt.Key_Escape);
+                };
+                home().deleteQuestionChanged.connect(pressEscape);
+                home().confirmDelete();
+                tryVerify(() => dialog !== null, 5000, round + ": the question was asked");
+                home().deleteQuestionChanged.disconnect(pressEscape);
+                verify(wasOpening, round + ": Escape came while it was opening");
+                verify(Drain.animations());
+                compare(dialog.visible, false, round + ": closed");
+                compare(Navigator.stack, ["Home"], round);
+                compare(home().deleteQuestionOpen, false, round);
+                compare(home().deleteMode, true, round);
+                compare(cardValue(1, TileListModel.SelectedRole), true, round);
+                compare(home().tilesLength, 2, round);
+            }
+        }
+
         function test_categoriesByKeyboard() {
             emptyHome();
             addTiles([["A", "user1", "bank"], ["B", "user2", "mail"], ["C", "user3", "bank"]]);
