@@ -394,7 +394,7 @@ Page {
         name: "kdbxPassword"
         title: "Password of this file"
         width: Math.min(page.width - 48, 420)
-        onOpened: kdbxPasswordField.field.forceActiveFocus()
+        initialFocus: kdbxPasswordField.field
         onClosed: screenState.kdbxPasswordDialogClosed()
 
         // Ids make this content built at once instead of deferred (the linter's note), as meant.
@@ -468,7 +468,7 @@ Page {
         name: "kdbxExport"
         title: "Password of the KeePass file"
         width: Math.min(page.width - 48, 420)
-        onOpened: exportPasswordField.field.forceActiveFocus()
+        initialFocus: exportPasswordField.field
         onClosed: screenState.kdbxExportDialogClosed()
 
         // Ids make this content built at once instead of deferred (the linter's note), as meant.
@@ -535,7 +535,7 @@ Page {
         name: "changeName"
         title: "Enter a new name"
         width: Math.min(page.width - 48, 420)
-        onOpened: nameField.field.forceActiveFocus()
+        initialFocus: nameField.field
 
         // Ids make this content built at once instead of deferred (the linter's note), as meant: it
         // replaces the style's content, which is then never built.

@@ -23,6 +23,10 @@ Dialog {
     // True while a tap outside or Escape is closing the dialog.
     readonly property bool dismissing: pressing || escaping
 
+    // The control that takes the keyboard focus as soon as the dialog starts to show (not when its
+    // opening transition ends), so keys typed while it opens land there.
+    property Item initialFocus: null
+
     // Set by the lock while the dialog is taken out of the window beneath the lock screen.
     property bool sealed: false
 
@@ -169,6 +173,8 @@ Dialog {
             FocusOrder.keepInListOrder(footer, contentItem, null);
         if (navigatorId < 0)
             navigatorId = Navigator.openDialog(name);
+        if (initialFocus)
+            initialFocus.forceActiveFocus(Qt.PopupFocusReason);
     }
     // The stack entry goes as soon as the dialog starts closing, not after its exit transition, so
     // the screen beneath is the top again at once.

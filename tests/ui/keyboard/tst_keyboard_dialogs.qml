@@ -234,6 +234,23 @@ Item {
             }
         }
 
+        // Keys typed while a dialog with a field is still opening land in its field.
+        function test_typingAsDialogOpens() {
+            settingsShown();
+            tabTo(item => item.title === "Change Name");
+            keyClick(Qt.Key_Return);
+            tryCompare(Navigator, "top", "dialog:changeName");
+            const dialog = child("changeNameDialog");
+            verify(dialog.visible);
+            if (dialog.opened)
+                warn("the dialog had opened before the typing");
+            typeText("Zed");
+            tryCompare(dialog, "opened", true);
+            keyClick(Qt.Key_Escape);
+            tryCompare(dialog, "visible", false);
+            compare(page().settings.nameText, "Zed");
+        }
+
         function test_escapeWhileResetRuns() {
             settingsShown();
             tabTo(item => item.title === "Reset");
