@@ -72,7 +72,8 @@ AppDialog {
         }
     }
 
-    onOpened: focusFirst()
+    // At once, not when the opening transition ends: keys typed while it opens are kept.
+    onAboutToShow: focusFirst()
     onAboutToHide: {
         if (answered)
             return;

@@ -303,6 +303,19 @@ Item {
             compare(chosenSpy.signalArguments[0][0], TestFiles.url(chooser.folder + "/copy.db"));
         }
 
+        // Keys typed while the save dialog is still opening replace the offered name.
+        function test_typing_as_save_opens() {
+            dialogs.openSave("Export Database", "tessely-2027-01-04.db", ["All files (*)"]);
+            verify(dialog.visible);
+            if (dialog.opened)
+                warn("the dialog had opened before the typing");
+            typeText("mine");
+            tryCompare(dialog, "opened", true);
+            compare(chooser.fileName, "mine");
+            keyClick(Qt.Key_Escape);
+            tryCompare(dialog, "visible", false);
+        }
+
         // Tab goes through the dialog in reading order.
         function test_tab_order() {
             show(true);
