@@ -148,6 +148,14 @@ class TestAccessibility : public QObject, public ShellFixture {
         }
         QFAIL(qPrintable(QStringLiteral("nothing named \"%1\" to press").arg(name)));
     }
+    // Presses Beta's card through the tree and waits for its editor, the password loaded.
+    void openBetasEditor(TilerState*& editor) {
+        STEP(press(QStringLiteral("Beta")));
+        STEP(waitFor(QStringLiteral("tilerPage")));
+        editor = state<TilerState>("editor");
+        QVERIFY(editor);
+        QTRY_COMPARE(editor->passwordText(), makeTile(QStringLiteral("Beta")).password);
+    }
 
     // The lock screen has read the owner record (the typed password is checked from then on).
     void waitLoginLoaded() {
@@ -531,11 +539,8 @@ private slots:
         STEP(openHome());
         QTRY_VERIFY(item(QStringLiteral("titleID_2")));
         m_nodes = AccessibilityAudit::walk(m_window);
-        STEP(press(QStringLiteral("Beta")));
-        STEP(waitFor(QStringLiteral("tilerPage")));
-        auto* editor = state<TilerState>("editor");
-        QVERIFY(editor);
-        QTRY_COMPARE(editor->passwordText(), makeTile(QStringLiteral("Beta")).password);
+        TilerState* editor = nullptr;
+        STEP(openBetasEditor(editor));
         STEP(audit(QStringLiteral("Tiler editing (masked)"),
                    {"Back", "Save", "Delete", "Password", "Show/Hide password"}));
         STEP(expectMasked(QStringLiteral("Password"), makeTile(QStringLiteral("Beta")).password));
@@ -692,11 +697,8 @@ private slots:
         STEP(openHome());
         QTRY_VERIFY(item(QStringLiteral("titleID_2")));
         m_nodes = AccessibilityAudit::walk(m_window);
-        STEP(press(QStringLiteral("Beta")));
-        STEP(waitFor(QStringLiteral("tilerPage")));
-        auto* editor = state<TilerState>("editor");
-        QVERIFY(editor);
-        QTRY_COMPARE(editor->passwordText(), makeTile(QStringLiteral("Beta")).password);
+        TilerState* editor = nullptr;
+        STEP(openBetasEditor(editor));
         const struct {
             const char* name;
             bool (TilerState::*read)() const;
@@ -811,11 +813,8 @@ private slots:
         STEP(still());
         if (where == QLatin1String("editor")) {
             m_nodes = AccessibilityAudit::walk(m_window);
-            STEP(press(QStringLiteral("Beta")));
-            STEP(waitFor(QStringLiteral("tilerPage")));
-            auto* editor = state<TilerState>("editor");
-            QVERIFY(editor);
-            QTRY_COMPARE(editor->passwordText(), makeTile(QStringLiteral("Beta")).password);
+            TilerState* editor = nullptr;
+            STEP(openBetasEditor(editor));
             editor->toggleHidden();
             // The generator's panel open: its length slider takes values through the tree.
             editor->toggleGenerator();
